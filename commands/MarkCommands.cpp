@@ -57,45 +57,24 @@ CString CCreateMark::GetName(CString& name)
     return name;
 }
 
-void CCreateMark::OnPoint(CDoublePoint* point, CDC*, int)
+BOOL CCreateMark::AcceptSecondCorner(const CDoublePoint& point)
 {
-    if (point == nullptr) {
-        return;
-    }
-    if (m_nPoints2 == 0) {
-        m_points2[0] = *point;
-        m_nPoints2 = 1;
-        SendToView(VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(&m_points2[0]));
-    } else if (std::fabs(point->x - m_points2[0].x) < 1e-10 && std::fabs(point->y - m_points2[0].y) < 1e-10) {
+    if (std::fabs(point.x - m_points2[0].x) < 1e-10 && std::fabs(point.y - m_points2[0].y) < 1e-10) {
         SendToView(VM_WARNING_TEXT, IDS_SAME_POINT, 0);
-    } else {
-        m_nPoints2 = 0;
-        SendToView(VM_BAND_DROP, 1, 0);
-        CDoubleRect rect(m_points2[0], *point);
-        rect.NormalizeRect();
-        auto* marking = new CMarking;
-        marking->m_ptTopLeft = rect.TopLeft();
-        marking->m_ptBottomRight = rect.BottomRight();
-        SendToView(VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(marking), 0);
-        marking->Property();
+        return FALSE;
     }
-    Start();
+    return TRUE;
 }
 
-int CCreateMark::Back()
+void CCreateMark::OnRectangle(const CDoublePoint& first, const CDoublePoint& second)
 {
-    if (m_nPoints2 == 0) {
-        return 1;
-    }
-    m_nPoints2 = 0;
-    SendToView(VM_BAND_DROP, 1, 0);
-    Start();
-    return 0;
-}
-
-int CCreateMark::Cancel()
-{
-    return Back();
+    CDoubleRect rect(first, second);
+    rect.NormalizeRect();
+    auto* marking = new CMarking;
+    marking->m_ptTopLeft = rect.TopLeft();
+    marking->m_ptBottomRight = rect.BottomRight();
+    SendToView(VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(marking), 0);
+    marking->Property();
 }
 
 void CCreateMark::SetCursor(CPoint*)

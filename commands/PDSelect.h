@@ -277,6 +277,10 @@ protected:
     CDoubleLine m_mirrorAxis;
 
 private:
+    // Shift pressed (down) or let go while an edit drags: the leader length
+    // change keeps a shift flag of its own, the ortho modes the band's ortho
+    // flag; the band is drawn again with it.
+    void SetEditShift(bool down);
     void PickWithoutEditMode(const CDoublePoint& point, CDC* dc);
     void EditModePoint(const CDoublePoint& point);
     void AddHits(CObList* hits, int how);

@@ -344,7 +344,7 @@ bool TakesOrtho(int mode)
 }
 } // namespace selectedit
 
-void CPDSelect::OnShiftDown()
+void CPDSelect::SetEditShift(bool down)
 {
     if (!m_bEditDragging || m_pRubberBand == nullptr) {
         return;
@@ -355,31 +355,22 @@ void CPDSelect::OnShiftDown()
     } else if (TakesOrtho(m_nMode)) {
         flag = &m_pRubberBand->m_bOrtho;
     }
-    if (flag == nullptr || *flag) {
+    if (flag == nullptr || (down && *flag)) {
         return;
     }
     SendToView(VM_BAND_ERASE, 1, 0);
-    *flag = 1;
+    *flag = down ? 1 : 0;
     SendToView(WM_COMMAND, VC_POINTER_MOVE, 0);
+}
+
+void CPDSelect::OnShiftDown()
+{
+    SetEditShift(true);
 }
 
 void CPDSelect::OnShiftUp()
 {
-    if (!m_bEditDragging || m_pRubberBand == nullptr) {
-        return;
-    }
-    int* flag = nullptr;
-    if (m_nMode == M(SelectEditMode::DimensionLeaderLengthChange)) {
-        flag = &m_pRubberBand->m_bShift;
-    } else if (TakesOrtho(m_nMode)) {
-        flag = &m_pRubberBand->m_bOrtho;
-    }
-    if (flag == nullptr) {
-        return;
-    }
-    SendToView(VM_BAND_ERASE, 1, 0);
-    *flag = 0;
-    SendToView(WM_COMMAND, VC_POINTER_MOVE, 0);
+    SetEditShift(false);
 }
 
 namespace selectedit {

@@ -28,38 +28,11 @@ void CAreaZoom::Start()
     ShowPrompt(24068, m_nPoints2 == 0 ? 24034 : 24035);
 }
 
-void CAreaZoom::OnPoint(CDoublePoint* point, CDC*, int)
+void CAreaZoom::OnRectangle(const CDoublePoint&, const CDoublePoint& second)
 {
-    if (point == nullptr) {
-        return;
-    }
-    if (m_nPoints2 == 0) {
-        m_points2[0] = *point;
-        m_nPoints2 = 1;
-        SendToView(VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(&m_points2[0]));
-    } else {
-        m_points2[1] = *point;
-        m_nPoints2 = 0;
-        SendToView(VM_BAND_DROP, 1, 0);
-        SendToView(VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&m_points2[0]), reinterpret_cast<LPARAM>(&m_points2[1]));
-    }
-    Start();
-}
-
-int CAreaZoom::Back()
-{
-    if (m_nPoints2 == 0) {
-        return 1;
-    }
-    m_nPoints2 = 0;
-    SendToView(VM_BAND_DROP, 1, 0);
-    Start();
-    return 0;
-}
-
-int CAreaZoom::Cancel()
-{
-    return Back();
+    // The view reads both corners from here.
+    m_points2[1] = second;
+    SendToView(VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&m_points2[0]), reinterpret_cast<LPARAM>(&m_points2[1]));
 }
 
 void CAreaZoom::SetCursor(CPoint*)

@@ -59,23 +59,9 @@ void CAngleComboBox::SetAngleText(const CString& text)
     SetWindowText(shown);
 }
 
-void CAngleComboBox::DisableIme()
-{
-    if (GetSafeHwnd() == nullptr)
-        return;
-    // Our combo keeps its edit field inside its own window.
-    ImmAssociateContext(m_hWnd, nullptr);
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow())
-        ImmAssociateContext(child->GetSafeHwnd(), nullptr);
-}
+void CAngleComboBox::DisableIme() { kvcombo::NoInputMethod(*this); }
 
-BOOL CAngleComboBox::HasFocus() const
-{
-    if (GetSafeHwnd() == nullptr)
-        return FALSE;
-    CWnd* focus = CWnd::GetFocus();
-    return focus != nullptr && (focus == this || focus->GetParent() == this) ? TRUE : FALSE;
-}
+BOOL CAngleComboBox::HasFocus() const { return kvcombo::HoldsFocus(*this); }
 
 void CAngleComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = static_cast<UINT>(kvcombo::Scaled(15)); }
 
@@ -86,9 +72,7 @@ void CAngleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 BOOL CAngleComboBox::OnValueChanged()
 {
-    if (m_nDialog == 0)
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_COMMAND, kCommand, 0);
+    kvcombo::PostValueChange(m_nDialog, kCommand);
     return FALSE;
 }
 

@@ -163,23 +163,15 @@ void CFontComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
 
 void CFontComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (static_cast<int>(dis->itemID) < 0)
-        return;
-    CDC* pDC = CDC::FromHandle(dis->hDC);
+    CDC* pDC = kvcombo::ItemDevice(*dis);
     if (pDC == nullptr)
         return;
     const int saved = pDC->SaveDC();
     pDC->SetBkMode(TRANSPARENT);
     UINT style = ILD_TRANSPARENT;
-    if ((dis->itemState & ODS_SELECTED) != 0) {
-        pDC->FillSolidRect(&dis->rcItem, GetSysColor(COLOR_HIGHLIGHT));
-        pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-    } else if ((dis->itemState & ODS_DISABLED) != 0) {
-        pDC->FillSolidRect(&dis->rcItem, pDC->GetBkColor());
+    if (!kvcombo::FillPictureItem(pDC, *dis) && (dis->itemState & ODS_DISABLED) != 0) {
         pDC->SetTextColor(GetSysColor(COLOR_BTNSHADOW));
         style |= ILD_MASK;
-    } else {
-        pDC->FillSolidRect(&dis->rcItem, pDC->GetBkColor());
     }
     CString face;
     GetLBText(static_cast<int>(dis->itemID), face);

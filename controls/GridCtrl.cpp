@@ -23,28 +23,17 @@ CGridCtrl::~CGridCtrl() = default;
 int CGridCtrl::GetSelectedRowCount() const
 {
     std::set<int> rows;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
-        if (IsValid(cell) && GetCell(cell.row, cell.col) != nullptr)
-            rows.insert(cell.row);
-    }
+    for (const CCellID& cell : SelectedCells(true))
+        rows.insert(cell.row);
     return static_cast<int>(rows.size());
 }
 
 int CGridCtrl::GetFirstSelectedRow() const
 {
     int first = -1;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
-        if (IsValid(cell) && GetCell(cell.row, cell.col) != nullptr && (first < 0 || cell.row < first))
+    for (const CCellID& cell : SelectedCells(true))
+        if (first < 0 || cell.row < first)
             first = cell.row;
-    }
     return first;
 }
 

@@ -63,11 +63,8 @@ void CGridCtrl2::RenumberRows()
 // Line by line: an empty line measures as one blank.
 CSize CGridCtrl2::GetCellExtent(int nRow, int nCol, CDC* pDC)
 {
-    LOGFONT lf = *GetItemFont(nRow, nCol);
-    if (IsCellFixed(nRow, nCol))
-        lf.lfWeight = 600;
     CFont font;
-    font.CreateFontIndirect(&lf);
+    CreateCellFont(nRow, nCol, font);
     CFont* pOld = pDC->SelectObject(&font);
     const CString text = GetItemText(nRow, nCol);
     CSize size(0, 0);

@@ -603,13 +603,18 @@ void CGridCtrlBase::EmptyCell(CGridCell* pCell, int nRow, int nCol)
 
 // ---- editing protocol ----
 
-CSize CGridCtrlBase::GetCellExtent(int nRow, int nCol, CDC* pDC)
+void CGridCtrlBase::CreateCellFont(int nRow, int nCol, CFont& font) const
 {
     LOGFONT lf = *GetItemFont(nRow, nCol);
     if (IsCellFixed(nRow, nCol))
         lf.lfWeight = 600;
-    CFont font;
     font.CreateFontIndirect(&lf);
+}
+
+CSize CGridCtrlBase::GetCellExtent(int nRow, int nCol, CDC* pDC)
+{
+    CFont font;
+    CreateCellFont(nRow, nCol, font);
     CFont* pOld = pDC->SelectObject(&font);
     CSize size = pDC->GetTextExtent(GetItemText(nRow, nCol));
     pDC->SelectObject(pOld);

@@ -309,6 +309,18 @@ public:
     BOOL m_bAllowColumnResize = TRUE;
 
 protected:
+    // AutoSizeRow and AutoSizeColumn: the largest cell height of a row, or
+    // the largest cell width of a column; FALSE without a window or a device.
+    BOOL LargestCellExtent(bool row, int index, int& extent);
+    // RedrawRow and RedrawColumn: every cell of a row or a column, through
+    // one device.
+    BOOL RedrawCellsOf(bool row, int index);
+    // The selected cells, copied (the selection may change while they are
+    // walked); with existingOnly, those inside the grid that have a cell.
+    std::vector<CCellID> SelectedCells(bool existingOnly) const;
+    // The font a cell's text is measured in: its own, bold in fixed cells.
+    void CreateCellFont(int nRow, int nCol, CFont& font) const;
+
     // Hooks of the second grid.
     virtual BOOL TextNoPrefix() const { return TRUE; }
     virtual void OnRowRestored(int /*nRow*/) {}

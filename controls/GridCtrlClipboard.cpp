@@ -132,11 +132,7 @@ void CGridCtrlBase::ClearSelectedText()
         return;
     // Row by row, left to right: the owner hears of the cells in reading order.
     std::map<std::pair<int, int>, CGridCell*> cells;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
+    for (const CCellID& cell : SelectedCells(false)) {
         CGridCell* pCell = GetCell(cell.row, cell.col);
         if (pCell != nullptr && IsCellEditable(cell.row, cell.col))
             cells[{cell.row, cell.col}] = pCell;

@@ -137,34 +137,41 @@ BOOL CGridCtrlBase::DeleteRowsWithUndo(int nFirst, int nLast)
     return bAll;
 }
 
-BOOL CGridCtrlBase::AutoSizeRow(int nRow)
+BOOL CGridCtrlBase::LargestCellExtent(bool row, int index, int& extent)
 {
-    if (nRow < 0 || nRow >= m_nRows || GetSafeHwnd() == nullptr)
+    if (GetSafeHwnd() == nullptr)
         return FALSE;
     CDC* pDC = GetDC();
     if (pDC == nullptr)
         return FALSE;
-    int nHeight = 0;
-    for (int col = 0; col < m_nCols; ++col)
-        nHeight = std::max(nHeight, static_cast<int>(GetCellExtent(nRow, col, pDC).cy));
-    m_arRowHeights[nRow] = static_cast<UINT>(nHeight);
+    extent = 0;
+    if (row) {
+        for (int col = 0; col < m_nCols; ++col)
+            extent = std::max(extent, static_cast<int>(GetCellExtent(index, col, pDC).cy));
+    } else {
+        for (int r = 0; r < m_nRows; ++r)
+            extent = std::max(extent, static_cast<int>(GetCellExtent(r, index, pDC).cx));
+    }
     ReleaseDC(pDC);
+    return TRUE;
+}
+
+BOOL CGridCtrlBase::AutoSizeRow(int nRow)
+{
+    int nHeight = 0;
+    if (nRow < 0 || nRow >= m_nRows || !LargestCellExtent(true, nRow, nHeight))
+        return FALSE;
+    m_arRowHeights[nRow] = static_cast<UINT>(nHeight);
     UpdateScrollBars();
     return TRUE;
 }
 
 BOOL CGridCtrlBase::AutoSizeColumn(int nCol)
 {
-    if (nCol < 0 || nCol >= m_nCols || GetSafeHwnd() == nullptr)
-        return FALSE;
-    CDC* pDC = GetDC();
-    if (pDC == nullptr)
-        return FALSE;
     int nWidth = 0;
-    for (int row = 0; row < m_nRows; ++row)
-        nWidth = std::max(nWidth, static_cast<int>(GetCellExtent(row, nCol, pDC).cx));
+    if (nCol < 0 || nCol >= m_nCols || !LargestCellExtent(false, nCol, nWidth))
+        return FALSE;
     m_arColWidths[nCol] = static_cast<UINT>(nWidth);
-    ReleaseDC(pDC);
     UpdateScrollBars();
     return TRUE;
 }
@@ -238,37 +245,24 @@ BOOL CGridCtrlBase::IsCellVisible(int nRow, int nCol)
     }
     CRect rect;
     GetClientRect(&rect);
-    if (nCol < m_nFixedCols) {
-        int x = 0;
-        for (int i = 0; i <= nCol; ++i) {
-            if (x >= rect.right)
-                return FALSE;
-            x += GetColumnWidth(i);
+    // From start, the lines first to last each begin before the window's edge.
+    auto beginsWithin = [](int start, int first, int last, int edge, auto size) {
+        for (int i = first; i <= last; ++i) {
+            if (start >= edge)
+                return false;
+            start += size(i);
         }
-    } else {
-        int x = GetFixedColumnWidth();
-        for (int i = topLeft.col; i <= nCol; ++i) {
-            if (x >= rect.right)
-                return FALSE;
-            x += GetColumnWidth(i);
-        }
-    }
-    if (nRow < m_nFixedRows) {
-        int y = 0;
-        for (int i = 0; i <= nRow; ++i) {
-            if (y >= rect.bottom)
-                return FALSE;
-            y += GetRowHeight(i);
-        }
-    } else {
-        int y = GetFixedRowHeight();
-        for (int i = topLeft.row; i <= nRow; ++i) {
-            if (y >= rect.bottom)
-                return FALSE;
-            y += GetRowHeight(i);
-        }
-    }
-    return TRUE;
+        return true;
+    };
+    auto width = [this](int col) { return GetColumnWidth(col); };
+    auto height = [this](int row) { return GetRowHeight(row); };
+    const bool across = nCol < m_nFixedCols ? beginsWithin(0, 0, nCol, rect.right, width)
+                                            : beginsWithin(GetFixedColumnWidth(), topLeft.col, nCol, rect.right, width);
+    if (!across)
+        return FALSE;
+    const bool down = nRow < m_nFixedRows ? beginsWithin(0, 0, nRow, rect.bottom, height)
+                                          : beginsWithin(GetFixedRowHeight(), topLeft.row, nRow, rect.bottom, height);
+    return down ? TRUE : FALSE;
 }
 
 void CGridCtrlBase::EnsureVisible(int nRow, int nCol)
@@ -342,36 +336,50 @@ BOOL CGridCtrlBase::RedrawCell(int nRow, int nCol, CDC* pDC)
     return bResult;
 }
 
-BOOL CGridCtrlBase::RedrawRow(int nRow)
+BOOL CGridCtrlBase::RedrawCellsOf(bool row, int index)
 {
     BOOL bResult = TRUE;
     CDC* pDC = GetSafeHwnd() != nullptr ? GetDC() : nullptr;
-    for (int col = 0; col < m_nCols; ++col)
-        bResult = RedrawCell(nRow, col, pDC) && bResult;
+    if (row) {
+        for (int col = 0; col < m_nCols; ++col)
+            bResult = RedrawCell(index, col, pDC) && bResult;
+    } else {
+        for (int r = 0; r < m_nRows; ++r)
+            bResult = RedrawCell(r, index, pDC) && bResult;
+    }
     if (pDC != nullptr)
         ReleaseDC(pDC);
     return bResult;
+}
+
+BOOL CGridCtrlBase::RedrawRow(int nRow)
+{
+    return RedrawCellsOf(true, nRow);
 }
 
 BOOL CGridCtrlBase::RedrawColumn(int nCol)
 {
-    BOOL bResult = TRUE;
-    CDC* pDC = GetSafeHwnd() != nullptr ? GetDC() : nullptr;
-    for (int row = 0; row < m_nRows; ++row)
-        bResult = RedrawCell(row, nCol, pDC) && bResult;
-    if (pDC != nullptr)
-        ReleaseDC(pDC);
-    return bResult;
+    return RedrawCellsOf(false, nCol);
 }
 
-CCellRange CGridCtrlBase::GetSelectedCellRange() const
+std::vector<CCellID> CGridCtrlBase::SelectedCells(bool existingOnly) const
 {
-    CCellRange selection(m_nRows, m_nCols, -1, -1);
+    std::vector<CCellID> cells;
     POSITION pos = m_mapSelected.GetStartPosition();
     while (pos != nullptr) {
         DWORD key = 0;
         CCellID cell;
         m_mapSelected.GetNextAssoc(pos, key, cell);
+        if (!existingOnly || (IsValid(cell) && GetCell(cell.row, cell.col) != nullptr))
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+CCellRange CGridCtrlBase::GetSelectedCellRange() const
+{
+    CCellRange selection(m_nRows, m_nCols, -1, -1);
+    for (const CCellID& cell : SelectedCells(false)) {
         selection.m_nMinRow = std::min(selection.m_nMinRow, cell.row);
         selection.m_nMinCol = std::min(selection.m_nMinCol, cell.col);
         selection.m_nMaxRow = std::max(selection.m_nMaxRow, cell.row);
@@ -398,16 +406,8 @@ void CGridCtrlBase::SetSelectedRange(const CCellRange& range, BOOL bForceRedraw)
         else
             InvalidateCell(CCellID(row, col));
     };
-    // Copy the keys first: clearing the bit edits the map being walked.
-    std::vector<CCellID> selected;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
-        selected.push_back(cell);
-    }
-    for (const CCellID& cell : selected) {
+    // A copy: clearing the bit edits the map being walked.
+    for (const CCellID& cell : SelectedCells(false)) {
         if (!IsValid(cell))
             continue;
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~static_cast<UINT>(GVIS_SELECTED));
@@ -415,7 +415,7 @@ void CGridCtrlBase::SetSelectedRange(const CCellRange& range, BOOL bForceRedraw)
             redraw(cell.row, cell.col);
     }
     if (!m_bSingleRowSelection) {
-        pos = m_mapPrevSelected.GetStartPosition();
+        POSITION pos = m_mapPrevSelected.GetStartPosition();
         while (pos != nullptr) {
             DWORD key = 0;
             CCellID cell;
@@ -443,15 +443,8 @@ void CGridCtrlBase::SetSelectedRange(const CCellRange& range, BOOL bForceRedraw)
 int CGridCtrlBase::GetSelectionShape() const
 {
     int minRow = INT_MAX, minCol = INT_MAX, maxRow = -1, maxCol = -1;
-    std::vector<CCellID> cells;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
-        if (!IsValid(cell) || GetCell(cell.row, cell.col) == nullptr)
-            continue;
-        cells.push_back(cell);
+    const std::vector<CCellID> cells = SelectedCells(true);
+    for (const CCellID& cell : cells) {
         minRow = std::min(minRow, cell.row);
         minCol = std::min(minCol, cell.col);
         maxRow = std::max(maxRow, cell.row);
@@ -476,13 +469,7 @@ BOOL CGridCtrlBase::GetSelectedRowRange(int& nFirst, int& nLast) const
 {
     nFirst = 999999;
     nLast = -1;
-    POSITION pos = m_mapSelected.GetStartPosition();
-    while (pos != nullptr) {
-        DWORD key = 0;
-        CCellID cell;
-        m_mapSelected.GetNextAssoc(pos, key, cell);
-        if (!IsValid(cell) || GetCell(cell.row, cell.col) == nullptr)
-            continue;
+    for (const CCellID& cell : SelectedCells(true)) {
         nFirst = std::min(nFirst, cell.row);
         nLast = std::max(nLast, cell.row);
     }

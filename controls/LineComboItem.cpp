@@ -101,3 +101,14 @@ COLORREF DrawLineComboText(CDC* dc, const DRAWITEMSTRUCT& dis, int textStart, co
     dc->SetBkMode(oldMode);
     return disabled ? GetSysColor(COLOR_BTNSHADOW) : RGB(0, 0, 0);
 }
+
+CDC* BeginLineComboItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, int textStart, COLORREF& sample)
+{
+    if (static_cast<int>(dis.itemID) < 0)
+        return nullptr;
+    CDC* dc = CDC::FromHandle(dis.hDC);
+    CString text;
+    combo.GetLBText(static_cast<int>(dis.itemID), text);
+    sample = DrawLineComboText(dc, dis, dis.rcItem.left + textStart, text);
+    return dc;
+}

@@ -37,3 +37,6 @@ void ApplyLineComboFont(CComboBox& combo, CFont& font);
 // textStart + 2, two pixels above the item's top; returns the colour of the
 // sample (button shadow when disabled, else black).
 COLORREF DrawLineComboText(CDC* dc, const DRAWITEMSTRUCT& dis, int textStart, const CString& text);
+// An item of the combo begun: its text drawn from textStart, the sample's
+// colour answered; the device, null for the empty item (no index).
+CDC* BeginLineComboItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, int textStart, COLORREF& sample);

@@ -3,13 +3,12 @@
 // the filter; the text is selected whenever the field is entered, so the
 // next typing replaces it.
 
-#include "platform/win/Edit.h"
+#include "controls/EnterSelectEdit.h"
 
-class CNameFilterInput : public CEdit {
+class CNameFilterInput : public CEnterSelectEdit {
 public:
     static constexpr UINT kApplyCommand = 33399;
     static constexpr UINT kSelectAllCommand = 1632;
 
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CNameFilterInput() : CEnterSelectEdit(kApplyCommand, kSelectAllCommand) {}
 };

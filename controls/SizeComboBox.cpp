@@ -52,23 +52,9 @@ void CSizeComboBox::SetSizeText(const CString& text)
     SetWindowText(shown);
 }
 
-void CSizeComboBox::DisableIme()
-{
-    if (GetSafeHwnd() == nullptr)
-        return;
-    // Our combo keeps its edit field inside its own window.
-    ImmAssociateContext(m_hWnd, nullptr);
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow())
-        ImmAssociateContext(child->GetSafeHwnd(), nullptr);
-}
+void CSizeComboBox::DisableIme() { kvcombo::NoInputMethod(*this); }
 
-BOOL CSizeComboBox::HasFocus() const
-{
-    if (GetSafeHwnd() == nullptr)
-        return FALSE;
-    CWnd* focus = CWnd::GetFocus();
-    return focus != nullptr && (focus == this || focus->GetParent() == this) ? TRUE : FALSE;
-}
+BOOL CSizeComboBox::HasFocus() const { return kvcombo::HoldsFocus(*this); }
 
 void CSizeComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = static_cast<UINT>(kvcombo::Scaled(15)); }
 
@@ -82,9 +68,7 @@ int CSizeComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 
 BOOL CSizeComboBox::OnValueChanged()
 {
-    if (m_nDialog == 0)
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_COMMAND, kCommand, 0);
+    kvcombo::PostValueChange(m_nDialog, kCommand);
     return FALSE;
 }
 

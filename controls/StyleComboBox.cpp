@@ -10,15 +10,14 @@ namespace {
 
 constexpr UINT IDS_FIRST_STYLE = 24202;
 constexpr int kStyleCount = 8;
-constexpr int kTextStart = 82;
+constexpr int kStyleTextStart = 82;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CStyleComboBox, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
-END_MESSAGE_MAP()
-
-CStyleComboBox::CStyleComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
+CStyleComboBox::CStyleComboBox(BOOL withLayerItem)
+    : CLayerItemComboBox(withLayerItem, ID_STYLE_COMBO_CHANGED, ID_LINE_STYLE_KILLFOCUS)
+{
+}
 
 CStyleComboBox::~CStyleComboBox() = default;
 
@@ -35,19 +34,12 @@ void CStyleComboBox::SetLayerStyle(int style)
     SetLineComboLayerData(*this, style);
 }
 
-void CStyleComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
-{
-    mis->itemHeight = LineComboItemHeight();
-}
-
 void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (static_cast<int>(dis->itemID) < 0)
+    COLORREF sample = 0;
+    CDC* dc = BeginLineComboItem(*this, *dis, kStyleTextStart, sample);
+    if (dc == nullptr)
         return;
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    CString text;
-    GetLBText(static_cast<int>(dis->itemID), text);
-    const COLORREF sample = DrawLineComboText(dc, *dis, dis->rcItem.left + kTextStart, text);
 
     // The sample starts at the control's own left edge, not the item's.
     const int y = dis->rcItem.top + (dis->rcItem.bottom - dis->rcItem.top) / 2;
@@ -55,16 +47,4 @@ void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
     dc->MoveTo(4, y);
     dc->LineTo(80, y);
     dc->SelectObject(old);
-}
-
-void CStyleComboBox::OnSelchange()
-{
-    PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_STYLE_COMBO_CHANGED);
-}
-
-LRESULT CStyleComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    NotifyLineComboKillFocus(*this, message, ID_LINE_STYLE_KILLFOCUS);
-    return result;
 }

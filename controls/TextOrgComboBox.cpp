@@ -60,21 +60,13 @@ void CTextOrgComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = 
 
 void CTextOrgComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (static_cast<int>(dis->itemID) < 0)
-        return;
-    CDC* pDC = CDC::FromHandle(dis->hDC);
+    CDC* pDC = kvcombo::ItemDevice(*dis);
     if (pDC == nullptr)
         return;
     const int saved = pDC->SaveDC();
     UINT style = ILD_TRANSPARENT;
-    if ((dis->itemState & ODS_SELECTED) != 0) {
-        pDC->FillSolidRect(&dis->rcItem, GetSysColor(COLOR_HIGHLIGHT));
-        pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-    } else {
-        pDC->FillSolidRect(&dis->rcItem, pDC->GetBkColor());
-        if ((dis->itemState & ODS_DISABLED) != 0)
-            style |= ILD_MASK;
-    }
+    if (!kvcombo::FillPictureItem(pDC, *dis) && (dis->itemState & ODS_DISABLED) != 0)
+        style |= ILD_MASK;
     const int height = dis->rcItem.bottom - dis->rcItem.top;
     m_images.Draw(pDC, static_cast<int>(dis->itemID), CPoint(dis->rcItem.left, dis->rcItem.top + (height - 13) / 2),
                   style);
@@ -83,8 +75,6 @@ void CTextOrgComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 BOOL CTextOrgComboBox::OnSelChange()
 {
-    if (m_nDialog == 0)
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_COMMAND, kCommand, 0);
+    kvcombo::PostValueChange(m_nDialog, kCommand);
     return FALSE;
 }

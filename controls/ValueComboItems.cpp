@@ -2,6 +2,8 @@
 
 #include "common/AppShell.h"
 #include "common/NumberText.h"
+#include "controls/DialogItems.h"
+#include "platform/afx/WinApp.h"
 #include "platform/core/Locale.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
@@ -98,6 +100,46 @@ void DrawValueItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, bool bValue, boo
     pDC->TextOut(dis.rcItem.left + offset.x, dis.rcItem.top + offset.y, label);
     pDC->SetTextColor(oldText);
     pDC->SetBkMode(oldMode);
+}
+
+CDC* ItemDevice(const DRAWITEMSTRUCT& dis)
+{
+    if (static_cast<int>(dis.itemID) < 0)
+        return nullptr;
+    return CDC::FromHandle(dis.hDC);
+}
+
+bool FillPictureItem(CDC* dc, const DRAWITEMSTRUCT& dis)
+{
+    if ((dis.itemState & ODS_SELECTED) != 0) {
+        dc->FillSolidRect(&dis.rcItem, GetSysColor(COLOR_HIGHLIGHT));
+        dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        return true;
+    }
+    dc->FillSolidRect(&dis.rcItem, dc->GetBkColor());
+    return false;
+}
+
+void NoInputMethod(CComboBox& combo)
+{
+    if (combo.GetSafeHwnd() == nullptr)
+        return;
+    KvNoInputMethod(combo);
+}
+
+BOOL HoldsFocus(const CComboBox& combo)
+{
+    if (combo.GetSafeHwnd() == nullptr)
+        return FALSE;
+    CWnd* focus = CWnd::GetFocus();
+    return focus != nullptr && (focus == &combo || focus->GetParent() == &combo) ? TRUE : FALSE;
+}
+
+void PostValueChange(int dialog, UINT command)
+{
+    if (dialog == 0)
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, command, 0);
 }
 
 }  // namespace kvcombo

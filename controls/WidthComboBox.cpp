@@ -9,15 +9,14 @@
 namespace {
 
 constexpr int kWidthCount = 10;
-constexpr int kTextStart = 22;
+constexpr int kWidthTextStart = 22;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWidthComboBox, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
-END_MESSAGE_MAP()
-
-CWidthComboBox::CWidthComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
+CWidthComboBox::CWidthComboBox(BOOL withLayerItem)
+    : CLayerItemComboBox(withLayerItem, ID_WIDTH_COMBO_CHANGED, ID_LINE_WIDTH_KILLFOCUS)
+{
+}
 
 CWidthComboBox::~CWidthComboBox() = default;
 
@@ -39,19 +38,12 @@ BOOL CWidthComboBox::PreTranslateMessage(MSG* msg)
     return CComboBox::PreTranslateMessage(msg);
 }
 
-void CWidthComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
-{
-    mis->itemHeight = LineComboItemHeight();
-}
-
 void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    if (static_cast<int>(dis->itemID) < 0)
+    COLORREF sample = 0;
+    CDC* dc = BeginLineComboItem(*this, *dis, kWidthTextStart, sample);
+    if (dc == nullptr)
         return;
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    CString text;
-    GetLBText(static_cast<int>(dis->itemID), text);
-    const COLORREF sample = DrawLineComboText(dc, *dis, dis->rcItem.left + kTextStart, text);
 
     // A bar of width + 1 one-pixel lines centred on the item; the sample
     // starts at the control's own left edge, not the item's.
@@ -64,16 +56,4 @@ void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
         dc->LineTo(20, first + i);
     }
     dc->SelectObject(old);
-}
-
-void CWidthComboBox::OnSelchange()
-{
-    PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_WIDTH_COMBO_CHANGED);
-}
-
-LRESULT CWidthComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    NotifyLineComboKillFocus(*this, message, ID_LINE_WIDTH_KILLFOCUS);
-    return result;
 }

@@ -6,18 +6,16 @@
 // ID_WIDTH_COMBO_CHANGED to the notify window. Needs the drop-down-list,
 // owner-draw-fixed and has-strings styles.
 
-#include "platform/gdi/Font.h"
-#include "platform/win/ComboBox.h"
+#include "controls/LayerItemComboBox.h"
 
 constexpr UINT ID_WIDTH_COMBO_CHANGED = 32940;
 constexpr UINT ID_LINE_WIDTH_KILLFOCUS = 32934;
 
-class CWidthComboBox : public CComboBox {
+class CWidthComboBox : public CLayerItemComboBox {
 public:
     explicit CWidthComboBox(BOOL withLayerItem);
     ~CWidthComboBox() override;
 
-    void SetNotifyWindow(CWnd* window) { m_pNotifyWnd = window; }
     // Fills the empty combo and selects item 0.
     void Initialize();
     // The data of "(*) Layer": the current layer's width index.
@@ -25,16 +23,4 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
-    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
-
-    BOOL m_bWithLayerItem = FALSE;
-
-protected:
-    afx_msg void OnSelchange();
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CWnd* m_pNotifyWnd = nullptr;
-    CFont m_font;
 };

@@ -54,15 +54,7 @@ void CEntityRenderer::DrawCircumText(CDC* dc, CCircumStr* text, CDoublePoint* of
                                      CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
                                      int color)
 {
-    if (!dc || !text)
-        return;
-    const CProgramSettings& s = TheProgramSettings();
-    if (text->m_bSelChange && color == -1 && !m_bTextPartNoMarks) {
-        DrawSelectionMarks(dc, text);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
-    if (text->m_Text.IsEmpty())
+    if (!dc || !text || !BeginText(dc, text, text->m_Text.IsEmpty(), color))
         return;
     const double radius = text->m_dRadius * scale;
     const double height = text->m_dHeight * scale;
@@ -145,7 +137,7 @@ void CEntityRenderer::DrawCircumText(CDC* dc, CCircumStr* text, CDoublePoint* of
     dc->SetTextColor(oldColor);
     text->m_dWratio = savedRatio;
 
-    if (!m_pSymbol && m_pView && s.posmark.text && !m_bTextPart)
+    if (!m_pSymbol && m_pView && TheProgramSettings().posmark.text && !m_bTextPart)
         DrawPositionMarks(dc, text, color);
     if ((text->m_nSelect || text->m_bSelChange) && !m_bTextPartNoMarks)
         DrawSelectionMarks(dc, text);

@@ -514,16 +514,44 @@ private:
     CPoint PrintPaperOffset() const;
     double PixelsPerWorldUnit() const;
     // Fills the text red when it is the search windows' current hit.
+    // A text about to be drawn line by line: its origin placed (without the
+    // enclosing symbol's placement) and its angle the drawn one; the placed
+    // origin.
+    CDoublePoint PlaceTextForLines(CText* text, const CDoublePoint* offset, int angle, const CDoublePoint* rotationOrigin,
+                           double scale, const CDoublePoint* scaleOrigin, double ownAngle) const;
+    // Where a line of a text starts: the placed origin, shifted across by
+    // xShift, moved by the line pitch and the comment shift, then aligned.
+    CDoublePoint AlignedLineStart(CDC* dc, CText* text, const CStringEx& line, const CDoublePoint& placedOrigin,
+                                  double xShift, double pitch, double placeScale);
+    // A text's box as device corners, under the placement.
+    void TextBoxOnDevice(CDC* dc, const CText& text, const CDoublePoint* offset, double degrees,
+                         const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                         POINT out[4]) const;
     void HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
                             CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
                             CDoublePoint* scaleOrigin);
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
     BOOL BeginFigure(CDC* dc, CEntity* entity, int color);
+    // Like BeginFigure, for a text or a circle text, whose changed-selection marks a
+    // part of a larger text leaves out; an empty text draws nothing more.
+    BOOL BeginText(CDC* dc, CEntity* text, bool empty, int color);
     void EndFigure(CDC* dc, CEntity* entity);
+    // Circles and arcs: an auxiliary one of a format stays hidden unless the
+    // setting shows it, then BeginFigure; a negative radius turns positive.
+    BOOL BeginRoundFigure(CDC* dc, CEntity* entity, WORD aux, double& radius, int color);
+    // Circles and arcs end with their position marks (when shown) and then
+    // EndFigure's selection marks.
+    void EndRoundFigure(CDC* dc, CEntity* entity, int color);
     void DrawFlowOutline(CDC* dc, CFlow* flow, const CDoublePoint* outline, int count, int degrees,
                          const CDoublePoint* rotationOrigin, int color);
     BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);
+    // The device points of a circle's arc, chords as fine as its radius in
+    // pixels asks; FALSE without any chord.
+    BOOL ArcDevicePoints(const CDoublePoint& centre, double r, double start, double sweep, double pixelRadius,
+                         std::vector<POINT>& device);
+    // Device points joined in the entity's pen, on a transparent background.
+    void PolylineInEntityPen(CDC* dc, CEntity* entity, const std::vector<POINT>& device, int color);
     void DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points, int count,
                           const CDoublePoint* offset, double angle, const CDoublePoint* rotationOrigin,
                           double scale, const CDoublePoint* scaleOrigin, BOOL enclosing, BOOL polylineTo,

@@ -46,6 +46,13 @@ BOOL CEntityRenderer::BeginFigure(CDC* dc, CEntity* entity, int color)
     return TRUE;
 }
 
+BOOL CEntityRenderer::BeginText(CDC* dc, CEntity* text, bool empty, int color)
+{
+    if (!m_bTextPartNoMarks && !BeginFigure(dc, text, color))
+        return FALSE;
+    return empty ? FALSE : TRUE;
+}
+
 void CEntityRenderer::EndFigure(CDC* dc, CEntity* entity)
 {
     if (entity->m_nSelect || entity->m_bSelChange)

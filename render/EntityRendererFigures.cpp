@@ -98,6 +98,20 @@ bool RenderArcDevicePoints(const CDoublePoint& centre, double r, double start, d
     return true;
 }
 
+// The points of an oval circle or arc, the longer radius along the
+// inclination; the count after first, none when not above 0.
+int RenderOvalPoints(const CDoublePoint& centre, double radius, double radius2, double inclination, double start,
+                     double sweep, double first[2], std::vector<double>& points)
+{
+    constexpr int kOvalCapacity = 2000;
+    double rotation = inclination;
+    if (radius > radius2)
+        rotation -= 1.57079628;
+    const double ellipse[7] = {centre.x, centre.y, radius, radius2, rotation, start, sweep};
+    points.resize(2 * kOvalCapacity);
+    return GeoEllipseArcPoints(ellipse, 0.05, first, points.data(), kOvalCapacity);
+}
+
 double RenderChordStep(double pixelRadius)
 {
     if (!(pixelRadius > 0.0))
@@ -397,34 +411,60 @@ void CEntityRenderer::DrawCirclePoints(CDC* dc, CEntity* entity, const double* f
     dc->SetBkMode(oldBk);
 }
 
+BOOL CEntityRenderer::BeginRoundFigure(CDC* dc, CEntity* entity, WORD aux, double& radius, int color)
+{
+    if (m_bFormat && aux && !TheProgramSettings().config.dispFormatAssistdata)
+        return FALSE;
+    if (!BeginFigure(dc, entity, color))
+        return FALSE;
+    if (radius < 0.0)
+        radius = -radius;
+    return TRUE;
+}
+
+void CEntityRenderer::EndRoundFigure(CDC* dc, CEntity* entity, int color)
+{
+    if (!m_pSymbol && m_pView && TheProgramSettings().posmark.circle)
+        DrawPositionMarks(dc, entity, color);
+    EndFigure(dc, entity);
+}
+
+BOOL CEntityRenderer::ArcDevicePoints(const CDoublePoint& centre, double r, double start, double sweep,
+                                      double pixelRadius, std::vector<POINT>& device)
+{
+    auto toDevice = [this](const CDoublePoint& w) {
+        CPoint d;
+        WorldToDevicePoint(&w, d);
+        return POINT(d);
+    };
+    return RenderArcDevicePoints(centre, r, start, sweep, RenderChordStep(pixelRadius), toDevice, device) ? TRUE
+                                                                                                         : FALSE;
+}
+
+void CEntityRenderer::PolylineInEntityPen(CDC* dc, CEntity* entity, const std::vector<POINT>& device, int color)
+{
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+    dc->Polyline(device.data(), static_cast<int>(device.size()));
+    RestorePen(dc, oldPen);
+    dc->SetBkMode(oldBk);
+}
+
 void CEntityRenderer::DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle,
                                  CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
 {
     auto* circle = static_cast<CCircle*>(entity);
-    const CProgramSettings& s = TheProgramSettings();
-    if (m_bFormat && circle->m_nAux && !s.config.dispFormatAssistdata)
+    if (!BeginRoundFigure(dc, entity, circle->m_nAux, circle->m_dRadius, color))
         return;
-    if (entity->m_bSelChange && color == -1) {
-        DrawSelectionMarks(dc, entity);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
-    if (circle->m_dRadius < 0.0)
-        circle->m_dRadius = -circle->m_dRadius;
     const double r = circle->m_dRadius * scale * (m_pSymbol ? m_dSymScale : 1.0);
     if (WorldLengthToDeviceExact(r) <= 0.1)
         return;
 
     if (circle->IsOval()) {
-        constexpr int kOvalCapacity = 2000;
-        double rotation = circle->m_dAngle;
-        if (circle->m_dRadius > circle->m_dRadius2)
-            rotation -= 1.57079628;
-        const double ellipse[7] = {circle->m_ptCenter.x, circle->m_ptCenter.y, circle->m_dRadius, circle->m_dRadius2,
-                                   rotation, 0.0, kFigureTwoPi};
         double first[2];
-        std::vector<double> points(2 * kOvalCapacity);
-        const int n = GeoEllipseArcPoints(ellipse, 0.05, first, points.data(), kOvalCapacity);
+        std::vector<double> points;
+        const int n = RenderOvalPoints(circle->m_ptCenter, circle->m_dRadius, circle->m_dRadius2, circle->m_dAngle,
+                                       0.0, kFigureTwoPi, first, points);
         if (n > 0)
             DrawCirclePoints(dc, entity, first, points.data(), n, offset, angle, rotationOrigin, scale, scaleOrigin,
                              TRUE, TRUE, color);
@@ -467,25 +507,11 @@ void CEntityRenderer::DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset,
             dc->SetBkMode(oldBk);
         } else {
             thread_local std::vector<POINT> device;
-            auto toDevice = [this](const CDoublePoint& w) {
-                CPoint d;
-                WorldToDevicePoint(&w, d);
-                return POINT(d);
-            };
-            if (RenderArcDevicePoints(centre, r, 0.0, kFigureTwoPi, RenderChordStep(pixelRadius), toDevice, device)) {
-                const int n = static_cast<int>(device.size()) - 1;
-                const int oldBk = dc->SetBkMode(TRANSPARENT);
-                HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
-                dc->Polyline(device.data(), n + 1);
-                RestorePen(dc, oldPen);
-                dc->SetBkMode(oldBk);
-            }
+            if (ArcDevicePoints(centre, r, 0.0, kFigureTwoPi, pixelRadius, device))
+                PolylineInEntityPen(dc, entity, device, color);
         }
     }
-    if (!m_pSymbol && m_pView && s.posmark.circle)
-        DrawPositionMarks(dc, entity, color);
-    if (entity->m_nSelect || entity->m_bSelChange)
-        DrawSelectionMarks(dc, entity);
+    EndRoundFigure(dc, entity, color);
 }
 
 // ---- Arcs ----
@@ -494,16 +520,9 @@ void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, do
                               CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
 {
     auto* arc = static_cast<CArc*>(entity);
-    const CProgramSettings& s = TheProgramSettings();
-    if (m_bFormat && arc->m_nAux && !s.config.dispFormatAssistdata)
+    if (!BeginRoundFigure(dc, entity, arc->m_nAux, arc->m_dRadius, color))
         return;
-    if (entity->m_bSelChange && color == -1) {
-        DrawSelectionMarks(dc, entity);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
-    if (arc->m_dRadius < 0.0)
-        arc->m_dRadius = -arc->m_dRadius;
+    const CProgramSettings& s = TheProgramSettings();
     if (arc->m_dSweepAngle < 0.0) {
         arc->m_dStartAngle = NormalizeRadians(arc->m_dStartAngle - std::fabs(arc->m_dSweepAngle));
         arc->m_dSweepAngle = std::fabs(arc->m_dSweepAngle);
@@ -514,15 +533,10 @@ void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, do
         return;
 
     if (arc->IsOval()) {
-        constexpr int kOvalCapacity = 2000;
-        double rotation = arc->m_dAngle;
-        if (arc->m_dRadius > arc->m_dRadius2)
-            rotation -= 1.57079628;
-        const double ellipse[7] = {arc->m_ptCenter.x, arc->m_ptCenter.y, arc->m_dRadius, arc->m_dRadius2,
-                                   rotation, arc->m_dStartAngle, arc->m_dSweepAngle};
         double first[2];
-        std::vector<double> points(2 * kOvalCapacity);
-        const int n = GeoEllipseArcPoints(ellipse, 0.05, first, points.data(), kOvalCapacity);
+        std::vector<double> points;
+        const int n = RenderOvalPoints(arc->m_ptCenter, arc->m_dRadius, arc->m_dRadius2, arc->m_dAngle,
+                                       arc->m_dStartAngle, arc->m_dSweepAngle, first, points);
         // An elliptic arc takes no enclosing placement of a symbol.
         if (n > 0)
             DrawCirclePoints(dc, entity, first, points.data(), n, offset, angle, rotationOrigin, scale, scaleOrigin,
@@ -574,31 +588,17 @@ void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, do
         if (m_pSymbol)
             start += m_dSymAngle;
         thread_local std::vector<POINT> device;
-        auto toDevice = [this](const CDoublePoint& w) {
-            CPoint d;
-            WorldToDevicePoint(&w, d);
-            return POINT(d);
-        };
-        if (RenderArcDevicePoints(centre, r, start, arc->m_dSweepAngle, RenderChordStep(pixelRadius), toDevice,
-                                  device)) {
-            const int n = static_cast<int>(device.size()) - 1;
+        if (ArcDevicePoints(centre, r, start, arc->m_dSweepAngle, pixelRadius, device)) {
             if (color == 10) {
-                for (int i = 0; i < n; ++i)
-                    InvalidateDeviceLine(device[static_cast<size_t>(i)], device[static_cast<size_t>(i) + 1],
-                                         GetEraseWidth(entity));
+                const size_t n = device.size() - 1;
+                for (size_t i = 0; i < n; ++i)
+                    InvalidateDeviceLine(device[i], device[i + 1], GetEraseWidth(entity));
             } else {
-                const int oldBk = dc->SetBkMode(TRANSPARENT);
-                HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
-                dc->Polyline(device.data(), n + 1);
-                RestorePen(dc, oldPen);
-                dc->SetBkMode(oldBk);
+                PolylineInEntityPen(dc, entity, device, color);
             }
         }
     }
-    if (!m_pSymbol && m_pView && s.posmark.circle)
-        DrawPositionMarks(dc, entity, color);
-    if (entity->m_nSelect || entity->m_bSelChange)
-        DrawSelectionMarks(dc, entity);
+    EndRoundFigure(dc, entity, color);
 }
 
 // ---- Polylines and splines ----
@@ -607,12 +607,8 @@ void CEntityRenderer::DrawPolyline(CDC* dc, CEntity* entity, CDoublePoint* offse
                                    CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
 {
     auto* pl = static_cast<CPlLine*>(entity);
-    const CProgramSettings& s = TheProgramSettings();
-    if (entity->m_bSelChange && color == -1) {
-        DrawSelectionMarks(dc, entity);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
+    if (!BeginFigure(dc, entity, color))
+        return;
     // Offset, whole degrees, scale: no enclosing placement here.
     auto place = [&](CDoublePoint p) {
         if (offset)
@@ -671,11 +667,8 @@ void CEntityRenderer::DrawPaint(CDC* dc, CEntity* entity, CDoublePoint* offset, 
 {
     auto* paint = static_cast<CPaint*>(entity);
     const CProgramSettings& s = TheProgramSettings();
-    if (entity->m_bSelChange && color == -1) {
-        DrawSelectionMarks(dc, entity);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
+    if (!BeginFigure(dc, entity, color))
+        return;
     const int count = paint->m_pPoints ? paint->m_nCount : 0;
     if (count == 0)
         return;

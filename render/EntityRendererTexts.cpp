@@ -181,6 +181,47 @@ HFONT KvKeptTextFont(int height, int width, int escapement, int orientation, BOO
 
 } // namespace
 
+CDoublePoint CEntityRenderer::PlaceTextForLines(CText* text, const CDoublePoint* offset, int angle,
+                                        const CDoublePoint* rotationOrigin, double scale,
+                                        const CDoublePoint* scaleOrigin, double ownAngle) const
+{
+    CDoublePoint placedOrigin = text->m_ptOrigin;
+    PlacePoint(placedOrigin, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+    text->m_ptOrigin = placedOrigin;
+    text->m_dAngle = m_pSymbol ? text->m_dAngle + ownAngle : angle + ownAngle;
+    return placedOrigin;
+}
+
+CDoublePoint CEntityRenderer::AlignedLineStart(CDC* dc, CText* text, const CStringEx& line,
+                                               const CDoublePoint& placedOrigin, double xShift, double pitch,
+                                               double placeScale)
+{
+    CDoublePoint start = placedOrigin;
+    if (xShift != 0.0)
+        start.x += xShift;
+    if (text->m_bVertical)
+        start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
+    else
+        start.y -= pitch;
+    start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
+    AlignTextLine(dc, text, line, &start, placeScale);
+    return start;
+}
+
+void CEntityRenderer::TextBoxOnDevice(CDC* dc, const CText& text, const CDoublePoint* offset, double degrees,
+                                      const CDoublePoint* rotationOrigin, double scale,
+                                      const CDoublePoint* scaleOrigin, POINT out[4]) const
+{
+    CDoublePoint corners[4];
+    text.GetBoxCorners(corners, dc);
+    for (int i = 0; i < 4; ++i) {
+        PlacePoint(corners[i], offset, degrees, rotationOrigin, scale, scaleOrigin);
+        CPoint p;
+        WorldToDevicePoint(&corners[i], p);
+        out[i] = p;
+    }
+}
+
 void CEntityRenderer::HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
                                          CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
                                          CDoublePoint* scaleOrigin)
@@ -202,15 +243,8 @@ void CEntityRenderer::HighlightSearchHit(CDC* dc, CText* text, const KvTextResol
     }
     CText copy(*text);
     copy.m_Text = shown;
-    CDoublePoint corners[4];
-    copy.GetBoxCorners(corners, dc);
     POINT pts[4];
-    for (int i = 0; i < 4; ++i) {
-        PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
-        CPoint p;
-        WorldToDevicePoint(&corners[i], p);
-        pts[i] = p;
-    }
+    TextBoxOnDevice(dc, copy, offset, angle, rotationOrigin, scale, scaleOrigin, pts);
     CBrush red(static_cast<COLORREF>(255));
     CPen edge(PS_SOLID, 1, static_cast<COLORREF>(255));
     CBrush* oldBrush = dc->SelectObject(&red);
@@ -232,16 +266,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
                                      CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
                                      int color)
 {
-    if (!dc || !text)
+    if (!dc || !text || !BeginText(dc, text, text->m_Text.IsEmpty(), color))
         return;
     const CProgramSettings& s = TheProgramSettings();
-    if (text->m_bSelChange && color == -1 && !m_bTextPartNoMarks) {
-        DrawSelectionMarks(dc, text);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
-    if (text->m_Text.IsEmpty())
-        return;
 
     KvTextFieldsGuard guard(text);
     const CDoublePoint callerOffset = offset ? *offset : CDoublePoint();
@@ -283,16 +310,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         if (m_bMeasureText || res.bReference)
             return;
         text->m_Text = shown;
-        CDoublePoint corners[4];
-        text->GetBoxCorners(corners, dc);
-        text->m_Text = guard.text;
         POINT pts[5];
-        for (int i = 0; i < 4; ++i) {
-            PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
-            CPoint p;
-            WorldToDevicePoint(&corners[i], p);
-            pts[i] = p;
-        }
+        TextBoxOnDevice(dc, *text, offset, angle, rotationOrigin, scale, scaleOrigin, pts);
+        text->m_Text = guard.text;
         pts[4] = pts[0];
         CPen pen(PS_SOLID, 1, 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
@@ -695,10 +715,8 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
 {
     const CDoublePoint origin = text->m_ptOrigin;
     const double angleBefore = text->m_dAngle;
-    CDoublePoint placedOrigin = origin;
-    PlacePoint(placedOrigin, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
-    text->m_ptOrigin = placedOrigin;
-    text->m_dAngle = m_pSymbol ? angleBefore + ownAngle : angle + ownAngle;
+    const CDoublePoint placedOrigin =
+        PlaceTextForLines(text, offset, angle, rotationOrigin, scale, scaleOrigin, ownAngle);
     const double lineHeight = text->m_dHeight * placeScale * (text->m_bVertical ? text->m_dWratio : 1.0);
     const int lines = KvTextLineCount(shown);
     for (int i = 0; i < lines; ++i) {
@@ -707,13 +725,7 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
         if (!line.IsEmpty()) {
             // Lines are laid out in the text's own frame from the placed
             // origin; the alignment turns them by the total angle.
-            CDoublePoint start = placedOrigin;
-            if (text->m_bVertical)
-                start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
-            else
-                start.y -= pitch;
-            start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
-            AlignTextLine(dc, text, line, &start, placeScale);
+            CDoublePoint start = AlignedLineStart(dc, text, line, placedOrigin, 0.0, pitch, placeScale);
             CPoint p;
             WorldToDevicePoint(&start, p);
             dc->TextOut(p.x, p.y, line);
@@ -758,10 +770,8 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
     const CProgramSettings& s = TheProgramSettings();
     const CDoublePoint origin = text->m_ptOrigin;
     const double angleBefore = text->m_dAngle;
-    CDoublePoint placedOrigin = origin;
-    PlacePoint(placedOrigin, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
-    text->m_ptOrigin = placedOrigin;
-    text->m_dAngle = m_pSymbol ? angleBefore + ownAngle : angle + ownAngle;
+    const CDoublePoint placedOrigin =
+        PlaceTextForLines(text, offset, angle, rotationOrigin, scale, scaleOrigin, ownAngle);
 
     const double c = m_pSymbol ? charSize * scale * 10 * m_pSymbol->m_dScale / 16 : charSize * scale / 16;
     const double sz = charSize * placeScale;
@@ -793,15 +803,8 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
         KvTextLineInto(shown, i, line);
         line.TrimHead(nullptr);
         if (!line.IsEmpty()) {
-            CDoublePoint start = placedOrigin;
-            if (verticalFace)
-                start.x += verticalShift;
-            if (text->m_bVertical)
-                start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
-            else
-                start.y -= pitch;
-            start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
-            AlignTextLine(dc, text, line, &start, placeScale);
+            CDoublePoint start =
+                AlignedLineStart(dc, text, line, placedOrigin, verticalFace ? verticalShift : 0.0, pitch, placeScale);
             if (contactComment && s.concom.surgesLeft) {
                 // Surge-killer comments keep every line flush with the first.
                 const int a = static_cast<int>(text->m_dAngle) % 360;

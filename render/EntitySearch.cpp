@@ -5,6 +5,7 @@
 #include "common/FrameTextLayout.h"
 #include "common/MarkText.h"
 #include "common/PageAccess.h"
+#include "render/ContainerPageAccess.h"
 #include "document/DataContainer.h"
 #include "document/PageBounds.h"
 #include "outside/areacut/CloseArea.h"
@@ -35,21 +36,6 @@
 #include <unordered_set>
 
 namespace {
-// The common helpers ask a page through CPageAccess; the search's page is a
-// document container.
-class CSearchPage : public CPageAccess {
-public:
-    explicit CSearchPage(CDataContainer* page) : m_pPage(page) {}
-    CObList* GetEntityList() const override { return m_pPage ? m_pPage->m_pList : nullptr; }
-    CPageInfo* GetPageInfo() const override { return m_pPage ? &m_pPage->m_PageInfo : nullptr; }
-    CEntity* GetPrevEntity(CEntity* entity, POSITION* out) const override
-    {
-        return m_pPage ? m_pPage->GetPrevEntity(entity, out) : nullptr;
-    }
-
-private:
-    CDataContainer* m_pPage;
-};
 
 CEntityList* AppendToNewList(CEntityList*& list, CEntity* e)
 {
@@ -287,19 +273,19 @@ int CEntitySearch::IsLayerShown(int layer) const
 
 int CEntitySearch::IsLayerLocked(int layer) const
 {
-    const CSearchPage page(m_pPage);
+    const CContainerPageAccess page(m_pPage);
     return IsLayerBitSet(&page, layer);
 }
 
 int CEntitySearch::GroupHasLockedMember(POSITION start, POSITION& end, int stopAtFirst) const
 {
-    const CSearchPage page(m_pPage);
+    const CContainerPageAccess page(m_pPage);
     return WalkGroupToEnd(&page, start, end, stopAtFirst ? TRUE : FALSE);
 }
 
 int CEntitySearch::IsGroupLocked(CEntity* entity) const
 {
-    const CSearchPage page(m_pPage);
+    const CContainerPageAccess page(m_pPage);
     return IsGroupOnLayerSet(&page, entity);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/ColorDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/ColorIni.h"
+#include "settings/ColorItemDrawing.h"
 #include "settings/IniFileUpdate.h"
 #include "settings/LayerIni.h"
 #include "settings/SettingsHost.h"
@@ -23,24 +24,16 @@ constexpr COLORREF kDefaultColors[7] = {0x000000, 0xC00000, 0x00C000, 0x0000C0, 
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CColorComboBox, CComboBox)
+BEGIN_MESSAGE_MAP(CColorComboBox, CLayerItemComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
 END_MESSAGE_MAP()
 
-CColorComboBox::CColorComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
-
-CColorComboBox::~CColorComboBox() = default;
-
-namespace {
-
-// A brush, not FillSolidRect, so the device's background colour stays.
-void FillItem(CDC* dc, const RECT& item, COLORREF color)
+CColorComboBox::CColorComboBox(BOOL withLayerItem)
+    : CLayerItemComboBox(withLayerItem, ID_COLOR_COMBO_CHANGED, ID_STYLE_COMBO_KILLFOCUS)
 {
-    CBrush brush(color);
-    dc->FillRect(&item, &brush);
 }
 
-}  // namespace
+CColorComboBox::~CColorComboBox() = default;
 
 void CColorComboBox::WriteDefaultColors()
 {
@@ -163,52 +156,40 @@ void CColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (static_cast<int>(dis->itemID) < 0)
         return;
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    const RECT item = dis->rcItem;
-    const int height = item.bottom - item.top;
-    const RECT swatch{item.left + 3, item.top + (height - 10) / 2, item.left + 13, item.top + (height - 10) / 2 + 10};
-
-    const COLORREF background = dc->GetBkColor();
-    const bool black = background == RGB(0, 0, 0);
+    const ColorItemPlace at = ColorItemPlaceOf(*dis);
     const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     COLORREF textColor;
     if (disabled) {
         textColor = GetSysColor(COLOR_GRAYTEXT);
-        FillItem(dc, item, background);
+        FillColorItem(at.dc, at.item, at.background);
     } else if (selected) {
-        FillItem(dc, item, black ? RGB(255, 255, 255) : GetSysColor(COLOR_HIGHLIGHT));
-        textColor = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        textColor = FillSelectedColorItem(at.dc, at.item, at.black);
     } else {
-        FillItem(dc, item, background);
-        textColor = black ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        FillColorItem(at.dc, at.item, at.background);
+        textColor = at.black ? RGB(255, 255, 255) : RGB(0, 0, 0);
     }
 
     CString text;
     GetLBText(static_cast<int>(dis->itemID), text);
-    const COLORREF oldText = dc->SetTextColor(textColor);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    // The raised UI faces of newer Windows versions need no shift here:
-    // the text sits two pixels below the item's top.
-    dc->TextOut(item.left + 18, item.top + 2, text, text.GetLength());
-    dc->SetTextColor(oldText);
-    dc->SetBkMode(oldMode);
+    // The raised UI faces of newer Windows versions need no shift here.
+    DrawColorItemName(at.dc, at.item, text, textColor);
 
     CPen grayPen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
     CBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : static_cast<COLORREF>(dis->itemData));
     CPen* oldPen = nullptr;
     CGdiObject* oldStock = nullptr;
     if (disabled)
-        oldPen = dc->SelectObject(&grayPen);
+        oldPen = at.dc->SelectObject(&grayPen);
     else
-        oldStock = dc->SelectStockObject(black ? WHITE_PEN : BLACK_PEN);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Rectangle(&swatch);
+        oldStock = at.dc->SelectStockObject(at.black ? WHITE_PEN : BLACK_PEN);
+    CBrush* oldBrush = at.dc->SelectObject(&brush);
+    at.dc->Rectangle(&at.swatch);
     if (oldPen != nullptr)
-        dc->SelectObject(oldPen);
+        at.dc->SelectObject(oldPen);
     if (oldStock != nullptr)
-        dc->SelectObject(oldStock);
-    dc->SelectObject(oldBrush);
+        at.dc->SelectObject(oldStock);
+    at.dc->SelectObject(oldBrush);
 }
 
 void CColorComboBox::OnSelchange()
@@ -229,15 +210,4 @@ void CColorComboBox::OnSelchange()
         if (target != nullptr)
             ::PostMessage(target, WM_COMMAND, ID_COLOR_COMBO_CHANGED, 0);
     }
-}
-
-LRESULT CColorComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    if (message == WM_KILLFOCUS) {
-        CWnd* parent = GetParent();
-        if (parent != nullptr)
-            parent->SendMessage(WM_COMMAND, ID_STYLE_COMBO_KILLFOCUS, 0);
-    }
-    return result;
 }

@@ -5,20 +5,18 @@
 // item's data is its colour. Needs the drop-down-list, owner-draw-fixed and
 // has-strings styles.
 
-#include "platform/gdi/Font.h"
-#include "platform/win/ComboBox.h"
+#include "controls/LayerItemComboBox.h"
 
 // Commands the combo sends: a choice in a combo with the layer item, and
 // the loss of the focus.
 constexpr UINT ID_COLOR_COMBO_CHANGED = 32942;
 constexpr UINT ID_STYLE_COMBO_KILLFOCUS = 32935;
 
-class CColorComboBox : public CComboBox {
+class CColorComboBox : public CLayerItemComboBox {
 public:
     explicit CColorComboBox(BOOL withLayerItem = FALSE);
     ~CColorComboBox() override;
 
-    void SetNotifyWindow(CWnd* window) { m_pNotifyWnd = window; }
     void LoadColors();
     void Reload();
     // The first item from the table on (the layer item never counts) whose
@@ -36,15 +34,7 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
 
-    BOOL m_bWithLayerItem = FALSE;
-
 protected:
     afx_msg void OnSelchange();
-    // After the default handling of WM_KILLFOCUS, tells the parent.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
-
-private:
-    CWnd* m_pNotifyWnd = nullptr;
-    CFont m_font;
 };

@@ -237,38 +237,9 @@ void CSymbolBarCell::OnRegisterRange()
 
 // ---- the number box ----
 
-LRESULT CSymNbInput::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+bool CSymNbInput::AcceptsChar(WPARAM ch) const
 {
-    switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            if (CWnd* bar = GetParent())
-                bar->SendMessage(WM_COMMAND, MAKEWPARAM(kEnterCommand, 0), 0);
-            PostMessage(WM_COMMAND, MAKEWPARAM(kSelectAllCommand, 0), 0);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == VK_RETURN)
-            return 0;
-        if (!((wParam >= L'0' && wParam <= L'9') || wParam == VK_BACK))
-            return 0;
-        break;
-    case WM_SETFOCUS: {
-        const LRESULT r = CEdit::WindowProc(message, wParam, lParam);
-        PostMessage(WM_COMMAND, MAKEWPARAM(kSelectAllCommand, 0), 0);
-        return r;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == kSelectAllCommand && lParam == 0) {
-            SetSel(0, -1);
-            return 0;
-        }
-        break;
-    default:
-        break;
-    }
-    return CEdit::WindowProc(message, wParam, lParam);
+    return (ch >= L'0' && ch <= L'9') || ch == VK_BACK;
 }
 
 // ---- the scroll buttons ----

@@ -76,13 +76,16 @@ protected:
 };
 
 // The number box: digits only; Enter sends command 32821 to the bar.
-class CSymNbInput : public CEdit {
+class CSymNbInput : public CEnterSelectEdit {
 public:
     static constexpr UINT kEnterCommand = 32821;
     static constexpr UINT kSelectAllCommand = 1631;
 
+    CSymNbInput() : CEnterSelectEdit(kEnterCommand, kSelectAllCommand) {}
+
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Digits and Backspace only.
+    bool AcceptsChar(WPARAM ch) const override;
 };
 
 // "<" and ">": one step at the press, then repeating while held.

@@ -63,6 +63,31 @@ struct PendingList {
         DeleteEntityList(c.m_pList);
         c.m_pList = Release();
     }
+    // A symbol read ends in a new container; none when the read failed,
+    // unless the symbol is to be made, and then it starts empty.
+    KvCacheEntry SymbolEntry(int ok, int createIfMissing, const CString& path, int number, UINT count)
+    {
+        if (!ok && !createIfMissing)
+            return nullptr;
+        if (!ok)
+            StartEmpty(count);
+        auto entry = std::make_shared<CDataContainer>();
+        MoveInto(*entry, path, number, count);
+        return entry;
+    }
+    // A format read: its entities, header, reference block and area.
+    void MoveFormatInto(CDataContainer& c, const CString& path, UINT count, const SymHeader& header,
+                        const reference& ref, const CRefArea& area)
+    {
+        c.m_nRecordCount = static_cast<int>(count);
+        DeleteEntityList(c.m_pList);
+        c.m_pList = Release();
+        c.m_strPath = path;
+        c.m_SymHeader = header;
+        c.m_Reference = ref;
+        c.m_RefArea = area;
+        c.m_PageInfo.paperKind = static_cast<WORD>(header.formatByte);
+    }
 };
 
 } // namespace
@@ -119,40 +144,44 @@ CString CSymbolCache::LibraryExtFor(const CString& name, bool format) const
     return format ? CString() : m_strDefaultSymbolExt;
 }
 
-CString CSymbolCache::GetSymbolFilePath(const CString& name, const CString& extension) const
+namespace {
+
+// A library name with an extension of its own is a path already; an empty
+// one names nothing.
+bool TakesLibraryFolder(const CString& name)
 {
-    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
-        return name;
-    const CString ext = extension.IsEmpty() ? LibraryExtFor(name, false) : extension;
-    if (ext.IsEmpty())
-        return CString();
+    return !name.IsEmpty() && GetFileExtOfPath(name).IsEmpty();
+}
+
+CString LibraryPathIn(const CString& folder, const CString& name, const CString& ext)
+{
     CString path;
-    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strSymbolFolder), static_cast<const wchar_t*>(name),
+    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(folder), static_cast<const wchar_t*>(name),
                 static_cast<const wchar_t*>(ext));
     return path;
+}
+
+}  // namespace
+
+CString CSymbolCache::GetSymbolFilePath(const CString& name, const CString& extension) const
+{
+    if (!TakesLibraryFolder(name))
+        return name;
+    const CString ext = extension.IsEmpty() ? LibraryExtFor(name, false) : extension;
+    return ext.IsEmpty() ? CString() : LibraryPathIn(m_strSymbolFolder, name, ext);
 }
 
 CString CSymbolCache::GetFormatFilePath(const CString& name, const CString& extension) const
 {
-    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
+    if (!TakesLibraryFolder(name))
         return name;
     const CString ext = extension.IsEmpty() ? LibraryExtFor(name, true) : extension;
-    if (ext.IsEmpty())
-        return CString();
-    CString path;
-    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strFormatFolder), static_cast<const wchar_t*>(name),
-                static_cast<const wchar_t*>(ext));
-    return path;
+    return ext.IsEmpty() ? CString() : LibraryPathIn(m_strFormatFolder, name, ext);
 }
 
 CString CSymbolCache::GetSignSymbolFilePath(const CString& name) const
 {
-    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
-        return name;
-    CString path;
-    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strSignSymbolFolder), static_cast<const wchar_t*>(name),
-                static_cast<const wchar_t*>(m_strSignSymbolExt));
-    return path;
+    return TakesLibraryFolder(name) ? LibraryPathIn(m_strSignSymbolFolder, name, m_strSignSymbolExt) : name;
 }
 
 // ---- Lookups ----------------------------------------------------------------
@@ -338,13 +367,10 @@ KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int creat
         ok = rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, readOption);
         m_nLastReadError = ok ? 0 : rw.GetLastErrorCode();
         m_strLastReadError = ok ? CString() : rw.GetLastErrorString();
-        if (!ok && !createIfMissing)
-            return nullptr;
-        if (!ok)
-            pending.StartEmpty(count);
     }
-    auto entry = std::make_shared<CDataContainer>();
-    pending.MoveInto(*entry, path, number, count);
+    KvCacheEntry entry = pending.SymbolEntry(ok, createIfMissing, path, number, count);
+    if (!entry)
+        return nullptr;
     entry->m_SymHeader = header;
     if (!fromClip)
         entry->m_nDrawingType = rw.m_nDrawingType;
@@ -367,12 +393,9 @@ KvCacheEntry CSymbolCache::LoadSignSymbol(const CString& name, int number, int c
     SignSymHeader sign{};
     UINT count = 0;
     const int ok = rw.SignSymDataRead(path, &library, static_cast<short>(number), count, &sign, readOption);
-    if (!ok && !createIfMissing)
+    KvCacheEntry entry = pending.SymbolEntry(ok, createIfMissing, path, number, count);
+    if (!entry)
         return nullptr;
-    if (!ok)
-        pending.StartEmpty(count);
-    auto entry = std::make_shared<CDataContainer>();
-    pending.MoveInto(*entry, path, number, count);
     entry->m_SignSymHeader = sign;
     PrepareSymHeader(entry->m_SymHeader);
     MapSignHeader(sign, entry->m_SymHeader);
@@ -398,12 +421,9 @@ KvCacheEntry CSymbolCache::LoadSymbolFromFile(CFile& file, const CString& name, 
     PrepareSymHeader(header);
     UINT count = 0;
     const int ok = rw.OpenedSymDataRead(file, &library, static_cast<short>(number), count, &header, 1);
-    if (!ok && !createIfMissing)
+    KvCacheEntry entry = pending.SymbolEntry(ok, createIfMissing, path, number, count);
+    if (!entry)
         return nullptr;
-    if (!ok)
-        pending.StartEmpty(count);
-    auto entry = std::make_shared<CDataContainer>();
-    pending.MoveInto(*entry, path, number, count);
     entry->m_SymHeader = header;
     entry->m_nDrawingType = rw.m_nDrawingType;
     Append(entry);
@@ -442,14 +462,7 @@ int CSymbolCache::LoadFormat(const CString& name)
         m_Formats.push_back({entry, ++m_nLastFormatSerial});
     }
     entry->DeleteEntities();
-    DeleteEntityList(entry->m_pList);
-    entry->m_pList = pending.Release();
-    entry->m_strPath = path;
-    entry->m_nRecordCount = static_cast<int>(count);
-    entry->m_SymHeader = header;
-    entry->m_Reference = ref;
-    entry->m_RefArea = area;
-    entry->m_PageInfo.paperKind = static_cast<WORD>(header.formatByte);
+    pending.MoveFormatInto(*entry, path, count, header, ref, area);
     if (!fromClip)
         entry->m_nDrawingType = rw.m_nDrawingType;
     return 1;
@@ -491,14 +504,7 @@ std::unique_ptr<CDataContainer> CSymbolCache::ReadFormat(const CString& name) co
     if (!rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0))
         return nullptr;
     auto c = std::make_unique<CDataContainer>();
-    c->m_nRecordCount = static_cast<int>(count);
-    DeleteEntityList(c->m_pList);
-    c->m_pList = pending.Release();
-    c->m_strPath = path;
-    c->m_SymHeader = header;
-    c->m_Reference = ref;
-    c->m_RefArea = area;
-    c->m_PageInfo.paperKind = static_cast<WORD>(header.formatByte);
+    pending.MoveFormatInto(*c, path, count, header, ref, area);
     c->m_nDrawingType = rw.m_nDrawingType;
     return c;
 }

@@ -114,8 +114,13 @@ bool CSymbolLibraryIndex::ReadName(CFile& file, int number, CString& name) const
     return true;
 }
 
-bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameMap& names,
-                            const std::vector<KvSymbolRange>* ranges)
+namespace {
+
+// Both name readers: the names emptied, the library opened and its index
+// read, then readNames over it; false when the file cannot be opened (an
+// index that cannot be read gives no names).
+template <typename ReadNames>
+bool ReadIndexNames(const CString& path, bool signLibrary, KvSymbolNameMap& names, ReadNames readNames)
 {
     names.clear();
     if (path.IsEmpty())
@@ -124,7 +129,18 @@ bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameM
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return false;
     CSymbolLibraryIndex index;
-    if (index.Read(file, signLibrary)) {
+    if (index.Read(file, signLibrary))
+        readNames(file, index);
+    file.Close();
+    return true;
+}
+
+}  // namespace
+
+bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameMap& names,
+                            const std::vector<KvSymbolRange>* ranges)
+{
+    return ReadIndexNames(path, signLibrary, names, [&](CFile& file, CSymbolLibraryIndex& index) {
         auto take = [&](int number, bool fullWidth) {
             CString name;
             if (!index.ReadName(file, number, name))
@@ -142,22 +158,13 @@ bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameM
                 for (int n = range.first; n <= range.last && n <= CSymbolLibraryIndex::kHighestNumber; ++n)
                     take(n, true);
         }
-    }
-    file.Close();
-    return true;
+    });
 }
 
 bool ReadPartSymbolNames(const CString& path, KvSymbolNameMap& names, int which, const CSymPartsKubun* classification,
                          const CSymParts* part, const CObList* classifications)
 {
-    names.clear();
-    if (path.IsEmpty())
-        return false;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return false;
-    CSymbolLibraryIndex index;
-    if (index.Read(file, false)) {
+    return ReadIndexNames(path, false, names, [&](CFile& file, CSymbolLibraryIndex& index) {
         auto takePart = [&](const CSymParts* p) {
             auto take = [&](int number) {
                 CString name;
@@ -183,9 +190,7 @@ bool ReadPartSymbolNames(const CString& path, KvSymbolNameMap& names, int which,
             while (pos)
                 takeClassification(static_cast<const CSymPartsKubun*>(classifications->GetNext(pos)));
         }
-    }
-    file.Close();
-    return true;
+    });
 }
 
 bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask, const std::function<void()>& removed)

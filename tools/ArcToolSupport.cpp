@@ -7,6 +7,7 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "tools/ToolSupport.h"
@@ -33,6 +34,27 @@ bool ArcSectorOn()
 int CirclePaintFlag()
 {
     return TheProgramSettings().params.paintCircle != 0 ? 1 : 0;
+}
+
+void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState)
+{
+    if (f.m_nPoints == offsetState) {
+        ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kArcOffsetCursor)));
+        return;
+    }
+    f.CPDFunc::SetCursor(pos);
+}
+
+void HandOverRoundFigure(CPDFunc& f, CCircle* figure, int offsetState)
+{
+    SendToToolView(f, VM_BAND_DROP, 1, 0);
+    if (HasLiveView(f)) {
+        SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(figure), 0);
+    } else {
+        delete figure;
+    }
+    f.m_nPoints = ArcOffsetInputOn() ? offsetState : 0;
+    ElementDone(f);
 }
 
 CCircle* NewToolCircle(const CDoublePoint& centre, double r1, double r2, int paint)

@@ -5,6 +5,7 @@
 // labelled fields of their own.
 
 #include "platform/core/Types.h"
+#include "platform/core/Point.h"
 #include "uitools/DoublePoint.h"
 
 #include <functional>
@@ -41,6 +42,13 @@ void SendToolArc(CPDFunc& f, CArc* arc);
 // The arc (and, as a sector, its lines) into the open undo step; commit
 // closes it with the last entity.
 void AddToolArc(CPDFunc& f, CArc* arc, bool commit);
+
+// The arrow with a question mark while the offset step (offsetState) is
+// due, else the command's own cursor.
+void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState);
+// A finished circle or ellipse: the band dropped, the figure handed over
+// (deleted without a view), then the offset step (offsetState) when it is on.
+void HandOverRoundFigure(CPDFunc& f, CCircle* figure, int offsetState);
 
 // The offset step: offset and quantity from the bar; for each copy the
 // offset is added to m_radius (and, with both, m_radius2), and build makes

@@ -101,12 +101,9 @@ void CPDAssistPointSep::OnPoint(CDoublePoint* point, CDC*, int)
     if (m_nPoints == 0) {
         StartBand(*this, *point, 0);
     } else {
-        if (point->IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!CloseBand(*this, *point)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         const CDoublePoint first = m_points[0];
         const int n = StoredCount();
         const double step = first.Dist(*point) / n;

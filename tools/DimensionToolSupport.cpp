@@ -36,6 +36,18 @@ double DimensionScale()
     return f > 0.0 ? f : 1.0;
 }
 
+CMeasurement* StartPlacedDimension(CPDFunc& f)
+{
+    CMeasurement* m = NewToolDimension(false);
+    if (m == nullptr) {
+        DimensionBeep();
+        return nullptr;
+    }
+    f.m_nPoints = 0;
+    kvtools::SendToToolView(f, VM_BAND_DROP, 1, 0);
+    return m;
+}
+
 CMeasurement* NewToolDimension(bool linear)
 {
     auto* m = new CMeasurement;

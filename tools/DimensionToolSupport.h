@@ -72,6 +72,10 @@ namespace kvdims {
 // the page scale when dimensions are affected by it. Null when none can be
 // made.
 CMeasurement* NewToolDimension(bool linear);
+// The radius, diameter and angle dimensions begin their last step here: a
+// new dimension (null, with the beep, when none can be made), the band
+// dropped and the command holding no point.
+CMeasurement* StartPlacedDimension(CPDFunc& f);
 // The dimension attribute preset (the drawing settings' second preset).
 void ApplyDimensionPreset(CEntity* e);
 // The proportional flag of a new value text: never in the older form.

@@ -42,35 +42,6 @@ double ArcDirection(const CDoublePoint& from, const CDoublePoint& to)
     return GeoAngleOf(v);
 }
 
-void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState)
-{
-    if (f.m_nPoints == offsetState) {
-        ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kArcOffsetCursor)));
-        return;
-    }
-    f.CPDFunc::SetCursor(pos);
-}
-
-// The preview's next world point, then its new shape.
-void ArcBandAppend(CPDFunc& f, const CDoublePoint& p, int mode)
-{
-    SendToToolView(f, VM_BAND_ERASE, 1, 0);
-    if (CRubberBand* band = f.m_pRubberBand) {
-        band->m_ptWorld[band->m_nCount] = p;
-        ++band->m_nCount;
-        band->SetMode(mode);
-    }
-}
-
-void ArcBandBack(CPDFunc& f, int mode, int count)
-{
-    SendToToolView(f, VM_BAND_ERASE, 1, 0);
-    if (CRubberBand* band = f.m_pRubberBand) {
-        band->SetMode(mode);
-        band->m_nCount = count;
-    }
-}
-
 void ArcCircleCopy(CPDFunc& f, const CDoublePoint& centre, bool commit)
 {
     AddEntity(f, NewToolCircle(centre, f.m_radius, f.m_radius, CirclePaintFlag()), commit);
@@ -84,17 +55,9 @@ void ArcArcCopy(CPDFunc& f, bool commit)
 // A finished circle: handed over, the radius kept for the offset step.
 void ArcFinishCircle(CPDFunc& f, const CDoublePoint& centre, double r, int offsetState)
 {
-    SendToToolView(f, VM_BAND_DROP, 1, 0);
-    CCircle* c = NewToolCircle(centre, r, r, CirclePaintFlag());
     f.m_radius = r;
     f.m_radius2 = r;
-    if (HasLiveView(f)) {
-        SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(c), 0);
-    } else {
-        delete c;
-    }
-    f.m_nPoints = ArcOffsetInputOn() ? offsetState : 0;
-    ElementDone(f);
+    HandOverRoundFigure(f, NewToolCircle(centre, r, r, CirclePaintFlag()), offsetState);
 }
 
 void ArcFinishArc(CPDFunc& f, const CDoublePoint& centre, double r, double start, double sweep)
@@ -171,16 +134,6 @@ int CPDArcCenterCircle::Back()
     return 1;
 }
 
-int CPDArcCenterCircle::Cancel()
-{
-    return Back();
-}
-
-void CPDArcCenterCircle::SetCursor(CPoint* pos)
-{
-    ArcOffsetCursor(*this, pos, OffsetState());
-}
-
 void CPDArcCenterCircle::ShowInputBar()
 {
     if (m_nPoints == 0) {
@@ -222,11 +175,6 @@ void CPDArcCenterCircle::ApplyTypedInput()
     OnPoint(&p, nullptr, 0);
 }
 
-int CPDArcCenterCircle::WantsSnap()
-{
-    return m_nPoints == OffsetState() ? 0 : 1;
-}
-
 CString CPDArcCenterCircle::GetStatusText(CString& text, CDoublePoint* point)
 {
     if (point == nullptr || m_nPoints >= 2) {
@@ -234,11 +182,6 @@ CString CPDArcCenterCircle::GetStatusText(CString& text, CDoublePoint* point)
     }
     text = m_nPoints == 0 ? FormatPointStatus(*point) : FormatRadiusStatus(m_points[0].Dist(*point));
     return text;
-}
-
-int CPDArcCenterCircle::GetCursorShape()
-{
-    return m_nPoints == OffsetState() ? 0 : CPDFunc::GetCursorShape();
 }
 
 // ---------------------------------------------------------------- two-point circle
@@ -331,7 +274,7 @@ BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBan
             Warn(*this, IDS_TOOL_SAME_POINT);
             return TRUE;
         }
-        ArcBandAppend(*this, point, secondBandMode);
+        BandAppend(*this, point, secondBandMode);
         m_points[1] = point;
         m_nPoints = 2;
         SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
@@ -346,7 +289,7 @@ BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBan
 
 void CPDArcThreePoint::BackToFirstPoint()
 {
-    ArcBandBack(*this, 0, 1);
+    BandBackTo(*this, 0, 1);
 }
 
 int CPDArcThreePoint::Back()
@@ -365,26 +308,6 @@ int CPDArcThreePoint::Back()
     Start();
     ShowInputBar();
     return 1;
-}
-
-int CPDArcThreePoint::Cancel()
-{
-    return Back();
-}
-
-void CPDArcThreePoint::SetCursor(CPoint* pos)
-{
-    ArcOffsetCursor(*this, pos, 3);
-}
-
-int CPDArcThreePoint::WantsSnap()
-{
-    return m_nPoints == 3 ? 0 : 1;
-}
-
-int CPDArcThreePoint::GetCursorShape()
-{
-    return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
 }
 
 // ---------------------------------------------------------------- three-point circle

@@ -4,26 +4,21 @@
 // radius) circle, centre arc and three-point arc. Each can end in the
 // offset step (CONFIG/OFFSET_INPUT) that adds concentric copies.
 
-#include "commands/PDFunc.h"
+#include "tools/PDOffsetStep.h"
 
-class CPDArcCenterCircle : public CPDFunc {
+class CPDArcCenterCircle : public CPDOffsetStepFunc {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;
-    int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int GetCursorShape() override;
 
 protected:
-    // The state of the offset step.
-    virtual int OffsetState() const { return 2; }
+    int OffsetState() const override { return 2; }
     // The centre of the finished circle.
     virtual CDoublePoint FigureCentre() const { return m_points[0]; }
 };
@@ -42,17 +37,13 @@ protected:
 };
 
 // What the three-point circle and the three-point arc share: the first two
-// points (the band grows with each), Back and Cancel, and the offset step's
-// cursor, snap and cursor shape once the figure is done.
-class CPDArcThreePoint : public CPDFunc {
+// points (the band grows with each) and Back; the offset step is due at three.
+class CPDArcThreePoint : public CPDOffsetStepFunc {
 public:
     int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
-    int WantsSnap() override;
-    int GetCursorShape() override;
 
 protected:
+    int OffsetState() const override { return 3; }
     // The first and second points; TRUE when point was one of them (or was
     // refused as a repeat), FALSE when the third point is due.
     BOOL TakeLeadingPoint(const CDoublePoint& point, int secondBandMode);

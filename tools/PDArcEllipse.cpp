@@ -24,15 +24,6 @@ constexpr double kEllipseQuarterTurn = 1.57079628;
 constexpr double kPolygonTwoPi = 6.283185307179586;
 constexpr int kEllipseDecimals = 2;
 
-void EllipseBandBack(CPDFunc& f, int mode, int count)
-{
-    SendToToolView(f, VM_BAND_ERASE, 1, 0);
-    if (CRubberBand* band = f.m_pRubberBand) {
-        band->SetMode(mode);
-        band->m_nCount = count;
-    }
-}
-
 CString EllipseRadiusText(UINT labelId, double value)
 {
     CString label;
@@ -106,21 +97,15 @@ void CPDArcEllipse::OnPoint(CDoublePoint* point, CDC*, int)
             return;
         }
         const int mode = m_nPoints == 1 ? 24 : 25;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (CRubberBand* band = m_pRubberBand) {
-            band->m_ptWorld[band->m_nCount] = *point;
-            ++band->m_nCount;
-            band->SetMode(mode);
-            if (mode == 24) {
-                band->m_nCount = 2;
-            }
+        BandAppend(*this, *point, mode);
+        if (mode == 24 && m_pRubberBand != nullptr) {
+            m_pRubberBand->m_nCount = 2;
         }
         m_points[m_nPoints] = *point;
         ++m_nPoints;
         break;
     }
     case 3: {
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         m_radius = m_points[0].Dist(m_points[1]);
         m_radius2 = m_points[0].Dist(m_points[2]);
         m_tiltAngle = Inclination(m_points[0], *point);
@@ -129,13 +114,7 @@ void CPDArcEllipse::OnPoint(CDoublePoint* point, CDC*, int)
         e->m_dRadius = m_radius;
         e->m_dRadius2 = m_radius2;
         e->m_dAngle = m_tiltAngle;
-        if (HasLiveView(*this)) {
-            SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(e), 0);
-        } else {
-            delete e;
-        }
-        m_nPoints = ArcOffsetInputOn() ? 4 : 0;
-        ElementDone(*this);
+        HandOverRoundFigure(*this, e, 4);
         break;
     }
     default:
@@ -156,11 +135,11 @@ int CPDArcEllipse::Back()
         break;
     case 3:
         m_nPoints = 2;
-        EllipseBandBack(*this, 24, 2);
+        BandBackTo(*this, 24, 2);
         break;
     case 2:
         m_nPoints = 1;
-        EllipseBandBack(*this, 23, 1);
+        BandBackTo(*this, 23, 1);
         break;
     default:
         m_nPoints = 0;
@@ -170,20 +149,6 @@ int CPDArcEllipse::Back()
     Start();
     ShowInputBar();
     return 1;
-}
-
-int CPDArcEllipse::Cancel()
-{
-    return Back();
-}
-
-void CPDArcEllipse::SetCursor(CPoint* pos)
-{
-    if (m_nPoints == 4) {
-        ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kArcOffsetCursor)));
-        return;
-    }
-    CPDFunc::SetCursor(pos);
 }
 
 void CPDArcEllipse::ShowInputBar()
@@ -228,11 +193,6 @@ void CPDArcEllipse::ApplyTypedInput()
     OnPoint(&p, nullptr, 0);
 }
 
-int CPDArcEllipse::WantsSnap()
-{
-    return m_nPoints == 4 ? 0 : 1;
-}
-
 CString CPDArcEllipse::GetStatusText(CString& text, CDoublePoint* point)
 {
     text.Empty();
@@ -258,11 +218,6 @@ CString CPDArcEllipse::GetStatusText(CString& text, CDoublePoint* point)
         break;
     }
     return text;
-}
-
-int CPDArcEllipse::GetCursorShape()
-{
-    return m_nPoints == 4 ? 0 : CPDFunc::GetCursorShape();
 }
 
 // ---------------------------------------------------------------- polygon

@@ -4,26 +4,25 @@
 // the circles; the polygon keeps its vertex count and its inscribed or
 // circumscribed form in PARAMS/POLYGON_EDGE and POLYGON_OUTER.
 
-#include "commands/PDFunc.h"
+#include "tools/PDOffsetStep.h"
 
-class CPDArcEllipse : public CPDFunc {
+class CPDArcEllipse : public CPDOffsetStepFunc {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;
-    int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int GetCursorShape() override;
 
     // The inclination stored for an ellipse about centre whose longer axis
     // runs through p: the direction from the point with the smaller x.
     static double Inclination(const CDoublePoint& centre, const CDoublePoint& p);
+
+protected:
+    int OffsetState() const override { return 4; }
 };
 
 class CPDArcPolygon : public CPDFunc {

@@ -75,6 +75,15 @@ void CPDArcTouchBase::ConfirmElement(const Element& el)
     SendToToolView(*this, VM_INFO_TEXT, what, 0);
 }
 
+bool CPDArcTouchBase::PickElement(unsigned mask, const CDoublePoint& click, Element& out, bool circularOnly)
+{
+    if (!FindElement(mask, click, out) || (circularOnly && !out.circular)) {
+        return false;
+    }
+    ConfirmElement(out);
+    return true;
+}
+
 void CPDArcTouchBase::SendTouchCircle(const CDoublePoint& centre, double radius)
 {
     CCircle* c = NewToolCircle(centre, radius, radius, CirclePaintFlag());
@@ -174,10 +183,9 @@ void CPDArcTouch2E::OnPoint(CDoublePoint* point, CDC*, int)
     switch (m_nPoints) {
     case 0: {
         Element el;
-        if (!FindElement(kTouch2Mask, p, el)) {
+        if (!PickElement(kTouch2Mask, p, el, false)) {
             break;
         }
-        ConfirmElement(el);
         m_bFirstCircular = el.circular;
         AddSelectionList(new CObList(10));
         AddToSelection(el.entity);
@@ -306,6 +314,15 @@ int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
     return 1;
 }
 
+void CPDArcTouchBase::ShowThreeElementPrompt(UINT pickPrompt)
+{
+    if (m_nPoints < 3) {
+        ShowToolPrompt(*this, pickPrompt, m_nPoints + 1);
+    } else {
+        ShowToolPrompt(*this, 24147);
+    }
+}
+
 void CPDArcTouchBase::PlaceThirdElementCircle(double radius, const CDoublePoint& centre)
 {
     m_dTangentRadius = radius;
@@ -378,11 +395,7 @@ void CPDArcTouch2E::ApplyTypedInput()
 
 void CPDArcTouch3L::Start()
 {
-    if (m_nPoints < 3) {
-        ShowToolPrompt(*this, 24149, m_nPoints + 1);
-    } else {
-        ShowToolPrompt(*this, 24147);
-    }
+    ShowThreeElementPrompt(24149);
 }
 
 CString CPDArcTouch3L::GetName(CString& name)
@@ -404,10 +417,9 @@ void CPDArcTouch3L::OnPoint(CDoublePoint* point, CDC*, int)
     const CDoublePoint p = *point;
     if (m_nPoints < 3) {
         Element el;
-        if (!FindElement(kTouchLineMask, p, el)) {
+        if (!PickElement(kTouchLineMask, p, el, false)) {
             return;
         }
-        ConfirmElement(el);
         m_bFirstCircular = 0;
         CRubberBand* band = m_pRubberBand;
         if (m_nPoints > 0) {
@@ -453,11 +465,7 @@ int CPDArcTouch3L::Back()
 
 void CPDArcTouch3C::Start()
 {
-    if (m_nPoints < 3) {
-        ShowToolPrompt(*this, 24152, m_nPoints + 1);
-    } else {
-        ShowToolPrompt(*this, 24147);
-    }
+    ShowThreeElementPrompt(24152);
 }
 
 CString CPDArcTouch3C::GetName(CString& name)
@@ -479,10 +487,9 @@ void CPDArcTouch3C::OnPoint(CDoublePoint* point, CDC*, int)
     const CDoublePoint p = *point;
     if (m_nPoints < 3) {
         Element el;
-        if (!FindElement(kTouchCircleMask, p, el) || !el.circular) {
+        if (!PickElement(kTouchCircleMask, p, el, true)) {
             return;
         }
-        ConfirmElement(el);
         m_bFirstCircular = 1;
         CRubberBand* band = m_pRubberBand;
         for (int i = 0; i < m_nPoints && band != nullptr; ++i) {

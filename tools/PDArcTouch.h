@@ -39,6 +39,9 @@ protected:
     bool FindElement(unsigned mask, const CDoublePoint& click, Element& out) const;
     // Flashes the element and names what was picked.
     void ConfirmElement(const Element& el);
+    // FindElement, then ConfirmElement; false when there is none (or, with
+    // circularOnly, no circle or arc).
+    bool PickElement(unsigned mask, const CDoublePoint& click, Element& out, bool circularOnly);
     void SendTouchCircle(const CDoublePoint& centre, double radius);
     void StartTouchBand(int mode);
     void SetTouchBandMode(int mode, bool redraw);
@@ -46,6 +49,8 @@ protected:
     // of two picked elements or of one; and the circle found at the third
     // click (radius 0: none, the command waits for another click).
     int BackOneOfThree(int modeWithTwo, int modeWithOne);
+    // Their prompt: the numbered pick step, then the circle's placing.
+    void ShowThreeElementPrompt(UINT pickPrompt);
     void PlaceThirdElementCircle(double radius, const CDoublePoint& centre);
 };
 

@@ -101,12 +101,9 @@ void CPDAssistGrid::OnPoint(CDoublePoint* point, CDC*, int)
         ShowInputBar();
         return;
     }
-    if (point->IsSame(m_points[0], kToolSamePoint)) {
-        Warn(*this, IDS_TOOL_SAME_POINT);
+    if (!CloseBand(*this, *point)) {
         return;
     }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
     ElementDone(*this);
     const CDoublePoint a = m_points[0];
     const CDoubleRect range(std::min(a.x, point->x), std::min(a.y, point->y), std::max(a.x, point->x),

@@ -146,13 +146,7 @@ CString CPDCutoff::GetName(CString& name)
 
 int CPDCutoff::Back()
 {
-    if (m_nPoints == 0)
-        return 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    m_nPoints = 0;
-    ShowInputBar();
-    Start();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDCutoff::Cancel() { return Back(); }

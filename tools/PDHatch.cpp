@@ -30,8 +30,6 @@ constexpr int kLineBandMode = 0;
 constexpr int kPolygonBandMode = 11;
 constexpr int kStartBar = 1;
 constexpr int kWidthHeightBar = 12;
-constexpr int kOffsetBar = 4;
-constexpr int kRouteBar = 6;
 
 void HandOverPaint(CPDFunc& f, CPaint* paint)
 {
@@ -79,12 +77,9 @@ void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
     if (m_nPoints == 0) {
         StartBand(*this, *point, kRectBandMode);
     } else {
-        if (point->IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!CloseBand(*this, *point)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         // The first corner has the smaller x and the larger y.
         const CDoublePoint a = m_points[0];
         const CDoublePoint b = *point;
@@ -202,10 +197,7 @@ int CPDHatchPolygon::Cancel()
 
 void CPDHatchPolygon::ShowInputBar()
 {
-    if (m_nPoints == 0)
-        ShowBarLayout(*this, kStartBar);
-    else
-        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? kOffsetBar : kRouteBar);
+    ShowChainPointBar(*this);
 }
 
 void CPDHatchPolygon::ToggleInputMode()
@@ -218,13 +210,7 @@ void CPDHatchPolygon::ToggleInputMode()
 
 void CPDHatchPolygon::ApplyTypedInput()
 {
-    double v[2];
-    if (!ReadBarValues(*this, v, 2))
-        return;
-    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
-                         ? TypedAbsolute(*this, v[0], v[1])
-                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
-    OnPoint(&p, nullptr, 0);
+    TakeTypedChainPoint(*this);
 }
 
 CString CPDHatchPolygon::GetStatusText(CString& text, CDoublePoint* point)

@@ -34,17 +34,21 @@ void CPDLine2p::OnPoint(CDoublePoint* point, CDC*, int)
         if (m_bOrthoMode) {
             OrthoCorrect(end, m_points[0]);
         }
-        if (end.IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!FinishSegment(end)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        SendSegment(*this, m_points[0], end, true);
-        ElementDone(*this);
     }
     Start();
     ShowInputBar();
+}
+
+BOOL CPDLine2p::FinishSegment(const CDoublePoint& end)
+{
+    if (!CloseBand(*this, end))
+        return FALSE;
+    SendSegment(*this, m_points[0], end, true);
+    ElementDone(*this);
+    return TRUE;
 }
 
 int CPDLine2p::Back()

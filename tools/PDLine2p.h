@@ -23,4 +23,9 @@ public:
 
     // Orthogonal mode: set by SHIFT while points are held.
     int m_bOrthoMode = 0;
+
+protected:
+    // The segment from the first point to end: the band dropped and the
+    // segment handed over; FALSE (with a warning) when end is the start.
+    BOOL FinishSegment(const CDoublePoint& end);
 };

@@ -65,32 +65,21 @@ void CPDLine2pCont::ShowInputBar()
 {
     if (m_bOrthoMode) {
         HideBar(*this);
-    } else if (m_nPoints == 0) {
-        ShowBarLayout(*this, 1);
     } else {
-        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? 4 : 6);
+        ShowChainPointBar(*this);
     }
 }
 
 void CPDLine2pCont::ToggleInputMode()
 {
-    if (m_nPoints == 0 || m_bOrthoMode) {
-        return;
+    if (!m_bOrthoMode) {
+        ToggleChainInputMode(*this);
     }
-    m_inputMode = m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
-    ShowInputBar();
 }
 
 void CPDLine2pCont::ApplyTypedInput()
 {
-    double v[2];
-    if (!ReadBarValues(*this, v, 2)) {
-        return;
-    }
-    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
-                         ? TypedAbsolute(*this, v[0], v[1])
-                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
-    OnPoint(&p, nullptr, 0);
+    TakeTypedChainPoint(*this);
 }
 
 int CPDLine2pCont::CanDecide()

@@ -37,14 +37,9 @@ void CPDLineAxis::OnPoint(CDoublePoint* point, CDC*, int decide)
         }
         // The end, not the click, decides whether the segment has a length.
         const CDoublePoint end = OnAxis(p);
-        if (end.IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!FinishSegment(end)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        SendSegment(*this, m_points[0], end, true);
-        ElementDone(*this);
     }
     Start();
     ShowInputBar();

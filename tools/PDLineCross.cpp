@@ -29,12 +29,9 @@ void CPDLineCross::OnPoint(CDoublePoint* point, CDC*, int)
         StartBand(*this, *point, 9);
     } else {
         const CDoublePoint c = m_points[0];
-        if (point->IsSame(c, kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!CloseBand(*this, *point)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         const double dx = std::fabs(point->x - c.x);
         const double dy = std::fabs(point->y - c.y);
         const CDoublePoint ends[4] = {

@@ -73,13 +73,10 @@ void CPDMeasureRadius::OnPoint(CDoublePoint* point, CDC*, int)
             m_pRubberBand->m_dRefRadius[0] = m_dPickRadius;
         }
     } else {
-        CMeasurement* m = NewToolDimension(false);
+        CMeasurement* m = StartPlacedDimension(*this);
         if (m == nullptr) {
-            DimensionBeep();
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         const bool radius = s_nRadiusChoice != 0;
         m->m_nKind = radius ? 4 : 3;
         const CDoublePoint points[2] = {m_ptPickCenter, CDoublePoint(m_dPickRadius, p.y)};
@@ -273,13 +270,10 @@ void CPDMeasureAngle::PickSecondLine(const CDoublePoint& p)
 
 void CPDMeasureAngle::PlaceAngle(const CDoublePoint& p)
 {
-    CMeasurement* m = NewToolDimension(false);
+    CMeasurement* m = StartPlacedDimension(*this);
     if (m == nullptr) {
-        DimensionBeep();
         return;
     }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
     m->m_nKind = m_nPickKind == 2 ? 5 : 6;
     m->m_nPointCount = 0;
     m->m_pPoints = nullptr;

@@ -75,32 +75,17 @@ int CPDOpenedCurve::Cancel()
 
 void CPDOpenedCurve::ShowInputBar()
 {
-    if (m_nPoints == 0) {
-        ShowBarLayout(*this, 1);
-    } else {
-        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? 4 : 6);
-    }
+    ShowChainPointBar(*this);
 }
 
 void CPDOpenedCurve::ToggleInputMode()
 {
-    if (m_nPoints == 0) {
-        return;
-    }
-    m_inputMode = m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
-    ShowInputBar();
+    ToggleChainInputMode(*this);
 }
 
 void CPDOpenedCurve::ApplyTypedInput()
 {
-    double v[2];
-    if (!ReadBarValues(*this, v, 2)) {
-        return;
-    }
-    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
-                         ? TypedAbsolute(*this, v[0], v[1])
-                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
-    OnPoint(&p, nullptr, 0);
+    TakeTypedChainPoint(*this);
 }
 
 CString CPDOpenedCurve::GetStatusText(CString& text, CDoublePoint* point)

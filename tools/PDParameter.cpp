@@ -59,13 +59,7 @@ int CPDParameter::HasInput() { return m_nPoints > 0 || HasSelection() ? 1 : 0; }
 
 int CPDParameter::Back()
 {
-    if (m_nPoints == 0)
-        return 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    m_nPoints = 0;
-    ShowInputBar();
-    Start();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDParameter::Cancel() { return Back(); }
@@ -88,15 +82,9 @@ void CPDParameter::OnPoint(CDoublePoint* point, CDC*, int)
 
     auto area = std::make_unique<COption>();
     // The box stays marked on the page while the dialog is open.
-    KvDrawingToolState& shown = TheDrawingToolState();
-    CDoubleRect box(first, second);
-    box.NormalizeRect();
-    shown.highlightRect = box;
-    shown.highlight = TRUE;
-    RepaintToolView(*this);
-    const BOOL ok = doc != nullptr ? KvGetOptionAreaEditor()(doc, *area) : FALSE;
-    shown.highlight = FALSE;
-    RepaintToolView(*this);
+    const BOOL ok = static_cast<BOOL>(WhileBoxMarked(*this, first, second, [&]() -> INT_PTR {
+        return doc != nullptr ? KvGetOptionAreaEditor()(doc, *area) : FALSE;
+    }));
 
     if (ok && HasLiveView(*this)) {
         ApplyPresetAttributes(area.get(), kOptionAreaPreset);

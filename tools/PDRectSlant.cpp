@@ -70,11 +70,7 @@ int CPDRectSlant::Back()
         SendToToolView(*this, VM_BAND_DROP, 1, 0);
         m_nPoints = 0;
     } else {
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (m_pRubberBand != nullptr) {
-            m_pRubberBand->SetMode(15);
-            m_pRubberBand->m_nCount = 1;
-        }
+        BandBackTo(*this, 15, 1);
         m_nPoints = 1;
     }
     Start();

@@ -246,12 +246,9 @@ void CPDRemarksArrow::OnPoint(CDoublePoint* point, CDC*, int decide)
         if (m_nKind == 2 && m_pRubberBand != nullptr)
             m_pRubberBand->m_nArrowStyle = kBalloonLeaderKind;
     } else if (m_nLineForm == kStraight) {
-        if (p.IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!CloseBand(*this, p)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         ElementDone(*this);
         m_points[1] = p;
         Finish(BuildArrow(2, p, ctrl), p, true);

@@ -69,16 +69,8 @@ void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
     const CDoublePoint first = m_points[0];
     const CDoublePoint second = *point;
     // The box stays marked on the page while the dialog asks for the height.
-    KvDrawingToolState& shown = TheDrawingToolState();
-    CDoubleRect box(first, second);
-    box.NormalizeRect();
-    shown.highlightRect = box;
-    shown.highlight = TRUE;
-    RepaintToolView(*this);
     CTachiageDialog dialog;
-    const INT_PTR answer = dialog.DoModal();
-    shown.highlight = FALSE;
-    RepaintToolView(*this);
+    const INT_PTR answer = WhileBoxMarked(*this, first, second, [&] { return dialog.DoModal(); });
     if (answer == IDOK && HasLiveView(*this)) {
         CTachiage* mark = MakeMark(first, second, dialog.m_nHeight, dialog.m_nMark);
         SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(mark), 0);
@@ -89,13 +81,7 @@ void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDTachiage::Back()
 {
-    if (m_nPoints == 0)
-        return 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    m_nPoints = 0;
-    ShowInputBar();
-    Start();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDTachiage::Cancel()

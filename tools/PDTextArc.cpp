@@ -214,15 +214,7 @@ void CPDTextArc::OnPick(const CDoublePoint& point)
         }
         return;
     }
-    const CString typed = FrameInputText();
-    if (typed.IsEmpty()) {
-        SendToToolView(*this, VM_INFO_TEXT, IDS_TEXT_NO_STRING, 0);
-        return;
-    }
-    SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    HandOver(MakeText(point, typed, centre, radius, start, sweep));
-    AfterTextPlaced(typed);
-    PointerMoved(*this);
+    PlaceFrameText(point, centre, radius, start, sweep);
 }
 
 void CPDTextArc::OnCentre(const CDoublePoint& point)
@@ -303,13 +295,19 @@ void CPDTextArc::OnEndPoint(const CDoublePoint& point)
         }
         return;
     }
+    PlaceFrameText(point, centre, r, m_startAngle, m_sweepAngle);
+}
+
+void CPDTextArc::PlaceFrameText(const CDoublePoint& point, const CDoublePoint& centre, double radius, double start,
+                                double sweep)
+{
     const CString typed = FrameInputText();
     if (typed.IsEmpty()) {
         SendToToolView(*this, VM_INFO_TEXT, IDS_TEXT_NO_STRING, 0);
         return;
     }
     SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    HandOver(MakeText(point, typed, centre, r, m_startAngle, m_sweepAngle));
+    HandOver(MakeText(point, typed, centre, radius, start, sweep));
     AfterTextPlaced(typed);
     PointerMoved(*this);
 }
@@ -323,11 +321,7 @@ int CPDTextArc::Back()
         SendToToolView(*this, VM_BAND_DROP, 1, 0);
         m_nPoints = 0;
     } else {
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (CRubberBand* band = m_pRubberBand) {
-            band->SetMode(kCircumCentreLineMode);
-            band->m_nCount = 1;
-        }
+        BandBackTo(*this, kCircumCentreLineMode, 1);
         m_nPoints = 1;
         PointerMoved(*this);
     }

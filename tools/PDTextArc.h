@@ -46,4 +46,8 @@ private:
     int RunDialog(CEntity* shown, LPARAM afterMode, double start, double sweep, CString& typed, double& startOut,
                   double& sweepOut);
     void HandOver(CCircumStr* text);
+    // The text typed in the frame's box placed on the circle or arc; without
+    // one the command says so and waits.
+    void PlaceFrameText(const CDoublePoint& point, const CDoublePoint& centre, double radius, double start,
+                        double sweep);
 };

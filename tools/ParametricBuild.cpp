@@ -25,6 +25,17 @@ namespace {
 constexpr double kDegree = 0.017453292;
 constexpr COLORREF kHighlight = 255;
 
+// The end of a LINE or POLY element from its start: absolute, relative, or
+// by length and angle (degrees).
+CDoublePoint ParametricLineEnd(const ParametricElement& e, const CDoublePoint& from)
+{
+    if (e.endForm == 0)
+        return CDoublePoint(e.end1, e.end2);
+    if (e.endForm == 1)
+        return CDoublePoint(from.x + e.end1, from.y + e.end2);
+    return CDoublePoint(from.x + e.dist * std::cos(e.angle * kDegree), from.y + e.dist * std::sin(e.angle * kDegree));
+}
+
 class CBuilder {
 public:
     CBuilder(CObList& list, const KvParametricBuild& build) : m_list(list), m_build(build) {}
@@ -38,14 +49,7 @@ public:
         case kPrmLine:
         case kPrmPoly: {
             const CDoublePoint from = e.kind == kPrmPoly ? m_polyEnd : start;
-            CDoublePoint to;
-            if (e.endForm == 0)
-                to = CDoublePoint(e.end1, e.end2);
-            else if (e.endForm == 1)
-                to = CDoublePoint(from.x + e.end1, from.y + e.end2);
-            else
-                to = CDoublePoint(from.x + e.dist * std::cos(e.angle * kDegree),
-                                  from.y + e.dist * std::sin(e.angle * kDegree));
+            const CDoublePoint to = ParametricLineEnd(e, from);
             // A zero-length line is skipped, but its end still starts the next POLY.
             m_polyEnd = to;
             const double a[2] = {from.x, from.y};
@@ -278,14 +282,7 @@ CDoubleRect KvParametricExtent(const CParametricScript& script)
         case kPrmLine:
         case kPrmPoly: {
             const CDoublePoint from = e.kind == kPrmPoly ? polyEnd : CDoublePoint(e.xs, e.ys);
-            CDoublePoint to;
-            if (e.endForm == 0)
-                to = CDoublePoint(e.end1, e.end2);
-            else if (e.endForm == 1)
-                to = CDoublePoint(from.x + e.end1, from.y + e.end2);
-            else
-                to = CDoublePoint(from.x + e.dist * std::cos(e.angle * kDegree),
-                                  from.y + e.dist * std::sin(e.angle * kDegree));
+            const CDoublePoint to = ParametricLineEnd(e, from);
             polyEnd = to;
             Join(box, any, from.x, from.y, to.x, to.y);
             break;
@@ -337,6 +334,12 @@ void KvScaleParametricEntities(CObList& list, double ratio)
         p.x *= ratio;
         p.y *= ratio;
     };
+    // Circles and arcs: the centre and both radii.
+    auto scaleRound = [&](auto* round) {
+        scale(round->m_ptCenter);
+        round->m_dRadius *= ratio;
+        round->m_dRadius2 *= ratio;
+    };
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         auto* entity = static_cast<CEntity*>(list.GetNext(pos));
         switch (entity->m_nType) {
@@ -348,20 +351,12 @@ void KvScaleParametricEntities(CObList& list, double ratio)
             else if (auto* line = dynamic_cast<CLine*>(entity))
                 scale(line->m_Point);
             break;
-        case ENTITY_CIRCLE: {
-            auto* c = static_cast<CCircle*>(entity);
-            scale(c->m_ptCenter);
-            c->m_dRadius *= ratio;
-            c->m_dRadius2 *= ratio;
+        case ENTITY_CIRCLE:
+            scaleRound(static_cast<CCircle*>(entity));
             break;
-        }
-        case ENTITY_ARC: {
-            auto* a = static_cast<CArc*>(entity);
-            scale(a->m_ptCenter);
-            a->m_dRadius *= ratio;
-            a->m_dRadius2 *= ratio;
+        case ENTITY_ARC:
+            scaleRound(static_cast<CArc*>(entity));
             break;
-        }
         case ENTITY_TEXT: {
             auto* t = static_cast<CText*>(entity);
             scale(t->m_ptOrigin);

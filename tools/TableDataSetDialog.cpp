@@ -448,40 +448,43 @@ void CTableDataSetDialog::ImportFile(const CString& path)
     }
 }
 
-void CTableDataSetDialog::OnSave()
+bool CTableDataSetDialog::AskTablePath(BOOL open, CString& path)
 {
-    if (!UpdateData(TRUE))
-        return;
-    COriginalFileDialog dlg(FALSE, L"TBL", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                            LoadText(IDS_TABLE_FILE_FILTER), this);
+    const DWORD flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    COriginalFileDialog dlg(open, L"TBL", nullptr, flags, LoadText(IDS_TABLE_FILE_FILTER), this);
     const CString folder = ProfileText(L"DATA_PATH", L"");
     dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != IDOK)
-        return;
-    const CString path = dlg.GetPathName();
+        return false;
+    path = dlg.GetPathName();
     WriteProfileText(L"DATA_PATH", GetFolderOfPath(path));
-    if (!SaveTableData(path)) {
-        CString text;
-        text.Format(LoadText(IDS_TABLE_NOT_WRITTEN), static_cast<const wchar_t*>(path));
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    }
+    return true;
+}
+
+void CTableDataSetDialog::WarnTablePath(UINT id, const CString& path)
+{
+    CString text;
+    text.Format(LoadText(id), static_cast<const wchar_t*>(path));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTableDataSetDialog::OnSave()
+{
+    CString path;
+    if (!UpdateData(TRUE) || !AskTablePath(FALSE, path))
+        return;
+    if (!SaveTableData(path))
+        WarnTablePath(IDS_TABLE_NOT_WRITTEN, path);
 }
 
 void CTableDataSetDialog::OnLoad()
 {
-    COriginalFileDialog dlg(TRUE, L"TBL", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                            LoadText(IDS_TABLE_FILE_FILTER), this);
-    const CString folder = ProfileText(L"DATA_PATH", L"");
-    dlg.m_ofn.lpstrInitialDir = folder;
-    if (dlg.DoModal() != IDOK)
+    CString path;
+    if (!AskTablePath(TRUE, path))
         return;
-    const CString path = dlg.GetPathName();
-    WriteProfileText(L"DATA_PATH", GetFolderOfPath(path));
     // Not a table: say so and keep the table shown.
     if (!KvIsTableFile(path)) {
-        CString text;
-        text.Format(LoadText(IDS_TABLE_NOT_A_FILE), static_cast<const wchar_t*>(path));
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        WarnTablePath(IDS_TABLE_NOT_A_FILE, path);
         return;
     }
     LoadTableData(path);

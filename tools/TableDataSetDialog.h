@@ -98,6 +98,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The table file to save to or load from, asked in the data folder,
+    // which then remembers the chosen file's folder; false when cancelled.
+    bool AskTablePath(BOOL open, CString& path);
+    // A table file that could not be taken: the message names it.
+    void WarnTablePath(UINT id, const CString& path);
     void GridFromData();
     void DataFromGrid();
     void ApplyColumnFormat(int col);

@@ -9,6 +9,8 @@
 #include "outside/entcore/MovePen.h"
 #include "platform/afx/View.h"
 #include "platform/core/String.h"
+#include "render/PaintState.h"
+#include "uitools/DoubleRect.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "settings/LayerTable.h"
@@ -295,6 +297,81 @@ int BackChain(CPDFunc& f, bool redraw)
 int CancelChain(CPDFunc& f)
 {
     return DropBand(f, true);
+}
+
+void ShowChainPointBar(CPDFunc& f)
+{
+    if (f.m_nPoints == 0) {
+        ShowBarLayout(f, 1);
+    } else {
+        ShowBarLayout(f, f.m_inputMode == CoordinateRelative ? 4 : 6);
+    }
+}
+
+void ToggleChainInputMode(CPDFunc& f)
+{
+    if (f.m_nPoints == 0) {
+        return;
+    }
+    f.m_inputMode = f.m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
+    f.ShowInputBar();
+}
+
+void TakeTypedChainPoint(CPDFunc& f)
+{
+    double v[2];
+    if (!ReadBarValues(f, v, 2)) {
+        return;
+    }
+    CDoublePoint p = f.m_nPoints == 0 || f.m_inputMode != CoordinateRelative
+                         ? TypedAbsolute(f, v[0], v[1])
+                         : TypedRelative(f, v[0], v[1], f.m_points[f.m_nPoints - 1]);
+    f.OnPoint(&p, nullptr, 0);
+}
+
+void BandAppend(CPDFunc& f, const CDoublePoint& p, int mode)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->m_ptWorld[band->m_nCount] = p;
+        ++band->m_nCount;
+        band->SetMode(mode);
+    }
+}
+
+void BandBackTo(CPDFunc& f, int mode, int count)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->SetMode(mode);
+        band->m_nCount = count;
+    }
+}
+
+INT_PTR WhileBoxMarked(const CPDFunc& f, const CDoublePoint& a, const CDoublePoint& b,
+                       const std::function<INT_PTR()>& ask)
+{
+    KvDrawingToolState& shown = TheDrawingToolState();
+    CDoubleRect box(a, b);
+    box.NormalizeRect();
+    shown.highlightRect = box;
+    shown.highlight = TRUE;
+    RepaintToolView(f);
+    const INT_PTR answer = ask();
+    shown.highlight = FALSE;
+    RepaintToolView(f);
+    return answer;
+}
+
+bool CloseBand(CPDFunc& f, const CDoublePoint& p)
+{
+    if (p.IsSame(f.m_points[0], kToolSamePoint)) {
+        Warn(f, IDS_TOOL_SAME_POINT);
+        return false;
+    }
+    f.m_nPoints = 0;
+    SendToToolView(f, VM_BAND_DROP, 1, 0);
+    return true;
 }
 
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)

@@ -8,6 +8,8 @@
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
 
+#include <functional>
+
 class CPDFunc;
 class CEntity;
 class CWnd;
@@ -40,6 +42,10 @@ void PointerMoved(const CPDFunc& f);
 // The view paints itself at once (a marked range shown or taken away
 // around a modal dialog).
 void RepaintToolView(const CPDFunc& f);
+// While ask runs (a dialog), the box of the two corners stays marked on the
+// page; ask's answer.
+INT_PTR WhileBoxMarked(const CPDFunc& f, const CDoublePoint& a, const CDoublePoint& b,
+                       const std::function<INT_PTR()>& ask);
 
 // "[ name ] step" in the main frame's status line; the step text's %1
 // becomes " n" when number is not negative.
@@ -95,6 +101,23 @@ bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw);
 // was no point.
 int BackChain(CPDFunc& f, bool redraw);
 int CancelChain(CPDFunc& f);
+// The bar for a chain's next point: the start layout, then relative or
+// absolute coordinates as the input mode says.
+void ShowChainPointBar(CPDFunc& f);
+// Switches absolute and relative input once a point is held, and shows the
+// bar again.
+void ToggleChainInputMode(CPDFunc& f);
+// The typed point taken as a click: absolute for the first point, else
+// relative to the last one when the input mode says so.
+void TakeTypedChainPoint(CPDFunc& f);
+// The preview band: its next world point, then its new shape; or back to
+// mode with count points.
+void BandAppend(CPDFunc& f, const CDoublePoint& p, int mode);
+void BandBackTo(CPDFunc& f, int mode, int count);
+// The point that closes a band begun at the first point: refused (false,
+// with the same-point warning) on that point; otherwise the band is dropped
+// and the command holds no point.
+bool CloseBand(CPDFunc& f, const CDoublePoint& p);
 // The first point of a band: kept as the command's first point, and the
 // view's band of the mode starts from it.
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode);

@@ -132,83 +132,68 @@ BOOL CGridListCtrl::PreTranslateMessage(MSG* pMsg)
     return CListCtrlEx::PreTranslateMessage(pMsg);
 }
 
-void CGridListCtrl::OnJumpNextItem()
+BOOL CGridListCtrl::FinishEditAndStep(int step, int& row, int& nextRow, int& col)
 {
     SendMessage(WM_COMMAND, kFinishEdit, 0);
-    const int r = GetSelectedItem();
-    int c = m_nCurCol;
-    if (r < 0 || (r == m_nLimitLine - 1 && c == m_nLimitColumn - 1))
-        return;
-    if (++c >= m_nLimitColumn) {
-        if (r + 1 >= GetItemCount())
-            return;
-        UnselectItem(r);
-        SelectItem(r + 1);
-        c = 0;
+    row = GetSelectedItem();
+    col = m_nCurCol;
+    nextRow = row;
+    if (row < 0)
+        return FALSE;
+    if (step > 0) {
+        if (row == m_nLimitLine - 1 && col == m_nLimitColumn - 1)
+            return FALSE;
+        if (++col >= m_nLimitColumn) {
+            if (row + 1 >= GetItemCount())
+                return FALSE;
+            col = 0;
+            nextRow = row + 1;
+        }
+    } else {
+        if (row == 0 && col == 0)
+            return FALSE;
+        if (--col < 0) {
+            if (row == 0)
+                return FALSE;
+            col = m_nLimitColumn - 1;
+            nextRow = row - 1;
+        }
     }
-    m_nCurCol = c;
+    return TRUE;
+}
+
+void CGridListCtrl::JumpEditing(int step)
+{
+    int row = -1, nextRow = -1, col = -1;
+    if (!FinishEditAndStep(step, row, nextRow, col))
+        return;
+    if (nextRow != row) {
+        UnselectItem(row);
+        SelectItem(nextRow);
+    }
+    m_nCurCol = col;
     Invalidate(FALSE);
     BeginItemEdit();
 }
 
-void CGridListCtrl::OnJumpPrevItem()
+void CGridListCtrl::JumpWithoutEdit(int step)
 {
-    SendMessage(WM_COMMAND, kFinishEdit, 0);
-    const int r = GetSelectedItem();
-    int c = m_nCurCol;
-    if (r < 0 || (r == 0 && c == 0))
+    int row = -1, nextRow = -1, col = -1;
+    if (!FinishEditAndStep(step, row, nextRow, col))
         return;
-    if (--c < 0) {
-        if (r == 0)
-            return;
-        c = m_nLimitColumn - 1;
-        UnselectItem(r);
-        SelectItem(r - 1);
-    }
-    m_nCurCol = c;
-    Invalidate(FALSE);
-    BeginItemEdit();
-}
-
-void CGridListCtrl::OnJumpNextItemNoEdit()
-{
-    SendMessage(WM_COMMAND, kFinishEdit, 0);
-    const int r = GetSelectedItem();
-    int c = m_nCurCol;
-    if (r < 0 || (r == m_nLimitLine - 1 && c == m_nLimitColumn - 1))
-        return;
-    int next = r;
-    if (++c >= m_nLimitColumn) {
-        if (r + 1 >= GetItemCount())
-            return;
-        c = 0;
-        next = r + 1;
-    }
-    UnselectItem(r);
-    m_nCurCol = c;
-    SelectItem(next);
+    UnselectItem(row);
+    m_nCurCol = col;
+    SelectItem(nextRow);
     Invalidate(FALSE);
 }
 
-void CGridListCtrl::OnJumpPrevItemNoEdit()
-{
-    SendMessage(WM_COMMAND, kFinishEdit, 0);
-    const int r = GetSelectedItem();
-    int c = m_nCurCol;
-    if (r < 0 || (r == 0 && c == 0))
-        return;
-    int next = r;
-    if (--c < 0) {
-        if (r == 0)
-            return;
-        c = m_nLimitColumn - 1;
-        next = r - 1;
-    }
-    UnselectItem(r);
-    m_nCurCol = c;
-    SelectItem(next);
-    Invalidate(FALSE);
-}
+void CGridListCtrl::OnJumpNextItem() { JumpEditing(1); }
+
+void CGridListCtrl::OnJumpPrevItem() { JumpEditing(-1); }
+
+void CGridListCtrl::OnJumpNextItemNoEdit() { JumpWithoutEdit(1); }
+
+void CGridListCtrl::OnJumpPrevItemNoEdit() { JumpWithoutEdit(-1); }
 
 void CGridListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -251,17 +236,11 @@ void CGridListCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
         return;
     const int row = static_cast<int>(dis->itemID);
     const int saved = dc->SaveDC();
-    CRect bounds;
-    GetItemRect(row, &bounds, LVIR_BOUNDS);
-    dc->OffsetViewportOrg(dis->rcItem.left - bounds.left, dis->rcItem.top - bounds.top);
+    const CRect bounds = RowBoundsOnDevice(dc, *dis);
     CBrush base(m_crBase);
     CBrush highlight(::GetSysColor(COLOR_HIGHLIGHT));
 
-    LVITEM item{};
-    item.mask = LVIF_IMAGE | LVIF_STATE;
-    item.iItem = row;
-    item.stateMask = 0xFFFF;
-    GetItem(&item);
+    const LVITEM item = RowImageAndState(row);
     const bool selected = (item.state & LVIS_DROPHILITED) != 0 ||
                           ((item.state & LVIS_SELECTED) != 0 && (GetFocus() == this || (GetStyle() & LVS_SHOWSELALWAYS) != 0));
     CRect client;
@@ -307,42 +286,25 @@ void CGridListCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
                     ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK) | (selected ? ILD_BLEND50 : 0));
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     colours(0);
-    CRect t = label;
-    t.left += margin / 2;
-    t.right -= margin;
-    dc->DrawText(GetItemText(row, 0), &t, format | DT_NOCLIP);
+    DrawLabelText(dc, label, margin, GetItemText(row, 0), format);
     if (GetHighlightType() == 0) {
         dc->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
         dc->SetBkColor(m_crBase);
     }
-    dc->SelectClipRgn(nullptr);
-    CRect clip = bounds;
-    clip.right = std::max(clip.right, current.right);
-    dc->IntersectClipRect(&clip);
+    ClipToRowCells(dc, bounds, current.right);
 
     int cellLeft = bounds.left + width0;
-    for (int col = 1;; ++col) {
-        LVCOLUMN lvc{};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH;
-        if (!GetColumn(col, &lvc))
-            break;
-        CRect cell(cellLeft, bounds.top, cellLeft + lvc.cx, bounds.bottom);
-        cellLeft = cell.right;
+    CRect cell;
+    int columnFormat = 0;
+    for (int col = 1; NextColumnCell(col, bounds, cellLeft, cell, columnFormat); ++col) {
         colours(col);
         if (GetHighlightType() == 0 && !(selected && m_nCurCol == col))
             dc->FillRect(&cell, &base);  // plain cell background; the current cell keeps its highlight
         const CString text = GetItemText(row, col);
         if (text.IsEmpty())
             continue;
-        CRect tc = cell;
-        tc.left += margin;
-        tc.right -= margin;
-        UINT f = format;
-        if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
-            f |= DT_RIGHT;
-        else if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
-            f |= DT_CENTER;
-        dc->DrawText(text, &tc, f);
+        CRect tc = CellTextRect(cell, margin);
+        dc->DrawText(text, &tc, AlignedCellFormat(format, columnFormat));
     }
     dc->SelectClipRgn(nullptr);
 
@@ -356,22 +318,8 @@ void CGridListCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
             dc->LineTo(client.right, bounds.top);
         }
     }
-    if (m_bVertBorderLine) {
-        CHeaderCtrl* header = GetHeaderCtrl();
-        CRect headerRect;
-        if (header != nullptr)
-            header->GetWindowRect(&headerRect);
-        int x = -GetScrollPos(SB_HORZ);
-        for (int col = 0; x < client.right; ++col) {
-            LVCOLUMN lvc{};
-            lvc.mask = LVCF_WIDTH;
-            if (!GetColumn(col, &lvc))
-                break;
-            x += lvc.cx;
-            dc->MoveTo(x - 1, header != nullptr ? headerRect.Height() : 0);
-            dc->LineTo(x - 1, client.bottom);
-        }
-    }
+    if (m_bVertBorderLine)
+        DrawColumnLines(dc, client);
     dc->SelectObject(oldPen);
     if (oldFont != nullptr)
         dc->SelectObject(oldFont);

@@ -51,6 +51,13 @@ private:
     // The current cell's span in x (column widths from minus the scroll), or
     // false when the column is not there.
     bool ColumnSpan(int col, int& left, int& right);
+    // What the four jump commands share: the edit finished, the cell after
+    // (step 1) or before (step -1) the current one, wrapping at row ends;
+    // FALSE at the grid's ends or without a selected row.
+    BOOL FinishEditAndStep(int step, int& row, int& nextRow, int& col);
+    // The jump, into an edit of the new cell or not.
+    void JumpEditing(int step);
+    void JumpWithoutEdit(int step);
 
     int m_nLimitLine = 0;
     int m_nLimitColumn = 0;

@@ -180,11 +180,34 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // Steps of drawing a row that the grid list draws the same way.
+    // The row's bounds, the device moved so that drawing goes in client
+    // coordinates (the device may be the row alone).
+    CRect RowBoundsOnDevice(CDC* dc, const DRAWITEMSTRUCT& dis);
+    // The row's image and state.
+    LVITEM RowImageAndState(int row);
+    // Column 0's text in its label, inset by half the margin on the left.
+    static void DrawLabelText(CDC* dc, const CRect& label, int margin, const CString& text, UINT format);
+    // Past column 0: the clip opened to the row's cells, out to right at least.
+    static void ClipToRowCells(CDC* dc, const CRect& bounds, int right);
+    // Column col's cell from cellLeft on, with the column's format; cellLeft
+    // moves past it. FALSE past the last column.
+    BOOL NextColumnCell(int col, const CRect& bounds, int& cellLeft, CRect& cell, int& columnFormat);
+    // A cell's text rectangle and its format aligned as its column is.
+    static CRect CellTextRect(const CRect& cell, int margin);
+    static UINT AlignedCellFormat(UINT format, int columnFormat);
+    // The right edges of the columns in the selected pen, from below the
+    // header to the client's bottom.
+    void DrawColumnLines(CDC* dc, const CRect& client);
+
     // The column under x in row coordinates (a boundary belongs to the left
     // column), or -1.
     int ColumnFromX(int x);
     // Opens the edit on a cell without closing or storing anything first.
     void OpenEdit(int row, int col, const CRect& rect);
+    // The open edit starts on the cell's text, all of it selected, and the
+    // parent hears that editing began.
+    void StartEditText(int row, int col);
     void CreateToolTip();
     int DropOptions() const;
     void MarkRows(int row, UINT state);

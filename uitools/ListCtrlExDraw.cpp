@@ -64,6 +64,87 @@ void DrawCheckBox(CDC* dc, int cx, int cy, bool checked)
 
 }  // namespace
 
+CRect CListCtrlEx::RowBoundsOnDevice(CDC* dc, const DRAWITEMSTRUCT& dis)
+{
+    CRect bounds;
+    GetItemRect(static_cast<int>(dis.itemID), &bounds, LVIR_BOUNDS);
+    dc->OffsetViewportOrg(dis.rcItem.left - bounds.left, dis.rcItem.top - bounds.top);
+    return bounds;
+}
+
+LVITEM CListCtrlEx::RowImageAndState(int row)
+{
+    LVITEM item{};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = row;
+    item.stateMask = 0xFFFF;
+    GetItem(&item);
+    return item;
+}
+
+void CListCtrlEx::DrawLabelText(CDC* dc, const CRect& label, int margin, const CString& text, UINT format)
+{
+    CRect t = label;
+    t.left += margin / 2;
+    t.right -= margin;
+    dc->DrawText(text, &t, format | DT_NOCLIP);
+}
+
+void CListCtrlEx::ClipToRowCells(CDC* dc, const CRect& bounds, int right)
+{
+    dc->SelectClipRgn(nullptr);
+    CRect clip = bounds;
+    clip.right = std::max(clip.right, right);
+    dc->IntersectClipRect(&clip);
+}
+
+BOOL CListCtrlEx::NextColumnCell(int col, const CRect& bounds, int& cellLeft, CRect& cell, int& columnFormat)
+{
+    LVCOLUMN lvc{};
+    lvc.mask = LVCF_FMT | LVCF_WIDTH;
+    if (!GetColumn(col, &lvc))
+        return FALSE;
+    cell = CRect(cellLeft, bounds.top, cellLeft + lvc.cx, bounds.bottom);
+    cellLeft = cell.right;
+    columnFormat = lvc.fmt;
+    return TRUE;
+}
+
+CRect CListCtrlEx::CellTextRect(const CRect& cell, int margin)
+{
+    CRect t = cell;
+    t.left += margin;
+    t.right -= margin;
+    return t;
+}
+
+UINT CListCtrlEx::AlignedCellFormat(UINT format, int columnFormat)
+{
+    if ((columnFormat & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
+        return format | DT_RIGHT;
+    if ((columnFormat & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
+        return format | DT_CENTER;
+    return format;
+}
+
+void CListCtrlEx::DrawColumnLines(CDC* dc, const CRect& client)
+{
+    CHeaderCtrl* header = GetHeaderCtrl();
+    CRect headerRect;
+    if (header != nullptr)
+        header->GetWindowRect(&headerRect);
+    const int headerHeight = header != nullptr ? headerRect.Height() : 0;
+    int x = -GetScrollPos(SB_HORZ);
+    for (int col = 0; x < client.right; ++col) {
+        LVCOLUMN lvc{};
+        lvc.mask = LVCF_WIDTH;
+        if (!GetColumn(col, &lvc))
+            break;
+        x += lvc.cx;
+        Line(dc, x - 1, headerHeight, x - 1, client.bottom);
+    }
+}
+
 int CListCtrlEx::DropOptions() const
 {
     return m_bDragSource ? m_nDragOptSelf : m_nDragOptOther;
@@ -78,11 +159,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     // The list hands over the text colour its custom drawing chose for the row.
     const COLORREF givenText = dc->GetTextColor();
     const int saved = dc->SaveDC();
-
-    CRect bounds;
-    GetItemRect(row, &bounds, LVIR_BOUNDS);
-    // The device may be the row alone; draw in client coordinates all the same.
-    dc->OffsetViewportOrg(dis->rcItem.left - bounds.left, dis->rcItem.top - bounds.top);
+    const CRect bounds = RowBoundsOnDevice(dc, *dis);
 
     CBrush windowBrush(::GetSysColor(COLOR_WINDOW));
     CBrush highlightBrush(::GetSysColor(COLOR_HIGHLIGHT));
@@ -109,11 +186,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     if (m_nFirstRowTop == -1 && row == 0)
         m_nFirstRowTop = bounds.top - 1;
 
-    LVITEM item{};
-    item.mask = LVIF_IMAGE | LVIF_STATE;
-    item.iItem = row;
-    item.stateMask = 0xFFFF;
-    GetItem(&item);
+    const LVITEM item = RowImageAndState(row);
     const bool listFocused = GetFocus() == this;
     bool selected = (item.state & LVIS_SELECTED) != 0 && (listFocused || (GetStyle() & LVS_SHOWSELALWAYS) != 0);
     bool dropMarked = (item.state & LVIS_DROPHILITED) != 0;
@@ -195,10 +268,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
             const int y = icon.top + (bounds.Height() - IconHeight(small)) / 2;
             small->Draw(dc, item.iImage, CPoint(icon.left, y), imageStyle);
         }
-        CRect t = label;
-        t.left += margin / 2;
-        t.right -= margin;
-        dc->DrawText(text0, &t, textFormat | DT_NOCLIP);
+        DrawLabelText(dc, label, margin, text0, textFormat);
     } else if (m_CheckBoxCol[0]) {
         if (small != nullptr) {
             const int x = icon.left + label.Width() / 2 - IconWidth(small) / 2;
@@ -207,10 +277,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
             DrawCheckBox(dc, bounds.left + width0 / 2, (bounds.top + bounds.bottom) / 2, _wtoi(text0) != 0);
         }
     } else {
-        CRect t = label;
-        t.left += margin / 2;
-        t.right -= margin;
-        dc->DrawText(text0, &t, textFormat | DT_NOCLIP);
+        DrawLabelText(dc, label, margin, text0, textFormat);
     }
 
     if (m_nHighlightType == 0) {
@@ -220,19 +287,12 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
         dc->SetTextColor(greyed ? ::GetSysColor(COLOR_GRAYTEXT) : cellText);
         dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
     }
-    dc->SelectClipRgn(nullptr);
-    CRect clip = bounds;
-    clip.right = std::max(clip.right, highlight.right);
-    dc->IntersectClipRect(&clip);
+    ClipToRowCells(dc, bounds, highlight.right);
 
     int cellLeft = bounds.left + width0;
-    for (int col = 1;; ++col) {
-        LVCOLUMN lvc{};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH;
-        if (!GetColumn(col, &lvc))
-            break;
-        CRect cell(cellLeft, bounds.top, cellLeft + lvc.cx, bounds.bottom);
-        cellLeft = cell.right;
+    CRect cell;
+    int columnFormat = 0;
+    for (int col = 1; NextColumnCell(col, bounds, cellLeft, cell, columnFormat); ++col) {
         if (m_nHighlightType == 0)
             dc->FillRect(&cell, &windowBrush);  // plain window background: only the label is highlighted
         const CString text = GetItemText(row, col);
@@ -247,17 +307,10 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
         }
         if (text.IsEmpty())
             continue;
-        CRect t = cell;
-        t.left += margin;
-        t.right -= margin;
-        UINT format = textFormat;
-        if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
-            format |= DT_RIGHT;
-        else if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
-            format |= DT_CENTER;
+        CRect t = CellTextRect(cell, margin);
         CFont* colFont = GetColFont(col);
         CFont* before = colFont->GetSafeHandle() != nullptr ? dc->SelectObject(colFont) : nullptr;
-        dc->DrawText(text, &t, format);
+        dc->DrawText(text, &t, AlignedCellFormat(textFormat, columnFormat));
         if (before != nullptr)
             dc->SelectObject(before);
     }
@@ -266,23 +319,9 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     if ((item.state & LVIS_FOCUSED) != 0 && listFocused)
         dc->DrawFocusRect(&highlight);
 
-    CHeaderCtrl* header = GetHeaderCtrl();
-    CRect headerRect;
-    if (header != nullptr)
-        header->GetWindowRect(&headerRect);
-    const int headerHeight = header != nullptr ? headerRect.Height() : 0;
-    const int scroll = GetScrollPos(SB_HORZ);
     auto verticals = [&](CPen* pen) {
         CPen* old = dc->SelectObject(pen);
-        int x = -scroll;
-        for (int col = 0; x < client.right; ++col) {
-            LVCOLUMN lvc{};
-            lvc.mask = LVCF_WIDTH;
-            if (!GetColumn(col, &lvc))
-                break;
-            x += lvc.cx;
-            Line(dc, x - 1, headerHeight, x - 1, client.bottom);
-        }
+        DrawColumnLines(dc, client);
         dc->SelectObject(old);
     };
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));

@@ -106,6 +106,11 @@ void CListCtrlEx::BeginEdit(int row, int col)
         if (m_pEdit->m_bOnlyNum)
             ::ImmAssociateContext(m_pEdit->GetSafeHwnd(), nullptr);
     }
+    StartEditText(row, col);
+}
+
+void CListCtrlEx::StartEditText(int row, int col)
+{
     m_pEdit->m_strInitial = GetItemText(row, col);
     m_pEdit->SetWindowText(m_pEdit->m_strInitial);
     m_pEdit->LimitText(m_EditLimit[col]);
@@ -234,15 +239,8 @@ void CListCtrlEx::OnLButtonDown(UINT nFlags, CPoint point)
             EndEdit();
             const CRect rect = GetEditRect(row, col);
             OpenEdit(row, col, rect);
-            if (m_pEdit != nullptr) {
-                m_pEdit->m_strInitial = GetItemText(row, col);
-                m_pEdit->SetWindowText(m_pEdit->m_strInitial);
-                m_pEdit->LimitText(m_EditLimit[col]);
-                m_pEdit->SetSel(0, -1);
-                m_pEdit->SendMessage(EM_SCROLLCARET);
-                m_pEdit->SetFocus();
-                PostCommand(GetParent(), m_nBeginEditMsgID);
-            }
+            if (m_pEdit != nullptr)
+                StartEditText(row, col);
         }
         if (col >= 0 && col < kMaxCols && m_CheckBoxCol[col] && !(row < kMaxRows && m_DisableCheckBoxRow[row]))
             SetItemText(row, col, _wtoi(GetItemText(row, col)) == 0 ? L"1" : L"0");

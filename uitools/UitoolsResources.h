@@ -1,19 +1,13 @@
 #pragma once
 // The Uitools library's own resources (module "Uitools"), not the program's.
 
-#include "platform/core/ResourceTable.h"
 #include "platform/core/String.h"
+#include "uitools/LibraryResources.h"
 
 // Makes the library's module current for its lifetime.
-class CUitoolsResources {
+class CUitoolsResources : public CLibraryResourceScope {
 public:
-    CUitoolsResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"Uitools")); }
-    ~CUitoolsResources() { AfxSetResourceHandle(m_saved); }
-    CUitoolsResources(const CUitoolsResources&) = delete;
-    CUitoolsResources& operator=(const CUitoolsResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CUitoolsResources() : CLibraryResourceScope(L"Uitools") {}
 };
 
 inline CString UitoolsString(UINT id)

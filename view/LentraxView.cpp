@@ -737,12 +737,7 @@ void CLentraxView::OnInitialUpdate()
     if (doc != nullptr && SwitchToCurrentPage() && m_pPage != nullptr) {
         if (kind == 1) {
             const CPageInfo& info = m_pPage->m_PageInfo;
-            m_bGrid = info.m_bGridShow;
-            m_dGridPitchX = info.m_dGridPitchX;
-            m_dGridPitchY = info.m_dGridPitchY;
-            m_dGridOriginOffset = info.m_dGridBind;
-            m_nGridOriginMode = info.m_nOriginMode;
-            m_gridOrigin = CDoublePoint(info.m_dOriginX, info.m_dOriginY);
+            TakePageGrid(info);
             if (info.pageKind <= 6 && info.m_nDirection == 1)
                 m_bVerticalPage = 1;
             KvPostViewFrameCommand(ID_FRAME_REFRESH_PAGE_BAR);
@@ -839,15 +834,7 @@ void CLentraxView::ActivateCommandState()
             ::SendMessage(frame, WM_COMMAND, ID_FRAME_CHECK_DOCUMENTS, 0);
         }
     }
-    CPDFuncManager::SetView(this);
-    CPDFuncManager::SetDataContainer(m_pPage);
-    CPDFuncManager::ShowInputBar();
-    const int funcKind = CPDFuncManager::GetFuncKind();
-    if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
-        KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
-        if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
-            tool->Activate();
-    }
+    BindCommandsToView();
 }
 
 void CLentraxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -23,6 +23,7 @@
 #include "document/FormatHandle.h"
 #include "render/CircuitCompareDisplay.h"
 
+#include <functional>
 #include <memory>
 
 class CDataContainer;
@@ -40,6 +41,7 @@ class CRectTracker;
 class COleDropTarget;
 class COleDataObject;
 class CRefManager;
+class CEntityRenderer;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -444,6 +446,10 @@ public:
     int IsPointInClient(const CDoublePoint& point) const;
     void DrawEntityNow(CEntity* e, COLORREF colour);
     void DrawEntitiesNow(CObList* list, COLORREF colour);
+    // Immediate drawing on the window: a prepared client DC and a renderer,
+    // the entities drawn through this view's transform while the active
+    // view's stays in force for everything else.
+    void DrawOnWindowNow(const std::function<void(CDC* dc, CEntityRenderer& renderer)>& draw);
     void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
     void UpdateFilletPreview();
     void UpdateChamferPreview();
@@ -936,6 +942,14 @@ protected:
     // Steps 4 of the activation: the command manager's state for this view.
     void ActivateCommandState();
     void ApplyPageScale();
+    // The grid of a drawing page as its page record keeps it.
+    void TakePageGrid(const CPageInfo& info);
+    // The header of symbol number of the page's library, when it has a
+    // frame (symbol values: origin, then two corners); FALSE otherwise.
+    BOOL PageSymbolFrame(int symbolNo, SymHeader& header) const;
+    // The command manager works on this view and its page: the input bar
+    // shown again, and a text tool woken unless the text box is up.
+    void BindCommandsToView();
 
     afx_msg LRESULT OnDocumentKind(WPARAM, LPARAM);
     afx_msg LRESULT OnPageScaleText(WPARAM, LPARAM);

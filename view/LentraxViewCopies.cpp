@@ -534,6 +534,34 @@ CEntity* CLentraxView::FindSymbolAt(const CDoublePoint& point) const
     return nullptr;
 }
 
+namespace {
+
+// A symbol's frame (values: origin, then two corners) placed at point and
+// scaled about it.
+CDoubleRect PlacedSymbolFrame(const double* v, const CDoublePoint& point, double scale)
+{
+    CDoublePoint a(v[2] + point.x - v[0], v[3] + point.y - v[1]);
+    CDoublePoint b(v[4] + point.x - v[0], v[5] + point.y - v[1]);
+    a.Scaling(point, scale);
+    b.Scaling(point, scale);
+    CDoubleRect frame(a, b);
+    frame.NormalizeRect();
+    return frame;
+}
+
+}  // namespace
+
+BOOL CLentraxView::PageSymbolFrame(int symbolNo, SymHeader& header) const
+{
+    KvCachedSymbol entry;
+    if (!KvSymbolServices().FindOrLoadSymbol(m_pPage->m_PageInfo.m_strSymbolLibrary, static_cast<WORD>(symbolNo),
+                                             entry) ||
+        entry.header232 == nullptr)
+        return FALSE;
+    CSymHeaderImage::Read(entry.header232, header);
+    return header.symbolValues[2] != -1.0 ? TRUE : FALSE;
+}
+
 int CLentraxView::GetSymbolWorldExtent(const CDoublePoint& point, int symbolNo, CDoubleRect& out) const
 {
     if (m_pPage == nullptr)
@@ -545,33 +573,15 @@ int CLentraxView::GetSymbolWorldExtent(const CDoublePoint& point, int symbolNo, 
     if (placed != nullptr && placed->m_bOwn && IsExpandedKind()) {
         SymHeader own{};
         CSymHeaderImage::Read(placed->m_OwnHeader, own);
-        const double* v = own.symbolValues;
-        if (v[2] != -1.0) {
-            CDoublePoint a(v[2] + point.x - v[0], v[3] + point.y - v[1]);
-            CDoublePoint b(v[4] + point.x - v[0], v[5] + point.y - v[1]);
-            a.Scaling(point, scale);
-            b.Scaling(point, scale);
-            out = CDoubleRect(a, b);
-            out.NormalizeRect();
+        if (own.symbolValues[2] != -1.0) {
+            out = PlacedSymbolFrame(own.symbolValues, point, scale);
             return 1;
         }
     }
-    KvCachedSymbol entry;
-    if (!KvSymbolServices().FindOrLoadSymbol(m_pPage->m_PageInfo.m_strSymbolLibrary, static_cast<WORD>(symbolNo),
-                                             entry) ||
-        entry.header232 == nullptr)
-        return 0;
     SymHeader header{};
-    CSymHeaderImage::Read(entry.header232, header);
-    const double* v = header.symbolValues;
-    if (v[2] == -1.0)
+    if (!PageSymbolFrame(symbolNo, header))
         return 0;
-    CDoublePoint a(v[2] + point.x - v[0], v[3] + point.y - v[1]);
-    CDoublePoint b(v[4] + point.x - v[0], v[5] + point.y - v[1]);
-    a.Scaling(point, scale);
-    b.Scaling(point, scale);
-    out = CDoubleRect(a, b);
-    out.NormalizeRect();
+    out = PlacedSymbolFrame(header.symbolValues, point, scale);
     return 1;
 }
 
@@ -741,17 +751,11 @@ void CLentraxView::DrawLayer(int layer, int colour)
 {
     if (GetSafeHwnd() == nullptr || m_pPage == nullptr)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const WofP active = CEntity::GetWofP();
-    CEntity::SetWofP(m_wofp);
-    {
-        CEntityRenderer renderer(this);
-        renderer.DrawLayerEntities(&dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
+    DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
+        renderer.DrawLayerEntities(dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
         if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
-            renderer.DrawLayerEntities(&dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
-    }
-    CEntity::SetWofP(active);
+            renderer.DrawLayerEntities(dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
+    });
 }
 
 void CLentraxView::SetPageLayerDisplay(int layer, BOOL on)

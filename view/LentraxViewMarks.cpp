@@ -72,41 +72,42 @@ void CLentraxView::DrawEntityNow(CEntity* e, COLORREF colour)
         DrawCrosshair(&dc, m_ptCursorMark);
 }
 
-void CLentraxView::DrawEntitiesNow(CObList* list, COLORREF colour)
+void CLentraxView::DrawOnWindowNow(const std::function<void(CDC* dc, CEntityRenderer& renderer)>& draw)
 {
-    if (list == nullptr || list->IsEmpty() || GetSafeHwnd() == nullptr)
-        return;
     CClientDC dc(this);
     OnPrepareDC(&dc);
     const WofP active = CEntity::GetWofP();
     CEntity::SetWofP(m_wofp);
     {
         CEntityRenderer renderer(this);
+        draw(&dc, renderer);
+    }
+    CEntity::SetWofP(active);
+}
+
+void CLentraxView::DrawEntitiesNow(CObList* list, COLORREF colour)
+{
+    if (list == nullptr || list->IsEmpty() || GetSafeHwnd() == nullptr)
+        return;
+    DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             auto* e = static_cast<CEntity*>(list->GetNext(pos));
             if (e == nullptr)
                 continue;
             if (e->m_nType == ENTITY_LINE && m_pPage != nullptr)
                 renderer.SetPenPosition(m_pPage->GetPrevEntity(e));
-            renderer.DrawEntity(&dc, e, static_cast<int>(colour));
+            renderer.DrawEntity(dc, e, static_cast<int>(colour));
         }
-    }
-    CEntity::SetWofP(active);
+    });
 }
 
 void CLentraxView::DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour)
 {
     if (list == nullptr || GetSafeHwnd() == nullptr)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const WofP active = CEntity::GetWofP();
-    CEntity::SetWofP(m_wofp);
-    {
-        CEntityRenderer renderer(this);
-        renderer.DrawEntityList(&dc, list, static_cast<int>(colour));
-    }
-    CEntity::SetWofP(active);
+    DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
+        renderer.DrawEntityList(dc, list, static_cast<int>(colour));
+    });
 }
 
 // ---- corner previews ----

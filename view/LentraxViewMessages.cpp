@@ -245,17 +245,9 @@ LRESULT CLentraxView::OnDrawEntityRange(WPARAM wParam, LPARAM lParam)
     }
     if (from == nullptr)
         return 1;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    // The entities draw through this view's transform; the active view's
-    // stays in force for everything else.
-    const WofP active = CEntity::GetWofP();
-    CEntity::SetWofP(m_wofp);
-    {
-        CEntityRenderer renderer(this);
-        renderer.DrawEntityRange(&dc, m_pPage->m_pList, from, reinterpret_cast<POSITION>(lParam));
-    }
-    CEntity::SetWofP(active);
+    DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
+        renderer.DrawEntityRange(dc, m_pPage->m_pList, from, reinterpret_cast<POSITION>(lParam));
+    });
     return 1;
 }
 

@@ -4,6 +4,9 @@
 #include "view/LentraxView.h"
 
 #include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
 #include "common/NumberText.h"
 #include "document/DrawingSideData.h"
 #include "document/DocumentCaches.h"
@@ -86,13 +89,7 @@ int CLentraxView::SwitchToCurrentPage()
         LoadPageFormat();
         // The lists under the page's coils, from the cross references now.
         DrawingSideData().UpdateCoilReferences(*doc, m_pPage);
-        const CPageInfo& info = m_pPage->m_PageInfo;
-        m_bGrid = info.m_bGridShow;
-        m_dGridPitchX = info.m_dGridPitchX;
-        m_dGridPitchY = info.m_dGridPitchY;
-        m_dGridOriginOffset = info.m_dGridBind;
-        m_nGridOriginMode = info.m_nOriginMode;
-        m_gridOrigin = CDoublePoint(info.m_dOriginX, info.m_dOriginY);
+        TakePageGrid(m_pPage->m_PageInfo);
         ApplyPageScale();
     }
     InitPageWindow(m_pPage, FALSE);
@@ -162,4 +159,27 @@ void CLentraxView::UpdateCaption()
     }
     if (CFrameWnd* frame = GetParentFrame())
         frame->SetWindowText(caption);
+}
+
+void CLentraxView::TakePageGrid(const CPageInfo& info)
+{
+    m_bGrid = info.m_bGridShow;
+    m_dGridPitchX = info.m_dGridPitchX;
+    m_dGridPitchY = info.m_dGridPitchY;
+    m_dGridOriginOffset = info.m_dGridBind;
+    m_nGridOriginMode = info.m_nOriginMode;
+    m_gridOrigin = CDoublePoint(info.m_dOriginX, info.m_dOriginY);
+}
+
+void CLentraxView::BindCommandsToView()
+{
+    CPDFuncManager::SetView(this);
+    CPDFuncManager::SetDataContainer(m_pPage);
+    CPDFuncManager::ShowInputBar();
+    const int funcKind = CPDFuncManager::GetFuncKind();
+    if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
+        KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
+        if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
+            tool->Activate();
+    }
 }

@@ -155,15 +155,7 @@ int CLentraxView::GoToPage(int n)
     }
 
     CPDFuncManager::Cancel();
-    CPDFuncManager::SetView(this);
-    CPDFuncManager::SetDataContainer(m_pPage);
-    CPDFuncManager::ShowInputBar();
-    const int funcKind = CPDFuncManager::GetFuncKind();
-    if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
-        KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
-        if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
-            tool->Activate();
-    }
+    BindCommandsToView();
 
     ApplyPageScale();
     host.SelectProjectTreePage(m_pPage->m_strPath, n);

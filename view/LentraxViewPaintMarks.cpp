@@ -137,16 +137,10 @@ int CLentraxView::GetLocationMarkRect(const CDoublePoint& point, int symbolNo, C
         }
         origin = placed->m_ptOwnBase;
     } else {
-        KvCachedSymbol entry;
-        if (!KvSymbolServices().FindOrLoadSymbol(m_pPage->m_PageInfo.m_strSymbolLibrary,
-                                                 static_cast<WORD>(symbolNo), entry) ||
-            entry.header232 == nullptr)
-            return 0;
         SymHeader header{};
-        CSymHeaderImage::Read(entry.header232, header);
-        const double* v = header.symbolValues;
-        if (v[2] == -1.0)
+        if (!PageSymbolFrame(symbolNo, header))
             return 0;
+        const double* v = header.symbolValues;
         origin = CDoublePoint(v[0], v[1]);
         extent = CDoubleRect(v[2], v[3], v[4], v[5]);
     }

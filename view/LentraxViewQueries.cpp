@@ -55,6 +55,37 @@ bool QueryFindCoilTexts(CLentraxDoc& doc, const CString& name, CString& comment,
     return true;
 }
 
+// Both coil queries: the device name (wParam), and the caller's buffer
+// (lParam) for the coil's comment or its location.
+enum class CoilText { Comment, Location };
+
+LRESULT QueryCoilText(CLentraxDoc* doc, WPARAM wParam, LPARAM lParam, CoilText which)
+{
+    const auto* name = reinterpret_cast<const wchar_t*>(wParam);
+    auto* out = reinterpret_cast<wchar_t*>(lParam);
+    CString comment, address, location;
+    if (name == nullptr || out == nullptr || doc == nullptr || !QueryFindCoilTexts(*doc, name, comment, address, location))
+        return 0;
+    QueryCopyCoilText(which == CoilText::Comment ? comment : location, out);
+    return 1;
+}
+
+// Both power-line queries: the point (wParam) and the answer (lParam);
+// without a page the answer is the point itself.
+LRESULT QueryOppositePowerLine(const CDataContainer* page, WPARAM wParam, LPARAM lParam,
+                               int (*opposite)(const KvCircuitGrid&, const CDoublePoint&, CDoublePoint&))
+{
+    const auto* point = reinterpret_cast<const CDoublePoint*>(wParam);
+    auto* result = reinterpret_cast<CDoublePoint*>(lParam);
+    if (point == nullptr || result == nullptr)
+        return 0;
+    if (page == nullptr) {
+        *result = *point;
+        return 0;
+    }
+    return opposite(KvCircuitGridOf(page->m_PageInfo), *point, *result);
+}
+
 } // namespace
 
 KvCollectArgs KvHorzCollectArgs(const KvSegmentQuery& q)
@@ -150,28 +181,12 @@ LRESULT CLentraxView::OnQueryCircuitSnap(WPARAM, LPARAM)
 
 LRESULT CLentraxView::OnPowerLineAcross(WPARAM wParam, LPARAM lParam)
 {
-    const auto* point = reinterpret_cast<const CDoublePoint*>(wParam);
-    auto* result = reinterpret_cast<CDoublePoint*>(lParam);
-    if (point == nullptr || result == nullptr)
-        return 0;
-    if (m_pPage == nullptr) {
-        *result = *point;
-        return 0;
-    }
-    return KvOppositePowerLineAcross(KvCircuitGridOf(m_pPage->m_PageInfo), *point, *result);
+    return QueryOppositePowerLine(m_pPage, wParam, lParam, KvOppositePowerLineAcross);
 }
 
 LRESULT CLentraxView::OnPowerLineAlong(WPARAM wParam, LPARAM lParam)
 {
-    const auto* point = reinterpret_cast<const CDoublePoint*>(wParam);
-    auto* result = reinterpret_cast<CDoublePoint*>(lParam);
-    if (point == nullptr || result == nullptr)
-        return 0;
-    if (m_pPage == nullptr) {
-        *result = *point;
-        return 0;
-    }
-    return KvOppositePowerLineAlong(KvCircuitGridOf(m_pPage->m_PageInfo), *point, *result);
+    return QueryOppositePowerLine(m_pPage, wParam, lParam, KvOppositePowerLineAlong);
 }
 
 LRESULT CLentraxView::OnCircuitArrow(WPARAM wParam, LPARAM)
@@ -278,24 +293,10 @@ LRESULT CLentraxView::OnIsDeviceAttribute(WPARAM wParam, LPARAM)
 
 LRESULT CLentraxView::OnCoilComment(WPARAM wParam, LPARAM lParam)
 {
-    const auto* name = reinterpret_cast<const wchar_t*>(wParam);
-    auto* out = reinterpret_cast<wchar_t*>(lParam);
-    CLentraxDoc* doc = GetDocument();
-    CString comment, address, location;
-    if (name == nullptr || out == nullptr || doc == nullptr || !QueryFindCoilTexts(*doc, name, comment, address, location))
-        return 0;
-    QueryCopyCoilText(comment, out);
-    return 1;
+    return QueryCoilText(GetDocument(), wParam, lParam, CoilText::Comment);
 }
 
 LRESULT CLentraxView::OnCoilLocation(WPARAM wParam, LPARAM lParam)
 {
-    const auto* name = reinterpret_cast<const wchar_t*>(wParam);
-    auto* out = reinterpret_cast<wchar_t*>(lParam);
-    CLentraxDoc* doc = GetDocument();
-    CString comment, address, location;
-    if (name == nullptr || out == nullptr || doc == nullptr || !QueryFindCoilTexts(*doc, name, comment, address, location))
-        return 0;
-    QueryCopyCoilText(location, out);
-    return 1;
+    return QueryCoilText(GetDocument(), wParam, lParam, CoilText::Location);
 }

@@ -8,22 +8,11 @@
 #include "common/EntityCopy.h"
 #include "common/PageAccess.h"
 #include "document/DataContainer.h"
+#include "render/ContainerPageAccess.h"
 #include "view/LentraxView.h"
 #include "view/ViewChangeMessages.h"
 
-class CEditPageAccess : public CPageAccess {
-public:
-    explicit CEditPageAccess(CDataContainer* page) : m_pPage(page) {}
-    CObList* GetEntityList() const override { return m_pPage != nullptr ? m_pPage->m_pList : nullptr; }
-    CPageInfo* GetPageInfo() const override { return m_pPage != nullptr ? &m_pPage->m_PageInfo : nullptr; }
-    CEntity* GetPrevEntity(CEntity* entity, POSITION* out) const override
-    {
-        return m_pPage != nullptr ? m_pPage->GetPrevEntity(entity, out) : nullptr;
-    }
-
-private:
-    CDataContainer* m_pPage;
-};
+using CEditPageAccess = CContainerPageAccess;
 
 // The select command runs as the current command (type 0) or as the
 // interrupt command (type 1).

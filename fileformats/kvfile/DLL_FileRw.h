@@ -24,6 +24,7 @@
 class CDrawingFile;
 class CFile;
 class CPageStream;
+struct RecordReadModes;
 class CRecordArena;
 struct KvRecordSpan;
 
@@ -308,6 +309,8 @@ private:
     int ReadSymbolOf(CDrawingFile& file, int kind, int number, int option);
     // Reads number from a file that must be of kind (2 symbols, 6 sign symbols).
     int ReadSymbolFile(CDrawingFile& file, int kind, int number, int option);
+    // The same from the file at path (the name checked first).
+    int ReadSymbolPath(const wchar_t* path, int kind, int number, int option);
     void TakeSymbolGeometry();
     // Writes the stream (information block, records, check byte) as symbol
     // number's chain in a copy of the file, then replaces the file.
@@ -316,8 +319,23 @@ private:
     int WriteSymbolWork(CDrawingFile& file, int kind, short number, const std::vector<BYTE>& stream);
     // Decodes count records of a stream that has no check byte behind them.
     int DecodeRecords(CPageStream& stream, unsigned count, int option);
+    // The record reader's modes as the read modes now set ask.
+    RecordReadModes ReaderModes();
     // Writes bytes as the whole of a new file at path, beside and renamed.
     int WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes);
+    // What the symbol and format writes share. Takes the caller's record
+    // list and encodes its count records; 0 (the error set) when one cannot
+    // be encoded, and then nothing is written.
+    int EncodeRecordList(entity* head, entity* tail, unsigned count, std::vector<BYTE>& records, DWORD& written);
+    // Puts the records and the check byte behind the information block.
+    static void AppendRecordsAndCheck(std::vector<BYTE>& stream, const std::vector<BYTE>& records);
+    // A symbol write begins here: 0 (the error set) without a path, header
+    // or information block, or for a number outside 1 to 9999.
+    int StartSymbolWrite(const wchar_t* path, const SymbolHeader* header, const void* info, short number);
+    // Writes a symbol's information block (with the count of its records)
+    // and its records as symbol number.
+    int WriteSymbolEntry(const wchar_t* path, SymbolHeader* header, short number, const SymHeader& info,
+                         const std::vector<BYTE>& records, DWORD written);
     void ResetReadModes();
     // Formats.
     void FmtHeaderWSet(const SymHeader* info, const reference* ref);

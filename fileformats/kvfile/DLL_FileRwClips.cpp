@@ -36,12 +36,7 @@ int ClampedLength(long long length)
 
 int CDLL_FileRw::DecodeRecords(CPageStream& stream, unsigned count, int option)
 {
-    RecordReadModes modes;
-    modes.sequential = SequentialRead != 0;
-    modes.byteLimit = ByteLimit;
-    modes.bytesConsumed = &BytesConsumed;
-    modes.symbolRead = SymbolRead != 0;
-    modes.markFilter = ContiguousRead != 0 && MarkOption != 0;
+    const RecordReadModes modes = ReaderModes();
     CRecordReader reader(stream, option, modes);
     if (!reader.ReadRecords(count, RecordHead, RecordTail, RecordCount)) {
         FileError = reader.LastError();

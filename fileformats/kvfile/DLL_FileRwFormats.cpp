@@ -61,21 +61,17 @@ int CDLL_FileRw::FmtDataWrite(const wchar_t* path, SymbolHeader* header, short, 
     FileError.Empty();
     if (!path || !header || !info)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_FORMAT_INFORMATION));
-    RecordHead = head;
-    RecordTail = tail;
     std::vector<BYTE> records;
-    CRecordWriter writer(records);
     DWORD written = 0;
     // Nothing is written when a record cannot be encoded: the old file stays.
-    if (count != 0 && !writer.WriteList(head, written))
-        return Failed(writer.LastError());
+    if (!EncodeRecordList(head, tail, count, records, written))
+        return 0;
     info->recordCount = written;
     SymbolFileHeader = *header;
     std::vector<BYTE> bytes(kFormatHeaderSize);
     if (!EncodeFormatHeader(SymbolFileHeader, *info, ref, bytes.data()))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FORMAT_TEXT_HAS_CHARACTER_CODE_PAGE_932));
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    bytes.push_back(GetDataSumcheck(bytes.data(), static_cast<int>(bytes.size())));
+    AppendRecordsAndCheck(bytes, records);
     return WriteWholeFile(path, bytes);
 }
 

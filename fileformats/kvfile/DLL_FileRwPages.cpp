@@ -237,7 +237,7 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
     return 1;
 }
 
-int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
+RecordReadModes CDLL_FileRw::ReaderModes()
 {
     RecordReadModes modes;
     modes.sequential = SequentialRead != 0;
@@ -245,6 +245,12 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     modes.bytesConsumed = &BytesConsumed;
     modes.symbolRead = SymbolRead != 0;
     modes.markFilter = ContiguousRead != 0 && MarkOption != 0;
+    return modes;
+}
+
+int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
+{
+    RecordReadModes modes = ReaderModes();
     modes.arena = ReadArena;
     if (ReadArena)
         ReadArena->Expect(count);

@@ -8,6 +8,7 @@
 #include "platform/core/LibraryText.h"
 #include "platform/core/ResourceTable.h"
 #include "resources/ids/kvfile.h"
+#include "uitools/LibraryResources.h"
 
 namespace {
 
@@ -32,15 +33,9 @@ bool ReadSeal(const wchar_t* path, CString& drawingName, bool& sealed, CString& 
 
 // The library's own resources are current while its dialog runs; the
 // caller's come back whatever happens.
-class CLibraryResources {
+class CLibraryResources : public CLibraryResourceScope {
 public:
-    CLibraryResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"KVFILE")); }
-    ~CLibraryResources() { AfxSetResourceHandle(m_saved); }
-    CLibraryResources(const CLibraryResources&) = delete;
-    CLibraryResources& operator=(const CLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CLibraryResources() : CLibraryResourceScope(L"KVFILE") {}
 };
 
 }  // namespace

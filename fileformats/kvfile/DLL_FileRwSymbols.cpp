@@ -145,15 +145,12 @@ int CDLL_FileRw::SymbolDataCreate(const wchar_t* path, SymbolHeader* header)
 
 int CDLL_FileRw::WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes)
 {
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
+    switch (CDrawingFile::ReplaceWhole(path, bytes.data(), static_cast<int>(bytes.size()))) {
+    case CDrawingFile::Replaced::Done: return 1;
+    case CDrawingFile::Replaced::NotCreated:
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_CREATED));
-    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (ok && closed && CDrawingFile::ReplaceWith(temp, path))
-        return 1;
-    CDrawingFile::Remove(temp);
+    case CDrawingFile::Replaced::NotWritten: break;
+    }
     return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_WRITTEN));
 }
 
@@ -226,20 +223,37 @@ int CDLL_FileRw::ReadSymbolFile(CDrawingFile& file, int kind, int number, int op
     return ReadSymbolOf(file, kind, number, option);
 }
 
-int CDLL_FileRw::SymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
-                             SymHeader* info, int option)
+int CDLL_FileRw::ReadSymbolPath(const wchar_t* path, int kind, int number, int option)
 {
     CDrawingFile file;
     if (!path || !file.OpenRead(FileNameCheck(path)))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
-    if (!ReadSymbolFile(file, kKindSymbols, number, option))
-        return 0;
+    return ReadSymbolFile(file, kind, number, option);
+}
+
+namespace {
+
+// What every symbol read hands back last: the file's header, the symbol's
+// information block and the count of records read.
+template <typename Info>
+int HandSymbolReadOut(const CDLL_FileRw& rw, SymbolHeader* header, Info* info, const Info& read, unsigned& count)
+{
     if (header)
-        *header = SymbolFileHeader;
+        *header = rw.SymbolFileHeader;
     if (info)
-        *info = SymbolInfo;
-    count = RecordCount;
+        *info = read;
+    count = rw.RecordCount;
     return 1;
+}
+
+}  // namespace
+
+int CDLL_FileRw::SymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
+                             SymHeader* info, int option)
+{
+    if (!ReadSymbolPath(path, kKindSymbols, number, option))
+        return 0;
+    return HandSymbolReadOut(*this, header, info, SymbolInfo, count);
 }
 
 int CDLL_FileRw::OpenedSymDataRead(CFile& file, SymbolHeader* header, short number, unsigned& count,
@@ -248,28 +262,15 @@ int CDLL_FileRw::OpenedSymDataRead(CFile& file, SymbolHeader* header, short numb
     CDrawingFile f(file);
     if (!ReadSymbolFile(f, kKindSymbols, number, option))
         return 0;
-    if (header)
-        *header = SymbolFileHeader;
-    if (info)
-        *info = SymbolInfo;
-    count = RecordCount;
-    return 1;
+    return HandSymbolReadOut(*this, header, info, SymbolInfo, count);
 }
 
 int CDLL_FileRw::SignSymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
                                  SignSymHeader* info, int option)
 {
-    CDrawingFile file;
-    if (!path || !file.OpenRead(FileNameCheck(path)))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
-    if (!ReadSymbolFile(file, kKindSignSymbols, number, option))
+    if (!ReadSymbolPath(path, kKindSignSymbols, number, option))
         return 0;
-    if (header)
-        *header = SymbolFileHeader;
-    if (info)
-        *info = SignSymbolInfo;
-    count = RecordCount;
-    return 1;
+    return HandSymbolReadOut(*this, header, info, SignSymbolInfo, count);
 }
 
 // --- Writing ---
@@ -326,13 +327,6 @@ int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, in
 
 namespace {
 
-// The stream of a symbol: information block, records, check byte.
-void FinishStream(std::vector<BYTE>& stream, const std::vector<BYTE>& records)
-{
-    stream.insert(stream.end(), records.begin(), records.end());
-    stream.push_back(CDLL_FileRw::GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
-}
-
 bool IsWritableNumber(short number)
 {
     return number >= 1 && number <= kHighestSymbol;
@@ -340,73 +334,86 @@ bool IsWritableNumber(short number)
 
 }  // namespace
 
-int CDLL_FileRw::SymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count, entity* head,
-                              entity* tail, SymHeader* info, int)
+int CDLL_FileRw::StartSymbolWrite(const wchar_t* path, const SymbolHeader* header, const void* info, short number)
 {
     FileError.Empty();
     if (!path || !header || !info)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
     if (!IsWritableNumber(number))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
+    return 1;
+}
+
+int CDLL_FileRw::EncodeRecordList(entity* head, entity* tail, unsigned count, std::vector<BYTE>& records,
+                                  DWORD& written)
+{
     RecordHead = head;
     RecordTail = tail;
-    std::vector<BYTE> records;
     CRecordWriter writer(records);
-    DWORD written = 0;
+    written = 0;
     if (count != 0 && !writer.WriteList(head, written))
         return Failed(writer.LastError());
-    SymbolInfo = *info;
+    return 1;
+}
+
+void CDLL_FileRw::AppendRecordsAndCheck(std::vector<BYTE>& stream, const std::vector<BYTE>& records)
+{
+    stream.insert(stream.end(), records.begin(), records.end());
+    stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
+}
+
+int CDLL_FileRw::WriteSymbolEntry(const wchar_t* path, SymbolHeader* header, short number, const SymHeader& info,
+                                  const std::vector<BYTE>& records, DWORD written)
+{
+    SymbolInfo = info;
     SymbolInfo.recordCount = written;
     std::vector<BYTE> stream(kSymbolInfoSize);
     if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_TEXT_HAS_CHARACTER_CODE_PAGE_932));
-    FinishStream(stream, records);
+    AppendRecordsAndCheck(stream, records);
     return WriteSymbolStream(path, header, kKindSymbols, number, stream);
+}
+
+int CDLL_FileRw::SymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count, entity* head,
+                              entity* tail, SymHeader* info, int)
+{
+    if (!StartSymbolWrite(path, header, info, number))
+        return 0;
+    std::vector<BYTE> records;
+    DWORD written = 0;
+    if (!EncodeRecordList(head, tail, count, records, written))
+        return 0;
+    return WriteSymbolEntry(path, header, number, *info, records, written);
 }
 
 int CDLL_FileRw::SignSymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count,
                                   entity* head, entity* tail, SignSymHeader* info, int)
 {
-    FileError.Empty();
-    if (!path || !header || !info)
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
-    if (!IsWritableNumber(number))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
-    RecordHead = head;
-    RecordTail = tail;
+    if (!StartSymbolWrite(path, header, info, number))
+        return 0;
     std::vector<BYTE> records;
-    CRecordWriter writer(records);
     DWORD written = 0;
-    if (count != 0 && !writer.WriteList(head, written))
-        return Failed(writer.LastError());
+    if (!EncodeRecordList(head, tail, count, records, written))
+        return 0;
     SignSymbolInfo = *info;
     SignSymbolInfo.recordCount = written;
     std::vector<BYTE> stream(kSymbolInfoSize);
     if (!EncodeSignSymbolInfo(SignSymbolInfo, stream.data()))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SIGN_TEXT_HAS_CHARACTER_CODE_PAGE_932));
-    FinishStream(stream, records);
+    AppendRecordsAndCheck(stream, records);
     return WriteSymbolStream(path, header, kKindSignSymbols, number, stream);
 }
 
 int CDLL_FileRw::SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count,
                                    search* selection, SymHeader* info)
 {
-    FileError.Empty();
-    if (!path || !header || !info)
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
-    if (!IsWritableNumber(number))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
+    if (!StartSymbolWrite(path, header, info, number))
+        return 0;
     std::vector<BYTE> records;
     CRecordWriter writer(records);
     DWORD written = 0;
     const int n = count > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(count);
     if (!writer.WriteSelected(selection, n, written))
         return Failed(writer.LastError());
-    SymbolInfo = *info;
-    SymbolInfo.recordCount = written;
-    std::vector<BYTE> stream(kSymbolInfoSize);
-    if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_TEXT_HAS_CHARACTER_CODE_PAGE_932));
-    FinishStream(stream, records);
-    return WriteSymbolStream(path, header, kKindSymbols, number, stream);
+    return WriteSymbolEntry(path, header, number, *info, records, written);
 }

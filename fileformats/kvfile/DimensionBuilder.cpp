@@ -56,6 +56,26 @@ void RotateAbout(const double* centre, double angle, double* point)
     point[1] = centre[1] + v[1];
 }
 
+// A new dimension record of the given values, on no list yet.
+DimensionRecord* NewDimensionRecord(const dimension2& values)
+{
+    auto* dim = static_cast<DimensionRecord*>(NewRecord(kRecDimension));
+    static_cast<dimension2&>(*dim) = values;
+    dim->type = kRecDimension;
+    dim->next = dim->prev = nullptr;
+    return dim;
+}
+
+// The dimension's own copy of count points (none for 0).
+void CopyDimensionPoints(DimensionRecord* dim, const double* points, int count)
+{
+    dim->points = nullptr;
+    if (count > 0) {
+        dim->points = new double[static_cast<std::size_t>(count) * 2];
+        std::memcpy(dim->points, points, sizeof(double) * 2 * static_cast<std::size_t>(count));
+    }
+}
+
 }  // namespace
 
 // --- Value texts ---
@@ -465,17 +485,16 @@ int CDimensionBuilder::DimensionDataCopy(const dimension2& definition, signed ch
                                          entity*& head, entity*& tail, DWORD& count)
 {
     UseSettings(definition);
-    auto* dim = static_cast<DimensionRecord*>(NewRecord(kRecDimension));
-    static_cast<dimension2&>(*dim) = definition;
-    dim->type = kRecDimension;
-    dim->next = dim->prev = nullptr;
-    dim->points = nullptr;
+    DimensionRecord* dim = NewDimensionRecord(definition);
     dim->pointCount = definition.pointCount > 0 && definition.points ? definition.pointCount : 0;
-    if (dim->pointCount > 0) {
-        dim->points = new double[static_cast<std::size_t>(dim->pointCount) * 2];
-        std::memcpy(dim->points, definition.points, sizeof(double) * 2 * static_cast<std::size_t>(dim->pointCount));
-    }
+    CopyDimensionPoints(dim, definition.points, dim->pointCount);
     dim->extra[0] = 1;
+    return AppendDimension(dim, endFlag1, endFlag2, head, tail, count);
+}
+
+int CDimensionBuilder::AppendDimension(DimensionRecord* dim, signed char endFlag1, signed char endFlag2,
+                                       entity*& head, entity*& tail, DWORD& count)
+{
     dim->textGap = 50.0;
     dim->endFlag1 = endFlag1;
     dim->endFlag2 = endFlag2;
@@ -491,10 +510,7 @@ int CDimensionBuilder::DimensionMemorySet(const double* points, const double* va
 {
     if (pointCount < 0 || pointCount > 32767)
         return -1;
-    auto* dim = static_cast<DimensionRecord*>(NewRecord(kRecDimension));
-    static_cast<dimension2&>(*dim) = m_settings;
-    dim->type = kRecDimension;
-    dim->next = dim->prev = nullptr;
+    DimensionRecord* dim = NewDimensionRecord(m_settings);
     dim->extra[0] = 1;
     dim->extra[2] = 0;
     dim->kind = static_cast<BYTE>(kind);
@@ -508,18 +524,8 @@ int CDimensionBuilder::DimensionMemorySet(const double* points, const double* va
     dim->arcStart = values[5];
     dim->arcSweep = values[6];
     dim->pointCount = static_cast<short>(pointCount);
-    dim->points = nullptr;
-    if (pointCount > 0) {
-        dim->points = new double[static_cast<std::size_t>(pointCount) * 2];
-        std::memcpy(dim->points, points, sizeof(double) * 2 * static_cast<std::size_t>(pointCount));
-    }
-    dim->textGap = 50.0;
-    dim->endFlag1 = endFlag1;
-    dim->endFlag2 = endFlag2;
-    dim->text = nullptr;
-    AttachText(dim);
-    AppendToList(head, tail, count, dim);
-    return 0;
+    CopyDimensionPoints(dim, points, pointCount);
+    return AppendDimension(dim, endFlag1, endFlag2, head, tail, count);
 }
 
 int CDimensionBuilder::DivisionDimX(const double* source, int n, const double* values, int direction,

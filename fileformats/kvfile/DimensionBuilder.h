@@ -67,6 +67,10 @@ private:
 
     // Builds the value text of the dimension and attaches it.
     int AttachText(DimensionRecord* dim);
+    // What both dimension builders do last: the text gap and end marks set,
+    // the value text attached, the record appended to the list.
+    int AppendDimension(DimensionRecord* dim, signed char endFlag1, signed char endFlag2, entity*& head,
+                        entity*& tail, DWORD& count);
     TextPlacement LinearText(const dimension2& d) const;
     TextPlacement AngularText(const dimension2& d) const;
     TextPlacement IsometricText(const dimension2& d) const;

@@ -528,6 +528,20 @@ bool CDrawingFile::ReplaceWith(const wchar_t* from, const wchar_t* to)
     return ::MoveFileEx(from, to, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
+CDrawingFile::Replaced CDrawingFile::ReplaceWhole(const wchar_t* path, const void* bytes, int count)
+{
+    const CString temp = TempPathBeside(path);
+    CDrawingFile file;
+    if (!file.Create(temp))
+        return Replaced::NotCreated;
+    const bool ok = file.WriteAt(0, bytes, count) && file.Flush();
+    const bool closed = file.Close();
+    if (ok && closed && ReplaceWith(temp, path))
+        return Replaced::Done;
+    Remove(temp);
+    return Replaced::NotWritten;
+}
+
 bool CDrawingFile::Remove(const wchar_t* path)
 {
     if (FaultBlocks())

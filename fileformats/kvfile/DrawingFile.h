@@ -59,6 +59,10 @@ public:
     static bool CopyWhole(const wchar_t* from, const wchar_t* to);
     // Renames from over to, in one step.
     static bool ReplaceWith(const wchar_t* from, const wchar_t* to);
+    // Replaces the file by count bytes: written and flushed beside it, then
+    // renamed over it; the file beside never stays behind on a failure.
+    enum class Replaced { Done, NotCreated, NotWritten };
+    static Replaced ReplaceWhole(const wchar_t* path, const void* bytes, int count);
     static bool Remove(const wchar_t* path);
     // Puts the folder entry of path on the disk; false when the folder
     // cannot be opened or the system reports the sync failed.

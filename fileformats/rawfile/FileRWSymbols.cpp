@@ -296,15 +296,11 @@ int CFileRW::FmtDataWrite(const wchar_t* path, SymbolHeader* header, unsigned co
     StreamSum = GetDataSumcheck(m_Buffer.data(), p);
     m_Buffer.push_back(StreamSum);
 
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
+    switch (CDrawingFile::ReplaceWhole(path, m_Buffer.data(), static_cast<int>(m_Buffer.size()))) {
+    case CDrawingFile::Replaced::Done: return 1;
+    case CDrawingFile::Replaced::NotCreated:
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FORMAT_FILE_CANNOT_BE_CREATED));
-    const bool ok = file.WriteAt(0, m_Buffer.data(), static_cast<int>(m_Buffer.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
-        CDrawingFile::Remove(temp);
-        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FORMAT_FILE_CANNOT_BE_WRITTEN));
+    case CDrawingFile::Replaced::NotWritten: break;
     }
-    return 1;
+    return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FORMAT_FILE_CANNOT_BE_WRITTEN));
 }

@@ -12,6 +12,7 @@
 #include "platform/core/files/Path.h"
 #include "platform/win/WinApi.h"
 #include "resources/ids/capacity.h"
+#include "uitools/LibraryResources.h"
 
 #include <cmath>
 #include <utility>
@@ -34,15 +35,9 @@ double RoundTo5(double v)
     return std::round(v * 1e5) / 1e5;
 }
 
-class CLibraryResources {
+class CLibraryResources : public CLibraryResourceScope {
 public:
-    CLibraryResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"Capacity")); }
-    ~CLibraryResources() { AfxSetResourceHandle(m_saved); }
-    CLibraryResources(const CLibraryResources&) = delete;
-    CLibraryResources& operator=(const CLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CLibraryResources() : CLibraryResourceScope(L"Capacity") {}
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "outside/entcore/RoundFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ CCircle::CCircle()
 
 BOOL CCircle::IsOval() const
 {
-    return m_dRadius2 > 0.0 && m_dRadius2 != m_dRadius;
+    return KvIsOvalRadii(m_dRadius, m_dRadius2) ? TRUE : FALSE;
 }
 
 bool CCircle::operator==(const CCircle& other) const
@@ -35,10 +36,7 @@ constexpr double kDegree = 0.017453292519943295;
 
 CDoublePoint CCircle::GetCirclePoint(double angle) const
 {
-    const double r2 = IsOval() ? m_dRadius2 : m_dRadius;
-    const double x = m_dRadius * std::cos(angle), y = r2 * std::sin(angle);
-    const double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
-    return CDoublePoint(m_ptCenter.x + x * c - y * s, m_ptCenter.y + x * s + y * c);
+    return KvRoundPoint(m_ptCenter, m_dRadius, m_dRadius2, m_dAngle, angle);
 }
 
 void CCircle::BuildShape(CEntityShape& shape, CDC*) const
@@ -58,12 +56,7 @@ void CCircle::BuildShape(CEntityShape& shape, CDC*) const
 
 bool CCircle::QuickBounds(CDoubleRect& out) const
 {
-    // Any turn of the axes stays within the larger radius.
-    const double r = IsOval() ? std::max(std::fabs(m_dRadius), std::fabs(m_dRadius2)) : std::fabs(m_dRadius);
-    out.x1 = m_ptCenter.x - r;
-    out.y1 = m_ptCenter.y - r;
-    out.x2 = m_ptCenter.x + r;
-    out.y2 = m_ptCenter.y + r;
+    KvRoundBounds(m_ptCenter, m_dRadius, m_dRadius2, out);
     return true;
 }
 

@@ -49,18 +49,13 @@ bool CLine::QuickBounds(CDoubleRect& out) const
     return true;
 }
 
+// The ends (as Edge gives them), then the middle.
 int CLine::GetMarkPos(CDoublePoint* points, CDC*)
 {
-    if (!points)
-        return 0;
-    CDoublePoint start;
-    if (!StartOf(m_pStart, start)) {
-        points[0] = m_Point;
-        return 1;
-    }
-    points[0] = start;
-    points[1] = m_Point;
-    points[2] = CDoublePoint((start.x + m_Point.x) / 2, (start.y + m_Point.y) / 2);
+    const int ends = CLine::Edge(points);
+    if (ends != 2)
+        return ends;
+    points[2] = CDoublePoint((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
     return 3;
 }
 

@@ -1,10 +1,9 @@
 // The wire number list laid out as pages.
+#include "outside/linetag/ListPage.h"
 #include "outside/linetag/NameLines.h"
 #include "outside/linetag/WireNumber.h"
 
 #include "outside/entcore/Entity.h"
-#include "outside/entcore/Line.h"
-#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 #include "resources/ids/linetag.h"
@@ -25,19 +24,6 @@ constexpr double kNumberWidth = 150.0;
 constexpr double kWireWidth = 500.0;
 constexpr double kMarkerWidth = 250.0;
 constexpr double kMinDeviceWidth = 400.0;
-
-void PaperSize(const CPageInfo* info, double& width, double& height)
-{
-    static const int kSizes[7][2] = {{2100, 2970}, {2970, 2100}, {2970, 4200}, {4200, 2970},
-                                     {5940, 4200}, {8400, 5940}, {11880, 8400}};
-    int kind = info && info->paperKind <= 6 ? info->paperKind : 3;
-    width = kSizes[kind][0];
-    height = kSizes[kind][1];
-    if (info && info->m_bOwnPaperSize && info->m_nPaperWidth > 0 && info->m_nPaperHeight > 0) {
-        width = info->m_nPaperWidth;
-        height = info->m_nPaperHeight;
-    }
-}
 
 CString Text(UINT id)
 {
@@ -71,7 +57,7 @@ class CPageMaker {
 public:
     CPageMaker(CObList* pages, const CPageInfo* info) : m_pages(pages)
     {
-        PaperSize(info, m_width, m_height);
+        KvListPaperSize(info, m_width, m_height);
         m_left = kMargin;
         m_right = m_width - kMargin;
         if (m_right - m_left < kNumberWidth + kWireWidth + kMarkerWidth + kMinDeviceWidth)
@@ -146,27 +132,10 @@ private:
 
     CText* AddText(const CString& text, double x, double y, WORD horizontal)
     {
-        if (text.IsEmpty())
-            return nullptr;
-        auto* t = new CText;
-        t->SetText(text);
-        t->SetPoint(CDoublePoint(x, y));
-        t->m_dHeight = kTextHeight;
-        t->m_dAngle = 0.0;
-        t->m_nPosiH = horizontal;
-        t->m_nPosiV = 1;
-        m_page->AddTail(t);
-        return t;
+        return KvAddListText(*m_page, text, x, y, kTextHeight, horizontal);
     }
 
-    void AddLine(const CDoublePoint& from, const CDoublePoint& to)
-    {
-        auto* pen = new CMovePen(from);
-        m_page->AddTail(pen);
-        auto* line = new CLine(to);
-        line->m_pStart = pen;
-        m_page->AddTail(line);
-    }
+    void AddLine(const CDoublePoint& from, const CDoublePoint& to) { KvAddListLine(*m_page, from, to); }
 
     CObList* m_pages;
     CEntityList* m_page = nullptr;

@@ -64,13 +64,7 @@ void CDesignChangeDialog::FillList(int selectRecord)
     SendDlgItemMessage(IDC_SEAL_LIST, LB_RESETCONTENT);
     int select = -1;
     for (size_t i : m_sgn.DesignChanges()) {
-        const CSgnRecord& r = m_sgn.m_records[i];
-        const CString code = r.Code(), date = r.Date(), description = r.Description();
-        const CString row = KvLibraryFormat(L"Seal", IDS_SEAL_CHANGE_ROW, r.Page(), r.ChangeNumber(),
-                                            static_cast<const wchar_t*>(date), static_cast<const wchar_t*>(code),
-                                            static_cast<const wchar_t*>(description));
-        const int item =
-            static_cast<int>(SendDlgItemMessage(IDC_SEAL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.GetString())));
+        const int item = AddSealChangeRow(this, m_sgn.m_records[i]);
         SendDlgItemMessage(IDC_SEAL_LIST, LB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
         if (static_cast<int>(i) == selectRecord)
             select = item;

@@ -18,12 +18,7 @@ BOOL CDesignChangeSealDialog::OnInitDialog()
     for (int k = 0; k < CSgnRecord::kSigners; ++k)
         SendDlgItemMessage(IDC_SEAL_DATE1 + k, EM_LIMITTEXT, CSgnRecord::kDateBytes);
     for (size_t i : m_changes) {
-        const CSgnRecord& r = m_sgn.m_records[i];
-        const CString code = r.Code(), date = r.Date(), description = r.Description();
-        const CString row = KvLibraryFormat(L"Seal", IDS_SEAL_CHANGE_ROW, r.Page(), r.ChangeNumber(),
-                                            static_cast<const wchar_t*>(date), static_cast<const wchar_t*>(code),
-                                            static_cast<const wchar_t*>(description));
-        SendDlgItemMessage(IDC_SEAL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.GetString()));
+        AddSealChangeRow(this, m_sgn.m_records[i]);
     }
     if (!m_changes.empty()) {
         SendDlgItemMessage(IDC_SEAL_LIST, LB_SETCURSEL, 0);

@@ -1,5 +1,7 @@
 #include "outside/seal/SealDatabase.h"
 
+#include "outside/seal/SealFileRead.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
@@ -122,13 +124,7 @@ int CSealDatabase::Load()
 {
     m_persons.clear();
     m_nMarkSymbol = 0;
-    const CString path = FilePath();
-    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-        return kMissing;
-    std::string bytes;
-    if (!KvReadWholeFile(KvNativePath(path), bytes))
-        return kDamaged;
-    return Decode(bytes);
+    return ReadSealFile<CSealDatabase>(FilePath(), [this](const std::string& bytes) { return Decode(bytes); });
 }
 
 BOOL CSealDatabase::Save() const

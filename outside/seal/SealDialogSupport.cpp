@@ -10,6 +10,20 @@ CString SealToday()
     return CTime::GetCurrentTime().Format(L"%Y/%m/%d");
 }
 
+CString SealChangeRow(const CSgnRecord& r)
+{
+    const CString code = r.Code(), date = r.Date(), description = r.Description();
+    return KvLibraryFormat(L"Seal", IDS_SEAL_CHANGE_ROW, r.Page(), r.ChangeNumber(), static_cast<const wchar_t*>(date),
+                           static_cast<const wchar_t*>(code), static_cast<const wchar_t*>(description));
+}
+
+int AddSealChangeRow(CWnd* dialog, const CSgnRecord& record)
+{
+    const CString row = SealChangeRow(record);
+    return static_cast<int>(
+        dialog->SendDlgItemMessage(IDC_SEAL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.GetString())));
+}
+
 void CPersonChoices::Fill(CWnd* dialog, int id, const CSealDatabase& db, const CString& selected)
 {
     m_codes.clear();

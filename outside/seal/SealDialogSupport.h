@@ -8,21 +8,16 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/String.h"
 #include "platform/win/WinApi.h"
+#include "uitools/LibraryResources.h"
 
 #include <array>
 #include <vector>
 
 class CWnd;
 
-class CSealLibraryResources {
+class CSealLibraryResources : public CLibraryResourceScope {
 public:
-    CSealLibraryResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"Seal")); }
-    ~CSealLibraryResources() { AfxSetResourceHandle(m_saved); }
-    CSealLibraryResources(const CSealLibraryResources&) = delete;
-    CSealLibraryResources& operator=(const CSealLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CSealLibraryResources() : CLibraryResourceScope(L"Seal") {}
 };
 
 template <typename... Args>
@@ -33,6 +28,13 @@ void SealWarn(UINT id, Args... args)
 
 // Today as the date text of a record ("2026/12/14").
 CString SealToday();
+
+class CSgnRecord;
+// A design change as a row of the dialogs' lists: page, change number,
+// date, code and description.
+CString SealChangeRow(const CSgnRecord& record);
+// Adds the row of a design change to the dialog's list; its index there.
+int AddSealChangeRow(CWnd* dialog, const CSgnRecord& record);
 
 // A drop-down list of persons: an empty first item (nobody), then every
 // person of the database as "code  name"; a code the database no longer

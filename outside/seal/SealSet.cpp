@@ -62,12 +62,38 @@ bool ReadBoth(const wchar_t* path, CSgnFile& sgn, CSealDatabase& db)
     return path != nullptr && ReadSide(path, sgn) && ReadDatabase(db, true);
 }
 
+// Both files, for a step on the design changes: the side file must hold one.
+bool ReadBothWithChanges(const wchar_t* path, CSgnFile& sgn, CSealDatabase& db)
+{
+    if (!ReadBoth(path, sgn, db))
+        return false;
+    if (sgn.DesignChanges().empty()) {
+        SealWarn(IDS_SEAL_NO_CHANGES);
+        return false;
+    }
+    return true;
+}
+
 template <typename Dialog>
 BOOL RunAndWrite(const wchar_t* path, Dialog& dialog)
 {
     if (dialog.DoModal() != IDOK)
         return FALSE;
     return WriteSide(path, dialog.File());
+}
+
+// The page dialogs (design change, seal): both files read, the dialog run
+// on them for the drawing's pages, the side file written on OK.
+template <typename Dialog>
+BOOL RunPageDialog(CFile* file, const wchar_t* path, int page)
+{
+    CSgnFile sgn;
+    CSealDatabase db;
+    if (!ReadBoth(path, sgn, db))
+        return FALSE;
+    CSealLibraryResources resources;
+    Dialog dialog(sgn, db, CSealSet::PageCountOf(file), page);
+    return RunAndWrite(path, dialog);
 }
 
 // The value of a "*CB" text read as a decimal integer, as the title block does.
@@ -164,25 +190,15 @@ void CSealSet::FreeSealDF(CObList& list)
 
 BOOL CSealSet::DesignChange(CFile* file, const wchar_t* path, int page)
 {
-    CSgnFile sgn;
-    CSealDatabase db;
-    if (!ReadBoth(path, sgn, db))
-        return FALSE;
-    CSealLibraryResources resources;
-    CDesignChangeDialog dialog(sgn, db, PageCountOf(file), page);
-    return RunAndWrite(path, dialog);
+    return RunPageDialog<CDesignChangeDialog>(file, path, page);
 }
 
 BOOL CSealSet::DesignChangeSeal(const wchar_t* path)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (!ReadBoth(path, sgn, db))
+    if (!ReadBothWithChanges(path, sgn, db))
         return FALSE;
-    if (sgn.DesignChanges().empty()) {
-        SealWarn(IDS_SEAL_NO_CHANGES);
-        return FALSE;
-    }
     CSealLibraryResources resources;
     CDesignChangeSealDialog dialog(sgn, db);
     return RunAndWrite(path, dialog);
@@ -192,12 +208,8 @@ BOOL CSealSet::DesignChangeMark(const wchar_t* path, int& markNumber)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (!ReadBoth(path, sgn, db))
+    if (!ReadBothWithChanges(path, sgn, db))
         return FALSE;
-    if (sgn.DesignChanges().empty()) {
-        SealWarn(IDS_SEAL_NO_CHANGES);
-        return FALSE;
-    }
     if (db.m_nMarkSymbol < 1) {
         SealWarn(IDS_SEAL_NO_MARK_SYMBOL);
         return FALSE;
@@ -229,13 +241,7 @@ BOOL CSealSet::SealChangeList(CFile* file, const wchar_t* path)
 
 BOOL CSealSet::Seal(CFile* file, const wchar_t* path, int page)
 {
-    CSgnFile sgn;
-    CSealDatabase db;
-    if (!ReadBoth(path, sgn, db))
-        return FALSE;
-    CSealLibraryResources resources;
-    CSealSignatureDialog dialog(sgn, db, PageCountOf(file), page);
-    return RunAndWrite(path, dialog);
+    return RunPageDialog<CSealSignatureDialog>(file, path, page);
 }
 
 BOOL CSealSet::SealDataControl()

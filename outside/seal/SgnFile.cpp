@@ -1,5 +1,7 @@
 #include "outside/seal/SgnFile.h"
 
+#include "outside/seal/SealFileRead.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -108,12 +110,7 @@ int CSgnFile::Read(const CString& path)
 {
     m_header.fill(0);
     m_records.clear();
-    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-        return kMissing;
-    std::string bytes;
-    if (!KvReadWholeFile(KvNativePath(path), bytes))
-        return kDamaged;
-    return Decode(bytes);
+    return ReadSealFile<CSgnFile>(path, [this](const std::string& bytes) { return Decode(bytes); });
 }
 
 int CSgnFile::DecodeWholeRecords(const std::string& bytes)
@@ -133,12 +130,7 @@ int CSgnFile::ReadWholeRecords(const CString& path)
 {
     m_header.fill(0);
     m_records.clear();
-    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-        return kMissing;
-    std::string bytes;
-    if (!KvReadWholeFile(KvNativePath(path), bytes))
-        return kDamaged;
-    return DecodeWholeRecords(bytes);
+    return ReadSealFile<CSgnFile>(path, [this](const std::string& bytes) { return DecodeWholeRecords(bytes); });
 }
 
 std::string CSgnFile::Encode()

@@ -1,25 +1,12 @@
 #include "outside/sheetkit/SheetTable.h"
 
-#include "outside/entcore/Line.h"
-#include "outside/entcore/MovePen.h"
+#include "outside/linetag/ListPage.h"
+
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 
 #include <algorithm>
 #include <utility>
-
-void CSheetTable::PaperSize(const CPageInfo* info, double& width, double& height)
-{
-    static const int kSizes[7][2] = {{2100, 2970}, {2970, 2100}, {2970, 4200}, {4200, 2970},
-                                     {5940, 4200}, {8400, 5940}, {11880, 8400}};
-    const int kind = info && info->paperKind <= 6 ? info->paperKind : 3;
-    width = kSizes[kind][0];
-    height = kSizes[kind][1];
-    if (info && info->m_bOwnPaperSize && info->m_nPaperWidth > 0 && info->m_nPaperHeight > 0) {
-        width = info->m_nPaperWidth;
-        height = info->m_nPaperHeight;
-    }
-}
 
 void CSheetTable::FreeEntities(CEntityList& list)
 {
@@ -31,7 +18,7 @@ void CSheetTable::FreeEntities(CEntityList& list)
 CSheetTable::CSheetTable(const CString& title, std::vector<Column> columns, const CPageInfo* paper)
     : m_strTitle(title), m_columns(std::move(columns))
 {
-    PaperSize(paper, m_width, m_height);
+    KvListPaperSize(paper, m_width, m_height);
     double x = kMargin;
     m_edges.push_back(x);
     for (size_t i = 0; i + 1 < m_columns.size(); ++i) {
@@ -103,24 +90,10 @@ void CSheetTable::CloseTable()
 
 CText* CSheetTable::AddText(const CString& text, double x, double y, WORD horizontal)
 {
-    if (text.IsEmpty())
-        return nullptr;
-    auto* t = new CText;
-    t->SetText(text);
-    t->SetPoint(CDoublePoint(x, y));
-    t->m_dHeight = kTextHeight;
-    t->m_dAngle = 0.0;
-    t->m_nPosiH = horizontal;
-    t->m_nPosiV = 1;
-    m_page->AddTail(t);
-    return t;
+    return KvAddListText(*m_page, text, x, y, kTextHeight, horizontal);
 }
 
 void CSheetTable::AddLine(double x1, double y1, double x2, double y2)
 {
-    auto* pen = new CMovePen(CDoublePoint(x1, y1));
-    m_page->AddTail(pen);
-    auto* line = new CLine(CDoublePoint(x2, y2));
-    line->m_pStart = pen;
-    m_page->AddTail(line);
+    KvAddListLine(*m_page, CDoublePoint(x1, y1), CDoublePoint(x2, y2));
 }

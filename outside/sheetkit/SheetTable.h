@@ -41,8 +41,6 @@ public:
     std::vector<std::unique_ptr<CEntityList>> Finish();
 
     int RowsPerPage() const { return m_rowsPerPage; }
-    // The paper size of a page record (A3 landscape without one).
-    static void PaperSize(const CPageInfo* info, double& width, double& height);
     // Deletes the entities of a list and empties it.
     static void FreeEntities(CEntityList& list);
 

@@ -7,24 +7,15 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/String.h"
 #include "platform/win/WinApi.h"
+#include "uitools/LibraryResources.h"
 
 // Makes sure the library's resource scripts are registered (the linker
 // keeps them only when something calls this).
 void SheetkitRegisterResources();
 
-class CSheetkitResources {
+class CSheetkitResources : public CLibraryResourceScope {
 public:
-    CSheetkitResources() : m_saved(AfxGetResourceHandle())
-    {
-        SheetkitRegisterResources();
-        AfxSetResourceHandle(KvModuleHandle(L"Sheetkit"));
-    }
-    ~CSheetkitResources() { AfxSetResourceHandle(m_saved); }
-    CSheetkitResources(const CSheetkitResources&) = delete;
-    CSheetkitResources& operator=(const CSheetkitResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CSheetkitResources() : CLibraryResourceScope(L"Sheetkit", SheetkitRegisterResources) {}
 };
 
 CString SheetkitText(UINT id);

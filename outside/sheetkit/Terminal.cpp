@@ -3,6 +3,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/linetag/ListPage.h"
 #include "outside/linetag/NameLines.h"
 #include "outside/linetag/WireNumber.h"
 #include "outside/sheetkit/SheetTable.h"
@@ -147,7 +148,7 @@ BOOL CTerminal::MakePages(CFile& file, const wchar_t* symbolFolder, const CPageI
         }
 
         double paperWidth = 0.0, paperHeight = 0.0;
-        CSheetTable::PaperSize(&info, paperWidth, paperHeight);
+        KvListPaperSize(&info, paperWidth, paperHeight);
         const double usable = std::max(paperWidth - 2 * CSheetTable::kMargin, 1600.0);
         CString title;
         std::vector<std::vector<CString>> rows;

@@ -305,8 +305,7 @@ int CDLL_Rawfile::CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd
         return Fail(kErrDamaged, L"the drawing's page table overlaps its header");
     CDrawingFile access(file);
     CDrawingContainer container(access);
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(g);
+    SetDrawingGeometry(container, g);
     if (!container.CheckGeometry())
         return Fail(kErrDamaged, container.LastError());
     ClampPageCount(drawing.header, g);
@@ -335,8 +334,7 @@ int CDLL_Rawfile::FailContainerWrite(const CDrawingContainer& container)
 
 int CDLL_Rawfile::LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container)
 {
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(drawing.geometry);
+    SetDrawingGeometry(container, drawing.geometry);
     if (!container.LoadFat())
         return Fail(kErrDamaged, container.LastError());
     return 1;
@@ -431,14 +429,7 @@ int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
         return WriteNewFamilyHeader(file, drawing);
     case DrawingLayout::HeaderImage: {
         // The tables are the file's, whatever the copy says.
-        ZbnHeaderED out = m_ZbnHeader;
-        const ZbnHeaderED& disk = drawing.header;
-        out.pageTableOffset = disk.pageTableOffset;
-        out.fatOffset = disk.fatOffset;
-        out.dataOffset = disk.dataOffset;
-        out.pageCapacity = disk.pageCapacity;
-        out.fatCount = disk.fatCount;
-        out.clusterSize = disk.clusterSize;
+        const ZbnHeaderED out = WithFileTables(m_ZbnHeader, drawing.header);
         std::vector<BYTE> image(kZbnHeaderEDSize);
         EncodeZbnHeaderED(out, image.data());
         if (!access.WriteAt(0, image.data(), kZbnHeaderEDSize) || !access.Flush())

@@ -34,16 +34,6 @@ int KindFamily(BYTE kind)
     return kind == 0 || kind == 2 ? 0 : kind == 1 || kind == 3 ? 1 : -1;
 }
 
-bool ToEntities(entity* head, unsigned n, CObList& out)
-{
-    CDataMemConv conv;
-    const int ok = conv.DataConv(&out, nullptr, nullptr, nullptr, head, n);
-    conv.FreeStructMemory(head, n);
-    if (!ok)
-        DeleteEntities(out);
-    return ok != 0;
-}
-
 }  // namespace
 
 int CDLL_Rawfile::ClipSymbolWrite(CFile& file, long& position, const wchar_t* library, const CObList* entities,
@@ -191,7 +181,7 @@ int CDLL_Rawfile::ClipSymbolReadV40(CFile& file, long offset, CString& name, UIN
     entity* records = rw.RecordHead;
     rw.RecordHead = rw.RecordTail = nullptr;
     CObList read;
-    if (!ToEntities(records, n, read))
+    if (!RecordsIntoEntities(records, n, read))
         return Fail(kErrConvert, L"the stored symbol's records cannot be made into entities");
     name = entry.name;
     if (info)
@@ -222,7 +212,7 @@ int CDLL_Rawfile::ClipFormatReadV40(CFile& file, long offset, CString& name, UIN
     entity* records = rw.RecordHead;
     rw.RecordHead = rw.RecordTail = nullptr;
     CObList read;
-    if (!ToEntities(records, n, read))
+    if (!RecordsIntoEntities(records, n, read))
         return Fail(kErrConvert, L"the stored format's records cannot be made into entities");
     name = entry.name;
     if (info)

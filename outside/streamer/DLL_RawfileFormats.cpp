@@ -175,17 +175,8 @@ bool ReadWhole(const wchar_t* path, std::vector<BYTE>& bytes)
 
 bool WriteWhole(const wchar_t* path, const std::vector<BYTE>& bytes)
 {
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
-        return false;
-    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
-        CDrawingFile::Remove(temp);
-        return false;
-    }
-    return true;
+    return CDrawingFile::ReplaceWhole(path, bytes.data(), static_cast<int>(bytes.size())) ==
+           CDrawingFile::Replaced::Done;
 }
 
 }  // namespace
@@ -240,13 +231,8 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
         GridDefaults(symbol);
         entity* head = rw.RecordHead;
         rw.RecordHead = rw.RecordTail = nullptr;
-        CDataMemConv conv;
-        const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, head, n);
-        conv.FreeStructMemory(head, n);
-        if (!ok) {
-            DeleteEntities(read);
+        if (!RecordsIntoEntities(head, n, read))
             return Fail(kErrConvert, L"the format's records cannot be made into entities");
-        }
     } else {
         if (bytes.size() < static_cast<std::size_t>(kNewHeaderSize) + 1)
             return Fail(kErrDamaged, L"the format file is cut short");
@@ -290,13 +276,8 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
                 FreeRecordList(head);
                 return Fail(kErrDamaged, L"the format's check byte does not match its bytes");
             }
-            CDataMemConv conv;
-            const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, head, n);
-            conv.FreeStructMemory(head, n);
-            if (!ok) {
-                DeleteEntities(read);
+            if (!RecordsIntoEntities(head, n, read))
                 return Fail(kErrConvert, L"the format's records cannot be made into entities");
-            }
         } else {
             if (ByteSum(bytes.data(), bytes.size() - 1) != bytes.back())
                 return Fail(kErrDamaged, L"the format's check byte does not match its bytes");

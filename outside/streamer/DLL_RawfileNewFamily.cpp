@@ -203,8 +203,7 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
         return 0;
     const DrawingGeometry& g = drawing.geometry;
     CDrawingContainer container(access);
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(g);
+    SetDrawingGeometry(container, g);
     m_nDrawingType = type;
 
     // The rest of the header, when the block could not hold it.
@@ -241,15 +240,9 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
 
 int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
 {
-    ZbnHeaderED out = m_ZbnHeader;
     const ZbnHeaderED& disk = drawing.header;
     // Tables and seal are the file's.
-    out.pageTableOffset = disk.pageTableOffset;
-    out.fatOffset = disk.fatOffset;
-    out.dataOffset = disk.dataOffset;
-    out.pageCapacity = disk.pageCapacity;
-    out.fatCount = disk.fatCount;
-    out.clusterSize = disk.clusterSize;
+    ZbnHeaderED out = WithFileTables(m_ZbnHeader, disk);
     // A seal is never forged; a copy that cleared it drops it.
     out.authenticated = disk.authenticated && m_ZbnHeader.authenticated ? 1 : 0;
     auto block = drawing.block;
@@ -260,9 +253,7 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     CDrawingContainer container(access);
     // The FAT is loaded only when the header's own chain changes; most
     // header writes touch the block alone.
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(drawing.geometry);
-    if (!container.UseFatOnDisk())
+    if (!UseDrawingFat(container, drawing))
         return Fail(kErrDamaged, container.LastError());
     // The extension goes first: should it fail for lack of room, the file's
     // header is still the old one, whole.

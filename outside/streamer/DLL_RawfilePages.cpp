@@ -125,6 +125,40 @@ void DeleteEntities(CObList& list)
     list.RemoveAll();
 }
 
+void SetDrawingGeometry(CDrawingContainer& container, const DrawingGeometry& geometry)
+{
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(geometry);
+}
+
+bool UseDrawingFat(CDrawingContainer& container, const OpenedDrawing& drawing)
+{
+    SetDrawingGeometry(container, drawing.geometry);
+    return container.UseFatOnDisk();
+}
+
+ZbnHeaderED WithFileTables(const ZbnHeaderED& header, const ZbnHeaderED& disk)
+{
+    ZbnHeaderED out = header;
+    out.pageTableOffset = disk.pageTableOffset;
+    out.fatOffset = disk.fatOffset;
+    out.dataOffset = disk.dataOffset;
+    out.pageCapacity = disk.pageCapacity;
+    out.fatCount = disk.fatCount;
+    out.clusterSize = disk.clusterSize;
+    return out;
+}
+
+bool RecordsIntoEntities(entity* head, unsigned count, CObList& out)
+{
+    CDataMemConv conv;
+    const int ok = conv.DataConv(&out, nullptr, nullptr, nullptr, head, count);
+    conv.FreeStructMemory(head, count);
+    if (!ok)
+        DeleteEntities(out);
+    return ok != 0;
+}
+
 UINT HandOverEntities(CObList& read, CObList* list)
 {
     const UINT count = static_cast<UINT>(read.GetCount());
@@ -192,8 +226,7 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
     CDrawingFile access(file);
     CDrawingContainer container(access);
     // A read walks its own chain only, never the whole FAT.
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(drawing.geometry);
+    SetDrawingGeometry(container, drawing.geometry);
     const auto tables = CDrawingContainer::KeptTables(access, drawing.geometry);
     container.UseKeptTables(tables.get());
     if (!container.UseFatOnDisk())
@@ -656,9 +689,7 @@ int CDLL_Rawfile::WriteRecordInPlace(CFile& file, short page, const CPageInfo& i
         return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
     CDrawingFile access(file);
     CDrawingContainer container(access);
-    container.SetClusterLimit(kLongestCluster);
-    container.SetGeometry(drawing.geometry);
-    if (!container.UseFatOnDisk())
+    if (!UseDrawingFat(container, drawing))
         return Fail(kErrDamaged, container.LastError());
     std::vector<int> clusters;
     if (!container.Chain(first, clusters))

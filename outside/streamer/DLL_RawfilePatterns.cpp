@@ -65,17 +65,12 @@ int CDLL_Rawfile::PatternWrite(const wchar_t* path, const BYTE* head632, const w
     bytes.insert(bytes.end(), body.Data().begin(), body.Data().end());
     bytes.push_back(ByteSum(bytes.data(), bytes.size()));
 
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
-        return Fail(kErrFile, L"the pattern file cannot be created");
-    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
-        CDrawingFile::Remove(temp);
-        return Fail(kErrFile, L"the pattern file cannot be written");
+    switch (CDrawingFile::ReplaceWhole(path, bytes.data(), static_cast<int>(bytes.size()))) {
+    case CDrawingFile::Replaced::Done: return 1;
+    case CDrawingFile::Replaced::NotCreated: return Fail(kErrFile, L"the pattern file cannot be created");
+    case CDrawingFile::Replaced::NotWritten: break;
     }
-    return 1;
+    return Fail(kErrFile, L"the pattern file cannot be written");
 }
 
 int CDLL_Rawfile::PatternRead(const wchar_t* path, BYTE* head632, UINT& count)

@@ -138,17 +138,8 @@ bool RecordsToEntities(entity* head, UINT count, CObList& out)
 
 bool WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes)
 {
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
-        return false;
-    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
-        CDrawingFile::Remove(temp);
-        return false;
-    }
-    return true;
+    return CDrawingFile::ReplaceWhole(path, bytes.data(), static_cast<int>(bytes.size())) ==
+           CDrawingFile::Replaced::Done;
 }
 
 // An empty library: its header, the index and the FAT, all entries free.

@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+struct entity;
+
 // The container layouts the library reads and writes. The tag alone does
 // not decide it: a clip copy keeps its source's layout.
 enum class DrawingLayout {
@@ -46,6 +48,17 @@ void DeleteEntities(CObList& list);
 // Hands the entities read to the caller's list, or deletes them when there is
 // none; their count.
 UINT HandOverEntities(CObList& read, CObList* list);
+// A format's or a clip's records made into entities in out, and released;
+// out is emptied when they cannot be made.
+bool RecordsIntoEntities(entity* head, unsigned count, CObList& out);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;
+
+// A container over a drawing's geometry, clusters up to kLongestCluster.
+void SetDrawingGeometry(CDrawingContainer& container, const DrawingGeometry& geometry);
+// The same over an opened drawing, its FAT read from the disk as needed;
+// false (the container's error set) when the FAT cannot be used.
+bool UseDrawingFat(CDrawingContainer& container, const OpenedDrawing& drawing);
+// The header to write: the caller's, with the tables where the file has them.
+ZbnHeaderED WithFileTables(const ZbnHeaderED& header, const ZbnHeaderED& disk);

@@ -12,6 +12,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
+#include "uitools/LibraryResources.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/WinApi.h"
 #include "resources/ids/tablegen.h"
@@ -52,19 +53,9 @@ CString Format(UINT id, Args... args)
 }
 
 // While the dialog runs, templates come from this library.
-class CTablegenResources {
+class CTablegenResources : public CLibraryResourceScope {
 public:
-    CTablegenResources() : m_saved(AfxGetResourceHandle())
-    {
-        RegisterResources();
-        AfxSetResourceHandle(KvModuleHandle(L"Tablegen"));
-    }
-    ~CTablegenResources() { AfxSetResourceHandle(m_saved); }
-    CTablegenResources(const CTablegenResources&) = delete;
-    CTablegenResources& operator=(const CTablegenResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CTablegenResources() : CLibraryResourceScope(L"Tablegen", RegisterResources) {}
 };
 
 // One line of a cell: line breaks become blanks.

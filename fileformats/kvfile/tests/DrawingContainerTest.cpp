@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A byte block of n bytes: 12 + n bytes in the stream.
@@ -300,6 +305,34 @@ TEST_F(DrawingContainerTest, APageSuffixAfterTheExtensionIsCutFromThePath)
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(info.recordCount, 1u);
     FreeRecordList(rw.RecordHead);
+}
+
+std::string WholeFile(const std::string& native)
+{
+    std::ifstream in(native, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Formats, symbols, patterns and libraries are written whole through
+// ReplaceWhole: the old file stays whole unless the new one is complete.
+TEST(DrawingFileReplaceTest, TheOldFileStaysUnlessTheNewOneIsWrittenWhole)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("T.BIN");
+    const std::vector<BYTE> old(100, 'a'), fresh(5000, 'b');
+    ASSERT_EQ(CDrawingFile::ReplaceWhole(path, old.data(), 100), CDrawingFile::Replaced::Done);
+    EXPECT_EQ(WholeFile(folder.Native("T.BIN")), std::string(100, 'a'));
+
+    CDrawingFile::SetFaultAfter(1000);
+    EXPECT_EQ(CDrawingFile::ReplaceWhole(path, fresh.data(), 5000), CDrawingFile::Replaced::NotWritten);
+    CDrawingFile::SetFaultAfter(-1);
+    EXPECT_EQ(WholeFile(folder.Native("T.BIN")), std::string(100, 'a'));
+
+    EXPECT_EQ(CDrawingFile::ReplaceWhole(folder.File("none/T.BIN"), fresh.data(), 5000),
+              CDrawingFile::Replaced::NotCreated);
+    ASSERT_EQ(CDrawingFile::ReplaceWhole(path, fresh.data(), 5000), CDrawingFile::Replaced::Done);
+    EXPECT_EQ(WholeFile(folder.Native("T.BIN")), std::string(5000, 'b'));
+    EXPECT_FALSE(CDrawingFile::Exists(CDrawingFile::TempPathBeside(path)));
 }
 
 TEST(DrawingKindsTest, OnlyTheFamilysTagsAreKnown)
