@@ -2,7 +2,8 @@
 // map window: Tool > Map Window opens it over the active page, the visible
 // part of the active view stands framed on it and follows the view's zoom
 // and page, a press or a drag on the picture takes the active view there,
-// and its context menu's Close or its close box closes it. The Page Preview
+// and its context menu's Close or its close box closes it; it stands in the
+// frame with its caption, close box and sizing border. The Page Preview
 // dialog: with View > Page Preview on, a page clicked in the project tree
 // shows in it; Escape closes it and it opens again where it was.
 #include "app/MainFrame.h"
@@ -20,6 +21,9 @@
 #include "view/ViewScreenCommands.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,31 @@ protected:
     static bool Near(CDoublePoint a, CDoublePoint b, double tolerance)
     {
         return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+    }
+    // The map's window rectangle in the frame's client.
+    CRect MapRect() const
+    {
+        CRect r;
+        Map()->GetWindowRect(&r);
+        Frame()->ScreenToClient(&r);
+        return r;
+    }
+    // What the window system says lies at a point of the map's window
+    // rectangle (its caption, a button, a border, the client).
+    static int HitAt(CWnd* w, CPoint inWindow)
+    {
+        CRect r;
+        w->GetWindowRect(&r);
+        return static_cast<int>(w->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(r.left + inWindow.x, r.top + inWindow.y)));
+    }
+    // The client point the scripted mouse takes for a point of the window rectangle.
+    static CPoint ClientPoint(CWnd* w, CPoint inWindow)
+    {
+        CRect r;
+        w->GetWindowRect(&r);
+        POINT p{r.left + inWindow.x, r.top + inWindow.y};
+        w->ScreenToClient(&p);
+        return CPoint(p.x, p.y);
     }
 };
 
@@ -179,6 +208,103 @@ TEST_P(AppRoadPreviewWindows, TheMapFollowsTheActiveViewAndTakesItWhereTheUserPr
     ASSERT_TRUE(Choose(ID_TOOL_MAP_WINDOW));
     ASSERT_NE(Map(), nullptr);
     EXPECT_EQ(Map()->m_pPreview->m_nPreviewPage, 2);
+    ASSERT_TRUE(Choose(ID_TOOL_MAP_WINDOW));
+    EXPECT_EQ(Map(), nullptr);
+}
+
+TEST_P(AppRoadPreviewWindows, TheMapWindowHasACaptionACloseBoxAndASizingBorder)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "caption.pdn")));
+    KvWaitUntilTheViewTakesClicks();
+    ASSERT_TRUE(Choose(ID_TOOL_MAP_WINDOW));
+    CSkyDialog* map = Map();
+    ASSERT_NE(map, nullptr);
+    const HWND h = map->GetSafeHwnd();
+
+    // Caption and border around the client; the picture fills the client.
+    CRect window, client;
+    map->GetWindowRect(&window);
+    map->GetClientRect(&client);
+    POINT origin{0, 0};
+    map->ClientToScreen(&origin);
+    const int border = origin.x - window.left, band = origin.y - window.top;
+    EXPECT_GT(border, 0);
+    EXPECT_EQ(band - border, ::GetSystemMetrics(SM_CYSMCAPTION)) << "a tool window's caption";
+    EXPECT_EQ(client.Width(), window.Width() - 2 * border);
+    EXPECT_EQ(client.Height(), window.Height() - band - border);
+    CRect picture;
+    map->m_pPreview->GetWindowRect(&picture);
+    EXPECT_EQ(picture.TopLeft(), CPoint(origin.x, origin.y));
+    EXPECT_EQ(HitAt(map, CPoint(window.Width() / 3, border + 2)), HTCAPTION);
+    EXPECT_EQ(HitAt(map, CPoint(window.Width() - 1, window.Height() - 1)), HTBOTTOMRIGHT);
+    // The close box: the part of the caption's middle row where the hit test finds it.
+    auto closeBox = [&] {
+        CRect r;
+        map->GetWindowRect(&r);
+        CRect box;
+        for (int x = r.Width() - 1; x >= 0; --x)
+            if (HitAt(map, CPoint(x, (border + band) / 2)) == HTCLOSE)
+                box = box.IsRectEmpty() ? CRect(x, border, x + 1, band) : CRect(x, border, box.right, band);
+        return box;
+    };
+    const CRect close = closeBox();
+    ASSERT_FALSE(close.IsRectEmpty()) << "the close box of WS_SYSMENU";
+
+    // As the screen shows it: the title and the close box's cross stand out
+    // from the caption band.
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(KvScriptedWindowPixels(h, pixels, width, height));
+    ASSERT_EQ(width, window.Width());
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+    auto grey = [](COLORREF c) { return (GetRValue(c) * 11 + GetGValue(c) * 16 + GetBValue(c) * 5) / 32; };
+    const COLORREF bare = at(close.left - 4, border + 1);
+    auto inkIn = [&](const CRect& r) {
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ink += std::abs(grey(at(x, y)) - grey(bare)) > 60 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(CRect(border, border, border + 60, band)), 20) << "the title";
+    EXPECT_GT(inkIn(close), 4) << "the close box";
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(Frame()->GetSafeHwnd(), (std::string(folder) + "/road-map-window-frame.png").c_str());
+
+    // Dragged by its caption it moves; its lower right corner sizes it
+    // within 100 x 100 and 1024 x 1280, and the picture follows the client.
+    CScriptedMouse mouse(map);
+    const CPoint grip(window.Width() / 3, (border + band) / 2);
+    mouse.Drag(ClientPoint(map, grip), ClientPoint(map, grip + CPoint(25, 15)), 1);
+    CScriptedUser::Pump();
+    EXPECT_EQ(MapRect().TopLeft(), CPoint(125, 115));
+    const struct {
+        CPoint by;
+        CSize size;
+    } sizes[] = {{CPoint(3000, 3000), CSize(kMapMaxTrackX, kMapMaxTrackY)}, {CPoint(-3000, -3000), CSize(kMapMinTrack, kMapMinTrack)},
+                 {CPoint(60, 80), CSize(kMapMinTrack + 60, kMapMinTrack + 80)}};
+    for (const auto& s : sizes) {
+        const CPoint corner = ClientPoint(map, CPoint(MapRect().Width() - 1, MapRect().Height() - 1));
+        mouse.Drag(corner, corner + s.by);
+        CScriptedUser::Pump();
+        EXPECT_EQ(MapRect(), CRect(CPoint(125, 115), s.size)) << s.by.x;
+        map->GetClientRect(&client);
+        map->m_pPreview->GetWindowRect(&picture);
+        EXPECT_EQ(picture.Size(), client.Size()) << s.by.x;
+    }
+
+    // A click on the close box closes it and the frame forgets it: the
+    // command opens a fresh one at (100, 100).
+    const CRect closeNow = closeBox();
+    ASSERT_FALSE(closeNow.IsRectEmpty());
+    mouse.Click(ClientPoint(map, closeNow.CenterPoint()));
+    CScriptedUser::Pump();
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(Map(), nullptr);
+    ASSERT_TRUE(Choose(ID_TOOL_MAP_WINDOW));
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(MapRect().TopLeft(), CPoint(100, 100));
     ASSERT_TRUE(Choose(ID_TOOL_MAP_WINDOW));
     EXPECT_EQ(Map(), nullptr);
 }

@@ -25,6 +25,7 @@ BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path);
 // PNG file at `path`; FALSE when there is no such window or the file cannot
 // be written.
 BOOL KvScriptedWindowPicture(HWND window, const char* path);
-// The client area of the window as the screen shows it (a control's own
-// painting included), row by row; FALSE when there is no such window.
+// The window as the screen shows it (a child's border or caption and a
+// control's own painting included; of a list, its items' area), row by row;
+// FALSE when there is no such window.
 BOOL KvScriptedWindowPixels(HWND window, std::vector<COLORREF>& pixels, int& width, int& height);

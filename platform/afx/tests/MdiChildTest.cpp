@@ -19,7 +19,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
-#include "platform/win/MdiChildFrame.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/Menu.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
@@ -62,7 +62,7 @@ bool PressCaptionPart(CWnd* child, int part)
         return false;
     for (int y = 0; y < 40; ++y)
         for (int x = w->width() - 1; x >= 0; --x)
-            if (kvwin::MdiChildFrameHitTest(d, QPoint(x, y)) == part) {
+            if (kvwin::CaptionFrameHitTest(d, QPoint(x, y)) == part) {
                 const QPointF at(x, y);
                 QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                                   Qt::NoModifier);

@@ -21,7 +21,7 @@
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/ResourceImage.h"
-#include "platform/win/MdiChildFrame.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
@@ -83,12 +83,11 @@ protected:
             if (!shown.isEmpty())
                 p.drawImage(shown, *d->backing, shown.translated(-o));
         }
-        if (IsMdiChildFrame(d)) {
-            PaintMdiChildFrame(d, p);
-        } else {
+        if (HasCaptionFrame(d))
+            PaintCaptionFrame(d, p);
+        else
             PaintNonClient(d, p);
-            PaintSizeBox(d, p);
-        }
+        PaintSizeBox(d, p);
     }
 };
 
@@ -161,7 +160,7 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (IsMdiChildFrame(d) && MdiChildFrameMouse(d, me))
+        if (HasCaptionFrame(d) && CaptionFrameMouse(d, me))
             return true;
         const QPoint p = me->position().toPoint() - origin;
         const bool press = e->type() == QEvent::MouseButtonPress;

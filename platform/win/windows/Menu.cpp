@@ -18,6 +18,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/rc/RcScript.h"
 #include "platform/gdi/ResourceImage.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/MdiChildFrame.h"
 #include "platform/win/Menu.h"
 #include "platform/win/ScriptedUserHook.h"

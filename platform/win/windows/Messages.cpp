@@ -18,6 +18,7 @@
 
 #include "platform/core/AsciiCase.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/MdiChildFrame.h"
 #include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
@@ -399,6 +400,8 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
         if (d->widget != nullptr && (d->style & WS_CHILD) == 0)
             d->widget->setWindowTitle(ToQ(d->text));
+        else if (d->widget != nullptr && HasCaptionFrame(d))
+            d->widget->update();  // the title on its caption
         return TRUE;
     case WM_GETTEXT: {
         auto* buf = reinterpret_cast<LPWSTR>(l);
@@ -438,8 +441,15 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     }
     case WM_ERASEBKGND:
         return EraseBackground(d, reinterpret_cast<HDC>(w));
-    case WM_NCHITTEST:
-        return HTCLIENT;
+    case WM_NCHITTEST: {
+        // The caption and frame of a captioned child are the window's own
+        // (lParam: the screen point).
+        RECT r{};
+        if (!HasCaptionFrame(d) || !GetWindowRect(h, &r))
+            return HTCLIENT;
+        const QPoint at(static_cast<short>(LOWORD(l)) - r.left, static_cast<short>(HIWORD(l)) - r.top);
+        return CaptionFrameHitTest(d, at);
+    }
     case WM_MOUSEACTIVATE:
         return 1;  // MA_ACTIVATE
     case WM_SETCURSOR:

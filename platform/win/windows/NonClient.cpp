@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/win/MdiChildFrame.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
 
@@ -201,7 +201,7 @@ void RaiseScrollBars(WndData* d)
 void PaintNonClient(WndData* d, QPainter& p)
 {
     QWidget* w = d->widget;
-    if (w == nullptr || (d->style & WS_CHILD) == 0 || IsMdiChildFrame(d))
+    if (w == nullptr || (d->style & WS_CHILD) == 0 || HasCaptionFrame(d))
         return;
     QRect r(0, 0, w->width(), w->height());
     if ((d->style & WS_BORDER) != 0) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/AsciiCase.h"
 #include "platform/win/Menu.h"
+#include "platform/win/CaptionFrame.h"
 #include "platform/win/MdiChildFrame.h"
 #include "platform/win/NonClient.h"
 #include "platform/gdi/GdiImpl.h"
@@ -131,12 +132,15 @@ std::wstring FromQ(const QString& s) { return s.toStdWString(); }
 
 QMargins NcInsets(const WndData* d)
 {
-    if (IsMdiChildFrame(d))
-        return MdiChildFrameInsets(d);
     int l = 0, t = 0;
     const DWORD st = d->style;
     const DWORD ex = d->exStyle;
-    if ((st & WS_CHILD) == 0 && d->cls != nullptr) {
+    // A child with a caption has a top-level window's frame inside its
+    // parent; a maximised MDI child frame gives it to the main frame.
+    const bool caption = HasCaptionFrame(d);
+    if (caption && d->showState == SW_SHOWMAXIMIZED && IsMdiChildFrame(d))
+        return QMargins();
+    if (((st & WS_CHILD) == 0 && d->cls != nullptr) || caption) {
         if ((st & WS_THICKFRAME) != 0)
             l = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
         else if ((st & WS_DLGFRAME) != 0 || (ex & WS_EX_DLGMODALFRAME) != 0)
