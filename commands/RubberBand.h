@@ -199,6 +199,9 @@ private:
     // Straight client segments, clipped to m_rcClip or not.
     void Segment(CDC* dc, CPoint a, CPoint b);
     static void SegmentUnclipped(CDC* dc, CPoint a, CPoint b);
+    // A fixed point's client pixels (kept as the pointer gave them) in the
+    // dc's logical pixels, where s, c and the world points are drawn.
+    CPoint FixedClient(CDC* dc, int index) const;
     // World and client points through the view's transform.
     CPoint ToClient(const CDoublePoint& world) const;
     CDoublePoint ToWorld(CPoint client) const;
