@@ -1,5 +1,8 @@
 // The rubber band as the user sees it in the started program: in a zoomed,
-// scrolled view an arc's preview runs through the arc's own points.
+// scrolled view an arc's preview runs through the arc's own points; with
+// dragged entities shown as their rectangle, a library symbol dragged by
+// the select command shows the outline of its definition, moved with the
+// pointer, and nothing of it is left once the drag ends.
 
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
@@ -8,6 +11,11 @@
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/core/ObList.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -16,7 +24,9 @@
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cwchar>
 #include <thread>
 #include <vector>
 
@@ -27,6 +37,36 @@ void BandSettle()
     CScriptedUser::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     CScriptedUser::Pump();
+}
+
+// Symbol 2 of the road library: a box of 160 by 100 about its base, with
+// the extent a saved library symbol records in its header.
+constexpr short kBoxNumber = 2;
+constexpr double kBoxHalfWidth = 80, kBoxHalfHeight = 50;
+
+void WriteBoxSymbol(const CString& library)
+{
+    CObList list;
+    CEntity* previous = new CMovePen(CDoublePoint(-kBoxHalfWidth, -kBoxHalfHeight));
+    list.AddTail(previous);
+    for (const CDoublePoint& p : {CDoublePoint(kBoxHalfWidth, -kBoxHalfHeight), CDoublePoint(kBoxHalfWidth, kBoxHalfHeight),
+                                  CDoublePoint(-kBoxHalfWidth, kBoxHalfHeight),
+                                  CDoublePoint(-kBoxHalfWidth, -kBoxHalfHeight)}) {
+        auto* side = new CLine(p);
+        side->m_pStart = previous;
+        list.AddTail(side);
+        previous = side;
+    }
+    CDLL_Rawfile writer(&list);
+    SymHeader info;
+    CSymHeaderImage::Defaults(info);
+    info.symbolNumber = kBoxNumber;
+    const double values[6] = {0, 0, -kBoxHalfWidth, -kBoxHalfHeight, kBoxHalfWidth, kBoxHalfHeight};
+    std::copy(values, values + 6, info.symbolValues);
+    std::wcsncpy(info.symbolText, L"Box", 40);
+    EXPECT_EQ(writer.SymDataWrite(library, nullptr, kBoxNumber, 0, nullptr, nullptr, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
 }
 
 class AppRoadRubberBand : public KvRoadProgramTest {
@@ -70,11 +110,67 @@ protected:
             n += c == overPaper ? 1 : 0;
         return n;
     }
+    // Ink pixels (not the page's background) in the box about p.
+    int InkAround(CDoublePoint p) const
+    {
+        const COLORREF background = KvAppShell().GetBackgroundColor();
+        int n = 0;
+        for (COLORREF c : Pixels(p))
+            n += c != background ? 1 : 0;
+        return n;
+    }
 };
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadRubberBand);
 
 }  // namespace
+
+TEST_P(AppRoadRubberBand, ADraggedLibrarySymbolShowsTheOutlineOfItsDefinition)
+{
+    const KvRoadDrawingFiles files =
+        KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "outline.pdn", home.File("Symbol"), home.File("Format"));
+    WriteBoxSymbol(files.library);
+    const CDoublePoint base(1300, 500);
+    CSymbol* placed = KvRoadSymbol(base, {});
+    placed->m_nSymNo = kBoxNumber;
+    KvRoadAddToPage(files.drawing, 1, {placed});
+    ASSERT_TRUE(Open(files.drawing));
+    TheProgramSettings().params.expressionrect = 1;
+
+    // Picked on its right side, then dragged by its grip, the base, to the
+    // right by more than its width.
+    CScriptedMouse mouse(view);
+    mouse.Click(Client(CDoublePoint(base.x + kBoxHalfWidth, base.y)));
+    BandSettle();
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 1);
+    const CDoublePoint grip = base;
+    const double dx = 300;
+    // On the moved top and bottom sides, off the pointer's row and column.
+    const CDoublePoint top(base.x + dx - kBoxHalfWidth / 2, base.y + kBoxHalfHeight),
+        bottom(base.x + dx - kBoxHalfWidth / 2, base.y - kBoxHalfHeight);
+    ASSERT_EQ(InkAround(top), 0);
+    ASSERT_EQ(InkAround(bottom), 0);
+    const CPoint from = Client(grip), to = Client(CDoublePoint(grip.x + dx, grip.y));
+    mouse.Down(from);
+    BandSettle();
+    for (int step = 1; step <= 4; ++step)
+        mouse.Move(CPoint(from.x + (to.x - from.x) * step / 4, from.y));
+    BandSettle();
+    KvRoadScreenshot(view, "road-band-symbol-outline.ppm");
+    EXPECT_GT(InkAround(top), 0) << "the outline's top side, moved with the pointer";
+    EXPECT_GT(InkAround(bottom), 0) << "the outline's bottom side, moved with the pointer";
+    // Once the drag ends nothing of the outline is left: the view shows
+    // there what a full repaint shows.
+    mouse.Up(to);
+    BandSettle();
+    const std::vector<COLORREF> shown[2] = {Pixels(top), Pixels(bottom)};
+    view->Invalidate();
+    view->UpdateWindow();
+    BandSettle();
+    EXPECT_EQ(Pixels(top), shown[0]);
+    EXPECT_EQ(Pixels(bottom), shown[1]);
+}
 
 // Zoomed in, the page is scrolled. Central Angle Change chosen at an end of
 // an arc shows the arc about its centre with the radius line to its fixed
