@@ -12,6 +12,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -47,6 +48,24 @@ void CCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
         return;
     }
     view->InvalidateRect(nullptr, TRUE);
+}
+
+CDoubleRect CCommandHost::GetEntitiesExtent(CView*, CObList* list)
+{
+    CDoubleRect extent;
+    bool first = true;
+    for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;) {
+        CDoubleRect r = static_cast<CEntity*>(list->GetNext(pos))->GetArea(nullptr);
+        r.NormalizeRect();
+        if (first) {
+            extent = r;
+            first = false;
+        } else {
+            extent = CDoubleRect(std::min(extent.x1, r.x1), std::min(extent.y1, r.y1), std::max(extent.x2, r.x2),
+                                 std::max(extent.y2, r.y2));
+        }
+    }
+    return extent;
 }
 
 POSITION CCommandHost::AddCopiesUnchanged(CView* view, CDataContainer* page, CObList* list)

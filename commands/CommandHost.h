@@ -104,6 +104,12 @@ public:
     virtual int StepProgress();
     virtual void EndProgress();
 
+    // ---- the moved selection's outline ----
+    // The world bounding rectangle of the listed entities as the view
+    // measures them (a library symbol by its definition's extent). The
+    // default unions the entities' own areas.
+    virtual CDoubleRect GetEntitiesExtent(CView* view, CObList* list);
+
     // ---- the paste command ----
     // The view's paste buffer (the entities a paste places, owned by the view
     // side) and its origin, the base point of the buffered entities. The

@@ -194,13 +194,18 @@ BOOL CRubberBand::IsSegmentVisible(CPoint& p1, CPoint& p2) const
 void CRubberBand::RecomputeClientPoints()
 {
     std::unique_ptr<CEntityRenderer> renderer;
+    CPoint scroll(0, 0);
     if (auto* source = dynamic_cast<CRenderViewSource*>(m_pView)) {
         renderer = std::make_unique<CEntityRenderer>(source);
         m_pRenderer = renderer.get();
+        scroll = source->GetScrollOrigin();
     }
+    // Client pixels as the pointer gives them: the view's transform puts a
+    // world point in scrolled (logical) pixels.
     const int fixed = std::min(m_nCount, kRubberBandPointCapacity);
     for (int i = 0; i < fixed; ++i) {
-        m_ptClient[i] = ToClient(m_ptWorld[i]);
+        const CPoint p = ToClient(m_ptWorld[i]);
+        m_ptClient[i] = CPoint(p.x - scroll.x, p.y - scroll.y);
     }
     m_pRenderer = nullptr;
 }
@@ -214,6 +219,13 @@ BOOL CRubberBand::IsModeCreatableByView(int mode)
     default:
         return mode >= 0 && mode <= 69;
     }
+}
+
+CPoint CRubberBand::FixedClient(CDC* dc, int index) const
+{
+    CPoint p = m_ptClient[index];
+    dc->DPtoLP(&p);
+    return p;
 }
 
 void CRubberBand::Segment(CDC* dc, CPoint a, CPoint b)

@@ -93,9 +93,6 @@ public:
     CObList* m_pSlidePoints = nullptr;
     double m_dSlideAngle = 0.0;
     double m_dSlideDirection = 0.0;
-    // The slide angle follows the pointer: π/2 (across a vertical edge) while
-    // the pointer is off the base more sideways than up or down, else π.
-    int m_bSlideTrack = 0;
     int m_bFromReference = 0;
     int m_bFromPastePoint = 0;
     int m_bRadiusLine = 0;
@@ -181,7 +178,9 @@ private:
     BOOL IsConnectionAt(const CDoublePoint& world) const;
     // The moved selection (RubberBandMoved.cpp, mode 46).
     void DrawMovedEntities(CDC* dc, CPoint client);
-    void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre);
+    void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre, double scale,
+                             double rotation);
+    void DrawMirroredEntities(CDC* dc, const CDoublePoint& base, const CDoublePoint& pointer, bool outline);
     void DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDoublePoint& b);
     // Dimensions over the marked points (RubberBandMarked.cpp, modes 42, 43).
     void DrawMarkedDimensions(CDC* dc, CPoint client);
@@ -199,6 +198,9 @@ private:
     // Straight client segments, clipped to m_rcClip or not.
     void Segment(CDC* dc, CPoint a, CPoint b);
     static void SegmentUnclipped(CDC* dc, CPoint a, CPoint b);
+    // A fixed point's client pixels (kept as the pointer gave them) in the
+    // dc's logical pixels, where s, c and the world points are drawn.
+    CPoint FixedClient(CDC* dc, int index) const;
     // World and client points through the view's transform.
     CPoint ToClient(const CDoublePoint& world) const;
     CDoublePoint ToWorld(CPoint client) const;

@@ -238,7 +238,8 @@ BOOL CRubberBand::PlaceNewOrBranch(const CDoublePoint& pointer)
         } else {
             branch->m_Points[1] = pointer;
             x = pitchX;
-            y = saved != 0 ? saved : pitchY;
+            // A remembered pitch of 0 leaves the branch's own.
+            y = saved != 0 ? saved : branch->m_nPitchY;
             t = pitchT;
         }
     } else {
@@ -257,7 +258,7 @@ BOOL CRubberBand::PlaceNewOrBranch(const CDoublePoint& pointer)
             }
         } else {
             branch->m_Points[1] = pointer;
-            x = saved != 0 ? saved : pitchX;
+            x = saved != 0 ? saved : branch->m_nPitchX;
             y = pitchY;
             t = pitchT;
         }

@@ -49,8 +49,8 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c)
     }
     case 20: {
         m_ptWorld[2] = ToWorld(c);
-        const CPoint a = m_ptClient[0];
-        const CPoint b = m_ptClient[1];
+        const CPoint a = s;
+        const CPoint b = FixedClient(dc, 1);
         Segment(dc, a, b);
         Segment(dc, b, c);
         const double pa[2] = {double(a.x), double(a.y)};
@@ -72,14 +72,14 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c)
         DrawThreePointArc(dc, s, c);
         return TRUE;
     case 24: {
-        const CDoublePoint m = ToWorld(m_ptClient[0]);
+        const CDoublePoint m = ToWorld(s);
         const CDoublePoint pointer = ToWorld(c);
         DrawEllipse(dc, m, m_ptWorld[1], pointer, AngleOfPointer(m, pointer));
         return TRUE;
     }
     case 25: {
-        SegmentUnclipped(dc, m_ptClient[0], c);
-        const CDoublePoint m = ToWorld(m_ptClient[0]);
+        SegmentUnclipped(dc, s, c);
+        const CDoublePoint m = ToWorld(s);
         const CDoublePoint pointer = ToWorld(c);
         double t = AngleOfPointer(m, pointer);
         if (m.Dist(m_ptWorld[2]) < m.Dist(m_ptWorld[1])) {
@@ -163,9 +163,9 @@ void CRubberBand::DrawFullCircle(CDC* dc, CPoint centre, int radius, int clipRad
 void CRubberBand::DrawCentreArc(CDC* dc, CPoint s, CPoint c)
 {
     Segment(dc, s, c);
-    const CPoint q = m_ptClient[1];
+    const CPoint q = FixedClient(dc, 1);
     const int r = BandClientDistance(s, q);
-    if (r > 0 && c != s) {
+    if (r > 0) {
         const CPoint from = m_bArcReverse ? q : c;
         const CPoint to = m_bArcReverse ? c : q;
         dc->Arc(s.x - r, s.y - r, s.x + r, s.y + r, from.x, from.y, to.x, to.y);
@@ -175,10 +175,10 @@ void CRubberBand::DrawCentreArc(CDC* dc, CPoint s, CPoint c)
     }
 }
 
-void CRubberBand::DrawThreePointArc(CDC* dc, CPoint, CPoint c)
+void CRubberBand::DrawThreePointArc(CDC* dc, CPoint s, CPoint c)
 {
-    const CPoint a = m_ptClient[0];
-    CPoint b = m_ptClient[1];
+    const CPoint a = s;
+    CPoint b = FixedClient(dc, 1);
     CPoint e = c;
     if (m_bSwapArcPoints) {
         std::swap(b, e);

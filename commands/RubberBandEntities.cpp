@@ -7,6 +7,7 @@
 #include "commands/RubberBand.h"
 
 #include "commands/CommandMessages.h"
+#include "commands/PresetAttributes.h"
 #include "common/CircuitLineDefaults.h"
 #include "common/MarkOutlines.h"
 #include "common/PageGrid.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kEntityBandColour = 20;
 constexpr UINT kPointOnConnection = 33298;  // view: -1 when no line lies at the point
+constexpr int kLeaderPreset = 2;             // the fixed attributes of leaders
 
 // The leg's end follows its start's y (mostly horizontal) or x.
 CDoublePoint OrthogonalEnd(const CDoublePoint& start, const CDoublePoint& end, bool& horizontal)
@@ -179,6 +181,8 @@ void CRubberBand::DrawNewLeader(CDC* dc)
     if (m_pRenderer == nullptr || m_nCount < 1)
         return;
     CArrow leader;
+    // Drawn as the leader command will make it: with the leaders' preset.
+    ApplyPresetAttributes(&leader, kLeaderPreset);
     leader.m_nStyle = 2;
     leader.m_nArrowKind = m_nArrowStyle;
     leader.m_ptStart = m_ptWorld[0];
@@ -221,10 +225,14 @@ void CRubberBand::DrawMovedLeaders(CDC* dc)
     if (leader == nullptr)
         return;
     if (m_bOrtho && m_nCount >= 1) {
+        // Onto the level through the point before only when it runs more
+        // than it rises; a tie goes to the vertical.
         CDoublePoint& moving = m_ptWorld[m_nCount];
         const CDoublePoint& before = m_ptWorld[m_nCount - 1];
-        bool horizontal = true;
-        moving = OrthogonalEnd(before, moving, horizontal);
+        if (std::fabs(moving.y - before.y) < std::fabs(moving.x - before.x))
+            moving.y = before.y;
+        else
+            moving.x = before.x;
     }
     std::unique_ptr<CArrow> copy = copyOf(*leader);
     if (m_nArrowEdit == 1) {

@@ -114,7 +114,7 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c)
             angle += kBandTwoPi;
         }
         m_dLineAngle = angle;
-        DrawInfiniteLine(dc, m_ptClient[0]);
+        DrawInfiniteLine(dc, s);
         return TRUE;
     }
     default:
@@ -274,7 +274,7 @@ void CRubberBand::DrawRectangles(CDC* dc, CPoint s, CPoint c)
         break;
     }
     case 17: {
-        const CPoint q = m_ptClient[1];
+        const CPoint q = FixedClient(dc, 1);
         const CPoint m(static_cast<int>(std::lround((s.x + q.x) / 2.0)),
                        static_cast<int>(std::lround((s.y + q.y) / 2.0)));
         const CPoint opposite(2 * m.x - c.x, 2 * m.y - c.y);

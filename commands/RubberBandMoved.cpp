@@ -4,6 +4,7 @@
 
 #include "commands/RubberBand.h"
 
+#include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDSelect.h"
 #include "common/EntityCopy.h"
@@ -49,16 +50,17 @@ void CRubberBand::DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDouble
     }
 }
 
-void CRubberBand::DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre)
+void CRubberBand::DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre, double scale,
+                                      double rotation)
 {
     const double left = std::min(m_rcExtent.x1, m_rcExtent.x2), right = std::max(m_rcExtent.x1, m_rcExtent.x2);
     const double low = std::min(m_rcExtent.y1, m_rcExtent.y2), high = std::max(m_rcExtent.y1, m_rcExtent.y2);
     CDoublePoint corners[4] = {CDoublePoint(left, low), CDoublePoint(right, low), CDoublePoint(right, high),
                                CDoublePoint(left, high)};
     // The outline turns in whole degrees only.
-    const int degrees = static_cast<int>(m_dRotation);
+    const int degrees = static_cast<int>(rotation);
     for (CDoublePoint& p : corners) {
-        p = MovedScaledAbout(p + offset, centre, m_dScale);
+        p = MovedScaledAbout(p + offset, centre, scale);
         if (degrees != 0) {
             p.Rotate(degrees, centre);
         }
@@ -66,6 +68,47 @@ void CRubberBand::DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const
     for (int i = 0; i < 4; ++i) {
         DrawWorldSegment(dc, corners[i], corners[(i + 1) % 4]);
     }
+}
+
+// The selection (or the outline of its recorded corners) mirrored on the
+// perpendicular bisector of the base point and the pointer. The outline's
+// sides are drawn as the renderer draws lines under the exclusive-or pen.
+void CRubberBand::DrawMirroredEntities(CDC* dc, const CDoublePoint& b0, const CDoublePoint& p, bool outline)
+{
+    const CDoublePoint v = p - b0;
+    const CDoublePoint mid((b0.x + p.x) / 2.0, (b0.y + p.y) / 2.0);
+    const CDoubleLine axis(CDoublePoint(mid.x - v.y / 2.0, mid.y + v.x / 2.0),
+                           CDoublePoint(mid.x + v.y / 2.0, mid.y - v.x / 2.0));
+    if (outline) {
+        CDoublePoint corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = MovedScaledAbout(MovedMirroredOn(m_ptMirrorCorner[i], axis), b0, m_dScale);
+        }
+        for (int i = 0; i < 4; ++i) {
+            DrawWorldSegment(dc, corners[(i + 3) % 4], corners[i]);
+        }
+        return;
+    }
+    CObList copies(10);
+    CEntity* previous = nullptr;
+    for (POSITION pos = m_pEntities->GetHeadPosition(); pos;) {
+        CEntity* copy = static_cast<CEntity*>(m_pEntities->GetNext(pos))->Duplicate();
+        if (copy == nullptr) {
+            continue;
+        }
+        if (auto* line = dynamic_cast<CLine*>(copy)) {
+            line->m_pStart = previous;
+        }
+        copy->Processing(CDoublePoint(0.0, 0.0), b0, 1.0, 0.0, axis, 1);
+        copies.AddTail(copy);
+        previous = copy;
+    }
+    if (m_pRenderer != nullptr) {
+        CDoublePoint none;
+        CDoublePoint centre = b0;
+        m_pRenderer->DrawEntityListTransformed(dc, &copies, &none, 0.0, &centre, m_dScale, &centre, kMovedColour);
+    }
+    DeleteEntities(&copies);
 }
 
 void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
@@ -85,19 +128,8 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
     }
     const bool outline = TheProgramSettings().params.expressionrect != 0 && m_pView != nullptr;
     if (outline) {
-        bool first = true;
-        for (POSITION pos = m_pEntities->GetHeadPosition(); pos;) {
-            const CDoubleRect r = static_cast<CEntity*>(m_pEntities->GetNext(pos))->GetArea(nullptr);
-            const double x1 = std::min(r.x1, r.x2), x2 = std::max(r.x1, r.x2);
-            const double y1 = std::min(r.y1, r.y2), y2 = std::max(r.y1, r.y2);
-            if (first) {
-                m_rcExtent = CDoubleRect(x1, y1, x2, y2);
-                first = false;
-            } else {
-                m_rcExtent = CDoubleRect(std::min(m_rcExtent.x1, x1), std::min(m_rcExtent.y1, y1),
-                                         std::max(m_rcExtent.x2, x2), std::max(m_rcExtent.y2, y2));
-            }
-        }
+        // As the view measures them: a library symbol by its definition.
+        m_rcExtent = KvCommandHost().GetEntitiesExtent(m_pView, m_pEntities);
     }
 
     if (m_bBaseLine) {
@@ -118,51 +150,14 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
     const CDoublePoint v = p - b0;
 
     if (m_bMirror) {
-        if (m_bHidden || p == b0) {
-            return;
+        // No axis while the pointer is on the base point.
+        if (!m_bHidden && !(p == b0)) {
+            DrawMirroredEntities(dc, b0, p, outline);
         }
-        // The perpendicular bisector of b0 and the pointer.
-        const CDoublePoint mid((b0.x + p.x) / 2.0, (b0.y + p.y) / 2.0);
-        const CDoubleLine axis(CDoublePoint(mid.x - v.y / 2.0, mid.y + v.x / 2.0),
-                               CDoublePoint(mid.x + v.y / 2.0, mid.y - v.x / 2.0));
-        if (outline) {
-            CDoublePoint corners[4];
-            for (int i = 0; i < 4; ++i) {
-                corners[i] = MovedScaledAbout(MovedMirroredOn(m_ptMirrorCorner[i], axis), b0, m_dScale);
-            }
-            for (int i = 0; i < 4; ++i) {
-                DrawWorldSegment(dc, corners[(i + 3) % 4], corners[i]);
-            }
-            return;
-        }
-        CObList copies(10);
-        CEntity* previous = nullptr;
-        for (POSITION pos = m_pEntities->GetHeadPosition(); pos;) {
-            CEntity* copy = static_cast<CEntity*>(m_pEntities->GetNext(pos))->Duplicate();
-            if (copy == nullptr) {
-                continue;
-            }
-            if (auto* line = dynamic_cast<CLine*>(copy)) {
-                line->m_pStart = previous;
-            }
-            copy->Processing(CDoublePoint(0.0, 0.0), b0, 1.0, 0.0, axis, 1);
-            copies.AddTail(copy);
-            previous = copy;
-        }
-        if (m_pRenderer != nullptr) {
-            CDoublePoint none;
-            CDoublePoint centre = b0;
-            m_pRenderer->DrawEntityListTransformed(dc, &copies, &none, 0.0, &centre, m_dScale, &centre,
-                                                   kMovedColour);
-        }
-        DeleteEntities(&copies);
         return;
     }
 
     if (m_bSlide) {
-        if (m_bSlideTrack) {
-            m_dSlideAngle = std::fabs(v.y) > std::fabs(v.x) ? kMovedPi : kMovedPi / 2.0;
-        }
         const CDoublePoint f = CalcExpandedCorner(b0, m_dSlideAngle, p);
         const CDoubleLine edge(b0, m_dSlideAngle, 100.0);
         m_dSlideDirection = edge.Lsgn(p) < 0 ? NormalizeRadians(m_dSlideAngle - kMovedPi / 2.0)
@@ -171,7 +166,8 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
         CDoublePoint offset = f;
         CDoublePoint centre = b0;
         if (outline) {
-            DrawTransformedRect(dc, f, centre);
+            // Only moved: the slide neither turns nor scales.
+            DrawTransformedRect(dc, f, centre, 1.0, 0.0);
         } else if (m_pRenderer != nullptr) {
             m_pRenderer->DrawEntityListTransformed(dc, m_pEntities, &offset, 0.0, &centre, 1.0, &centre,
                                                    kMovedColour);
@@ -194,7 +190,7 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
         centre = p;
     }
     if (outline) {
-        DrawTransformedRect(dc, offset, centre);
+        DrawTransformedRect(dc, offset, centre, m_dScale, m_dRotation);
     } else if (m_pRenderer != nullptr) {
         m_pRenderer->DrawEntityListTransformed(dc, m_pEntities, &offset, m_dRotation, &centre, m_dScale, &centre,
                                                kMovedColour);

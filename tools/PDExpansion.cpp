@@ -451,7 +451,10 @@ void CPDExpansion::StartPreview()
         band.m_bSlide = 1;
         band.m_pSlidePoints = &m_slides;
         band.m_dSlideAngle = m_lock == 1 ? kExpansionPi : kExpansionHalfPi;
-        band.m_bSlideTrack = m_lock == 0 ? 1 : 0;
+        // The cut edge follows the pointer unless the stretched part fixes it.
+        band.m_bAutoAxis = 1;
+        band.m_bAxisFixed = m_lock != 0 ? 1 : 0;
+        band.m_bAxisHeld = 0;
     }
     m_fixed = 0;
     m_state = 3;
@@ -734,7 +737,7 @@ void CPDExpansion::OnShiftDown()
         return;
     SendToToolView(*this, VM_BAND_ERASE, 0, 0);
     m_fixed = 1;
-    m_pRubberBand->m_bSlideTrack = 0;
+    m_pRubberBand->m_bAxisHeld = 1;
     PointerMoved(*this);
 }
 
@@ -745,6 +748,6 @@ void CPDExpansion::OnShiftUp()
     SendToToolView(*this, VM_BAND_ERASE, 0, 0);
     m_fixed = 0;
     if (m_pRubberBand != nullptr)
-        m_pRubberBand->m_bSlideTrack = m_lock == 0 ? 1 : 0;
+        m_pRubberBand->m_bAxisHeld = 0;
     PointerMoved(*this);
 }

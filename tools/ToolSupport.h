@@ -4,6 +4,7 @@
 // small steps every one of them takes (warnings, adding segments to the
 // page, prompts with the next point's number, the numeric-input bar's values).
 
+#include "commands/PresetAttributes.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
@@ -76,7 +77,7 @@ void OrthoCorrect(CDoublePoint& p, const CDoublePoint& reference);
 
 // One of the fixed attribute presets of the drawing settings (0 to 4), the
 // layer's values where the preset follows the layer.
-void ApplyPresetAttributes(CEntity* e, int index);
+using ::ApplyPresetAttributes;
 // The cross line's fixed attributes: the first preset.
 void ApplyCrossLineAttributes(CEntity* e);
 

@@ -102,6 +102,13 @@ void CViewCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
     CCommandHost::InvalidateWorldRect(view, rect);
 }
 
+CDoubleRect CViewCommandHost::GetEntitiesExtent(CView* view, CObList* list)
+{
+    if (CLentraxView* v = AsDrawingView(view))
+        return v->GetEntitiesExtent(list);
+    return CCommandHost::GetEntitiesExtent(view, list);
+}
+
 // ---- the paste command ----
 
 CObList* CViewCommandHost::GetPasteBuffer(CView*, CDoublePoint* origin)

@@ -17,6 +17,8 @@ public:
     CEntity* LastTransformedEntity(CView* view) override;
     void MoveBackEntitiesToHead(CView* view, CDataContainer* page, POSITION pos) override;
     void InvalidateWorldRect(CView* view, const CDoubleRect& rect) override;
+    // The moved selection's outline: the view's extent of the entities.
+    CDoubleRect GetEntitiesExtent(CView* view, CObList* list) override;
     // The paste command's buffer: the view clipboard and its base point.
     CObList* GetPasteBuffer(CView* view, CDoublePoint* origin) override;
     void ClearCreateTableFollowUp(CView* view) override;

@@ -125,6 +125,16 @@ protected:
         CScriptedUser::Pump();
         return true;
     }
+    // The program started on the drawing, its active view taking clicks;
+    // null when it did not come up.
+    CLentraxView* StartOnDrawing(const CString& drawing)
+    {
+        if (!StartProgram(drawing))
+            return nullptr;
+        CLentraxView* view = ActiveView();
+        KvWaitUntilTheViewTakesClicks();
+        return view;
+    }
     CMainFrame* Frame() const { return program != nullptr ? dynamic_cast<CMainFrame*>(program->m_pMainWnd) : nullptr; }
     CLentraxView* ActiveView() const
     {

@@ -209,6 +209,37 @@ TEST_F(CircuitBand, NewOrBranchTakesItsPointsAndPitchesFromThePointer)
     }
 }
 
+// A straight new branch takes the remembered pitch only when there is one:
+// a branch whose own pitch was 0 keeps what it has, not the setting.
+TEST_F(CircuitBand, StraightNewOrBranchWithoutARememberedPitchKeepsItsOwn)
+{
+    CProgramSettings::Circuit& circuit = TheProgramSettings().circuit;
+    circuit.orPitchX = 30;
+    circuit.orPitchY = 60;
+    circuit.orPitchT = 70;
+    struct Case {
+        CDoublePoint pointer;
+        WORD x, y;
+    };
+    const Case cases[] = {
+        {{100, 120}, 30, 0},   // straight up: the y pitch is the remembered one
+        {{200, 20}, 0, 60},    // straight along: the x pitch
+    };
+    for (const Case& c : cases) {
+        auto* branch = new COR;
+        branch->m_nPitchX = 0;
+        branch->m_nPitchY = 0;
+        CRubberBand band(branch, &view, 1);
+        band.m_ptWorld[0] = CDoublePoint(100, 20);
+        Track(band, c.pointer);
+        ASSERT_EQ(branch->m_nCount, 2);
+        EXPECT_EQ(band.m_nORSavedPitch, 0);
+        EXPECT_EQ(branch->m_nPitchX, c.x) << c.pointer.x;
+        EXPECT_EQ(branch->m_nPitchY, c.y) << c.pointer.x;
+        EXPECT_EQ(branch->m_nPitchT, 70);
+    }
+}
+
 TEST_F(CircuitBand, NewOrBranchWaitsOffTheDiagonalAndKeepsItsFirstDecision)
 {
     auto* branch = new COR;

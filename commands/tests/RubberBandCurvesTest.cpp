@@ -264,6 +264,34 @@ TEST(RubberBandCircles, TouchingCirclesStoreTheirRadiusAndZeroWhenNoneExists)
         EXPECT_NEAR(band.m_dCircleRadius2, 40.0, 1e-6);
         ASSERT_EQ(dc.GetCalls("Ellipse").size(), 1u);
     }
+    {
+        // The pointer on the line: no circle of free radius touches it there.
+        CRecordingDC dc;
+        CRubberBand band(28, CPoint(0, 0), nullptr, &view);
+        band.m_refLine[0] = CDoubleLine(CDoublePoint(0, 100), CDoublePoint(400, 100));
+        band.m_dCircleRadius2 = 7.0;
+        band.Draw(&dc, BandClientOf(CDoublePoint(200, 100)));
+        EXPECT_EQ(band.m_dCircleRadius2, 0.0);
+        EXPECT_TRUE(dc.GetCalls("Ellipse").empty());
+    }
+    {
+        // The pointer on circle 1, the reference point on its side: the
+        // touching point is the pointer itself.
+        CRecordingDC dc;
+        CRubberBand band(29, CPoint(0, 0), nullptr, &view);
+        band.m_ptRefCenter[0] = CDoublePoint(200, 150);
+        band.m_dRefRadius[0] = 50.0;
+        band.m_ptWorld[0] = CDoublePoint(300, 150);
+        band.m_dCircleRadius2 = 7.0;
+        band.Draw(&dc, BandClientOf(CDoublePoint(250, 150)));
+        EXPECT_EQ(band.m_dCircleRadius2, 0.0);
+        EXPECT_TRUE(dc.GetCalls("Ellipse").empty());
+        // Off the circle it is found and drawn.
+        CRecordingDC found;
+        band.Draw(&found, BandClientOf(CDoublePoint(290, 150)));
+        EXPECT_NEAR(band.m_dCircleRadius2, 20.0, 1e-9);
+        EXPECT_EQ(found.GetCalls("Ellipse").size(), 1u);
+    }
 }
 
 TEST(RubberBandCircles, EllipseIsSampledAroundItsCentre)
@@ -343,4 +371,77 @@ TEST(RubberBandCircles, AngleArcRunsFromTheStartOverTheSweepWithItsRadii)
     CRubberBand band(41, CPoint(200, 150), nullptr, &view);
     band.Draw(&dc, CPoint(200, 150));
     EXPECT_TRUE(dc.GetCalls("Arc").empty()) << "no radius, no arc";
+}
+
+// A scrolled view keeps the fixed points in client pixels as the pointer
+// gave them and draws in its logical pixels: the same world picture comes
+// out wherever the page is scrolled to.
+TEST(RubberBandCircles, AScrolledViewDrawsTheFixedPointsWhereTheirWorldPointsAre)
+{
+    CommandResourceScope resources;
+    KvBandSettingsScope settings;
+    TheProgramSettings().params.arcfan = 0;
+    // Logical pixels of the unscrolled view, all well inside either clip.
+    const CPoint fixed[3] = {{150, 170}, {200, 120}, {230, 180}};
+    const CPoint pointer(190, 215);
+    auto less = [](CPoint p, CPoint by) { return CPoint(p.x - by.x, p.y - by.y); };
+    struct Drawn {
+        std::vector<std::vector<int>> calls;
+        double lineAngle = 0.0;
+        std::vector<KvBandSegment> segments;
+    };
+    auto draw = [&](int mode, CPoint scroll) {
+        CBandTestView view;
+        view.m_scroll = scroll;
+        CRubberBand band(mode, less(fixed[0], scroll), nullptr, &view);
+        for (int i = 0; i < 3; ++i) {
+            band.m_ptClient[i] = less(fixed[i], scroll);
+            band.m_ptWorld[i] = BandWorldOf(fixed[i]);
+        }
+        band.m_nCount = mode == 25 ? 3 : 2;
+        CRecordingDC dc;
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        band.Draw(&dc, less(pointer, scroll));
+        Drawn out;
+        for (const GdiCall& call : dc.GetCalls()) {
+            std::vector<int> row(call.name.begin(), call.name.end());
+            row.insert(row.end(), call.args.begin(), call.args.end());
+            for (const POINT& p : call.points) {
+                row.push_back(p.x);
+                row.push_back(p.y);
+            }
+            out.calls.push_back(row);
+        }
+        out.lineAngle = band.m_dLineAngle;
+        out.segments = BandSegments(dc);
+        return out;
+    };
+    for (int mode : {17, 20, 21, 22, 24, 25}) {
+        SCOPED_TRACE(mode);
+        const Drawn plain = draw(mode, CPoint(0, 0));
+        ASSERT_FALSE(plain.calls.empty());
+        EXPECT_EQ(draw(mode, CPoint(0, 40)).calls, plain.calls);
+        EXPECT_EQ(draw(mode, CPoint(30, 60)).calls, plain.calls);
+    }
+    // The construction line through the first point: same angle, through
+    // the first point's logical pixel.
+    const Drawn plain = draw(65, CPoint(0, 0));
+    const Drawn scrolled = draw(65, CPoint(0, 40));
+    EXPECT_DOUBLE_EQ(scrolled.lineAngle, plain.lineAngle);
+    ASSERT_EQ(scrolled.segments.size(), 1u);
+    const KvBandSegment& line = scrolled.segments[0];
+    const double cross = double(line.b.x - line.a.x) * (fixed[0].y - line.a.y) -
+                         double(line.b.y - line.a.y) * (fixed[0].x - line.a.x);
+    EXPECT_LE(std::fabs(cross) / std::hypot(line.b.x - line.a.x, line.b.y - line.a.y), 1.5);
+
+    // After a zoom or scroll the fixed points get their pointer pixels back.
+    CBandTestView view;
+    view.m_scroll = CPoint(30, 60);
+    CRubberBand band(11, CPoint(0, 0), nullptr, &view);
+    band.m_ptWorld[0] = BandWorldOf(fixed[0]);
+    band.m_ptWorld[1] = BandWorldOf(fixed[1]);
+    band.m_nCount = 2;
+    band.RecomputeClientPoints();
+    EXPECT_EQ(band.m_ptClient[0], less(fixed[0], view.m_scroll));
+    EXPECT_EQ(band.m_ptClient[1], less(fixed[1], view.m_scroll));
 }

@@ -8,6 +8,7 @@
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
+#include "settings/AppSettingValues.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,71 @@ TEST(RubberBandEntities, TheTextBeingPlacedFollowsThePointer)
     EXPECT_GT(drawnAt({100, 100}), 0u);
     // The text itself stays about the origin.
     EXPECT_EQ(band.m_pText->m_ptOrigin, CDoublePoint(0, 0));
+}
+
+// The new leader is shown with the leaders' fixed attributes, as the
+// leader command will make it: a wide pen of the preset shows wide.
+TEST(RubberBandEntities, NewLeaderTakesTheLeadersFixedAttributes)
+{
+    CommandResourceScope resources;
+    KvBandSettingsScope settings;
+    // Pen widths in pixels as they are set.
+    TheProgramSettings().disp.penwidthDisable = 0;
+    TheProgramSettings().disp.penwidthCompensation = 0;
+    CBandTestView view;
+    const DssAttribute saved = TheAppSettingValues().dssAtt[2];
+    auto inked = [&](int enable) {
+        TheAppSettingValues().dssAtt[2] = DssAttribute{enable, 0, 0, 0, 6, 0, 0};
+        CRubberBand band(67, BandClientOf({60, 150}), nullptr, &view);
+        band.m_ptWorld[0] = CDoublePoint(60, 150);
+        band.m_nCount = 1;
+        band.m_ptWorld[1] = CDoublePoint(300, 150);
+        KvBandRaster raster(true);
+        const std::vector<DWORD> before = raster.Pixels();
+        band.Draw(&raster.dc, BandClientOf({300, 150}));
+        const std::vector<DWORD> after = raster.Pixels();
+        band.Draw(&raster.dc, BandClientOf({300, 150}));
+        EXPECT_EQ(raster.Pixels(), before) << "drawn twice, gone";
+        int n = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            n += after[i] != before[i] ? 1 : 0;
+        return n;
+    };
+    const int plain = inked(0);
+    const int preset = inked(1);
+    TheAppSettingValues().dssAtt[2] = saved;
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(preset, plain + 240) << "the preset's pen is wider along the whole leader";
+}
+
+// One leader's moved point keeps to the level or the upright through the
+// point before it; a pointer on the diagonal goes to the upright.
+TEST(RubberBandEntities, OneLeadersStraightenedPointGoesUprightOnATie)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    struct Case {
+        CDoublePoint pointer, expected;
+    };
+    const Case cases[] = {
+        {{160, 120}, {160, 100}},   // runs more than it rises: level
+        {{120, 160}, {100, 160}},   // rises more: upright
+        {{150, 150}, {100, 150}},   // the diagonal: upright
+    };
+    for (const Case& c : cases) {
+        CObList leaders;
+        leaders.AddTail(Leader({100, 100}, {{200, 40}}));
+        CRubberBand band(70, BandClientOf({100, 100}), nullptr, &view);
+        band.m_pEntities = &leaders;
+        band.m_nArrowEdit = 1;
+        band.m_bOrtho = 1;
+        band.m_ptWorld[0] = CDoublePoint(100, 100);
+        band.m_nCount = 1;
+        band.m_ptWorld[1] = c.pointer;
+        CRecordingDC dc;
+        band.Draw(&dc, BandClientOf(c.pointer));
+        EXPECT_EQ(band.m_ptWorld[1], c.expected) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_EQ(static_cast<CArrow*>(leaders.GetHead())->m_ptStart, CDoublePoint(100, 100)) << "the copy moves";
+        delete static_cast<CArrow*>(leaders.RemoveHead());
+    }
 }

@@ -218,3 +218,54 @@ TEST(RubberBandMoved, EveryKindOfEntityXorsAwayStepByStep)
             delete static_cast<CEntity*>(k.entities.RemoveHead());
     }
 }
+
+// The slid outline is only moved: the drag's scale and turn, which the
+// view gives every moved selection, do not apply to a slide.
+TEST(RubberBandMoved, SlidOutlineIsMovedOnlyAcrossTheCutEdge)
+{
+    CommandResourceScope resources;
+    KvBandSettingsScope settings;
+    TheProgramSettings().params.expressionrect = 1;
+    MovedBand m;
+    m.band.m_bSlide = 1;
+    m.band.m_dSlideAngle = 3.14159265358979323846 / 2.0;   // the cut edge upright through (100, 100)
+    m.band.m_dScale = 2.0;
+    m.band.m_dRotation = 30.0;
+    CRecordingDC dc;
+    m.band.Draw(&dc, BandClientOf({150, 130}));   // across the edge by 50
+    const std::vector<KvBandSegment> s = BandSegments(dc);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].a, BandClientOf({130, 80}));
+    EXPECT_EQ(s[0].b, BandClientOf({170, 80}));
+    EXPECT_EQ(s[1].b, BandClientOf({170, 120}));
+    EXPECT_EQ(s[2].b, BandClientOf({130, 120}));
+    EXPECT_DOUBLE_EQ(m.band.m_dSlideDirection, 0.0) << "the pointer lies right of the edge";
+}
+
+// The outline is the extent the program measures for the entities (a
+// library symbol by its definition), not the union of what each entity
+// knows of itself.
+TEST(RubberBandMoved, OutlineIsTheExtentTheProgramMeasures)
+{
+    struct ExtentHost : CCommandHost {
+        CDoubleRect GetEntitiesExtent(CView*, CObList* list) override
+        {
+            asked = list;
+            return CDoubleRect(60, 90, 140, 150);
+        }
+        CObList* asked = nullptr;
+    } host;
+    CommandResourceScope resources;
+    KvBandSettingsScope settings;
+    TheProgramSettings().params.expressionrect = 1;
+    KvSetCommandHost(&host);
+    MovedBand m;
+    CRecordingDC dc;
+    m.band.Draw(&dc, BandClientOf({110, 100}));   // moved 10 to the right
+    KvSetCommandHost(nullptr);
+    EXPECT_EQ(host.asked, &m.entities);
+    const std::vector<KvBandSegment> s = BandSegments(dc);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].a, BandClientOf({70, 90}));
+    EXPECT_EQ(s[1].b, BandClientOf({150, 150}));
+}

@@ -167,7 +167,7 @@ TEST_F(Expansion, ConnectLinesLockTheDirection)
         ASSERT_EQ(Tool()->StretchPart(wire), 1);
         ASSERT_TRUE(Decide());
         EXPECT_EQ(Tool()->DirectionLock(), c.lock);
-        EXPECT_EQ(Band()->m_bSlideTrack, 0);
+        EXPECT_EQ(Band()->m_bAxisFixed, 1);
         EXPECT_EQ(Tool()->Direction(), c.direction);
         KvUserSetKeyDown(VK_SHIFT, TRUE);
         CPDFuncManager::OnShiftDown();
