@@ -8,7 +8,6 @@
 #include "circuit/ReferenceSetV50Dialog.h"
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
-#include "app/LentraxTextAnswers.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/PatternDialogHook.h"
@@ -25,7 +24,7 @@
 #include "formats/FormatPropertySheet.h"
 #include "formats/RefAreaDialog.h"
 #include "platform/afx/WinApp.h"
-#include "render/TextResolution.h"
+#include "render/DrawingTextSource.h"
 #include "settings/AppSettingValues.h"
 #include "symbols/SignKeywordDrawing.h"
 #include "symbols/SymbolBar.h"
@@ -50,10 +49,19 @@ CMainFrameBars* ProgramBars()
     return frame != nullptr ? frame->Bars() : nullptr;
 }
 
+// Bottom-aligned proportional texts of the document stand on their
+// origin: a drawing's header switch; other documents never.
+BOOL KvAlignsProportionalBottom(const CLentraxDoc* doc)
+{
+    return doc != nullptr && doc->m_nDocKind == 1 && doc->m_ZbnHeader.proportionalAlign != 0 ? TRUE : FALSE;
+}
+
 // The text drawers ask about the drawing being shown; the renderer paints
 // the active view's page, so its document answers. Without a drawing view
-// every answer is the default's.
-class CLentraxTextResolveSource : public CTextResolveSource {
+// every answer is the default's. The drawing's prefix rules, the page's
+// device-name prefix and the coil contacts come from the renderer's own
+// document and page, as in the batch printer.
+class CLentraxTextResolveSource : public CDrawingTextSource {
 public:
     BOOL IsOldVersion() override
     {
@@ -98,18 +106,6 @@ public:
         return m_bBottomAligned;
     }
     BOOL m_bBottomAligned = FALSE;
-    // The drawing's prefix rules and the page's device-name prefix and coil
-    // contacts, for the document and page the renderer draws.
-    void AdjustAttributeValue(CEntityRenderer& renderer, CSymbol& /*symbol*/, const CString& code,
-                              CString& value) override
-    {
-        KvAdjustShownAttributeValue(renderer, code, value);
-    }
-    CString GetDeviceNamePrefix(CEntityRenderer& renderer) override { return KvPageDeviceNamePrefix(renderer); }
-    CString GetTerminalText(CEntityRenderer& renderer, CSymbol& symbol, const wchar_t* code, int counter) override
-    {
-        return KvCoilContactPlace(renderer, symbol, code, counter);
-    }
     int GetPageNumberWidth() override
     {
         const CLentraxDoc* doc = Document();

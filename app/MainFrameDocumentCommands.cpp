@@ -55,10 +55,10 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
-#include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
+#include "view/ViewHost.h"
 #include "view/ViewMessages.h"
 
 #include <algorithm>
@@ -718,14 +718,10 @@ void CMainFrame::OnRelayCommand(UINT id)
         }
         break;
     case 33671:
-    case 33672: {
+    case 33672:
         // The text tool noted the document and page it places on.
-        const KvDrawingToolState& state = TheDrawingToolState();
-        for (CView* view : KvViewsOfDocument(state.textDocument))
-            if (ViewPageNo(view) == state.textPage)
-                view->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        KvRelayTextPositionCommand(id);
         break;
-    }
     case 33809:
         for (CView* view : AllViews())
             view->SendMessage(WM_COMMAND, MAKEWPARAM(kDocRedrawReferenceMark, 0), 0);

@@ -8,6 +8,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "view/MapWindow.h"
+#include "view/ViewHost.h"
 #include "app/MainFrameServices.h"
 #include "files/CreateProjectDialog.h"
 #include "document/FileInfomation.h"
@@ -179,10 +180,7 @@ LRESULT CMainFrame::OnGetLayerEntry(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnIsAppForeground(WPARAM, LPARAM)
 {
-    const HWND foreground = ::GetForegroundWindow();
-    if (foreground == nullptr)
-        return 0;
-    return foreground == m_hWnd || ::GetParent(foreground) == m_hWnd ? 1 : 0;
+    return KvFrameInFrontAnswer(m_hWnd);
 }
 
 LRESULT CMainFrame::OnGetPlcType(WPARAM, LPARAM)

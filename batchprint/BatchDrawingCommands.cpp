@@ -3,6 +3,7 @@
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CommentTextChanges.h"
 #include "circuit/OptionDialog.h"
+#include "circuit/ReferenceQueries.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "tools/AnnotationTools.h"
@@ -25,12 +26,19 @@
 namespace {
 
 // The view's text change (message 33064): the page's entity is replaced by
-// a changed copy as one undo step. The other services keep their defaults.
+// a changed copy as one undo step. A coil's n-th a- or b-contact comes from
+// the drawing's cross references, so its "*TA" and "*TB" texts show the
+// contacts' places as in the main program. The other services keep their
+// defaults.
 class CBatchViewServiceHost : public CViewServiceHost {
 public:
     CEntity* ChangeCommentText(CLentraxDoc& doc, int page, CEntity* entity, const CString& text) override
     {
         return CCommentTextChanges(doc).ChangeCommentText(page, entity, text, TRUE);
+    }
+    int FindContactReference(CLentraxDoc& doc, const CString& key, int aContacts, CString& text, int index) override
+    {
+        return CReferenceQueries(doc).GetContactPositionText(key, aContacts ? 0 : 1, text, index) ? 1 : 0;
     }
 };
 

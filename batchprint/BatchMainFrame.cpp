@@ -4,6 +4,9 @@
 #include "commands/CommandMessages.h"
 #include "platform/afx/AfxRes.h"
 #include "tools/TextInputAnswers.h"
+#include "tools/TextToolSupport.h"
+#include "view/ViewHost.h"
+#include "view/ViewInputMessages.h"
 
 BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
@@ -13,6 +16,7 @@ BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_MESSAGE(FM_GET_INPUT_TEXT, OnGetInputText)
     ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnAddTextHistory)
     ON_COMMAND(ID_REFRESH_DICTIONARY_LISTS_BATCH, OnDictionaryReady)
+    ON_MESSAGE(FM_APP_IN_FRONT, OnAppInFront)
 END_MESSAGE_MAP()
 
 int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -67,6 +71,23 @@ void CBatchMainFrame::OnDictionaryReady()
     // KVPTR offers no input with dictionary lists to refill; the notice only
     // tells the frame that FindDictionarySubText now answers.
     ++m_nDictionaryNotices;
+}
+
+LRESULT CBatchMainFrame::OnAppInFront(WPARAM, LPARAM)
+{
+    return KvFrameInFrontAnswer(m_hWnd);
+}
+
+BOOL CBatchMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Taken before the command route: the window in front would keep the
+    // mark to itself, and every window of the page is to show it.
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && (id == FC_MARK_TEXT_POSITION || id == FC_CLEAR_TEXT_POSITION)) {
+        KvRelayTextPositionCommand(id);
+        return TRUE;
+    }
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
 void CBatchMainFrame::PostNcDestroy()

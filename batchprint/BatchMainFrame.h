@@ -3,7 +3,9 @@
 // main program starts KVPTR with the hidden show code); it receives the
 // dictionary worker's notice, and its close is the end of the job: the
 // temporary copy goes, then the window, and with it the program. Its status
-// bar holds the text input combo that the view's text commands read.
+// bar holds the text input combo that the view's text commands read; it
+// answers the view's question whether it is in front and relays the text
+// command's position mark, so the drawing commands show their feedback.
 
 #include "batchprint/BatchStatusBar.h"
 #include "platform/afx/MDIFrameWnd.h"
@@ -24,6 +26,9 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // The text command's position mark (33671) and its removal (33672) go
+    // to every view of the command's page.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     // The text commands' messages about the text input combo.
@@ -32,6 +37,9 @@ protected:
     afx_msg LRESULT OnGetInputText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAddTextHistory(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDictionaryReady();
+    // Whether the frame is in front (32988), as the main program's frame
+    // answers it.
+    afx_msg LRESULT OnAppInFront(WPARAM wParam, LPARAM lParam);
 
 private:
     LRESULT AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,7 +7,7 @@
 
 #include "batchprint/BatchSymbolLoader.h"
 #include "formats/TitleKeywords.h"
-#include "render/TextResolution.h"
+#include "render/DrawingTextSource.h"
 #include "symbols/SymbolCacheHooks.h"
 
 class CObList;
@@ -56,8 +56,10 @@ private:
 
 // The keywords of the page being printed, and what its texts ask of the
 // printed drawing (header fonts, page-number width, references), as the
-// drawing view's document answers them in the main program.
-class CBatchTextSource : public CTextResolveSource {
+// drawing view's document answers them in the main program; the attribute
+// values' prefix rules, the page's device-name prefix and the coil contacts
+// are the main program's own answers (CDrawingTextSource).
+class CBatchTextSource : public CDrawingTextSource {
 public:
     BOOL ExpandKeyword(const CString& text, CString& value) override;
     // Signatures and design changes of the printed drawing's sign file.

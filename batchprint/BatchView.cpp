@@ -14,6 +14,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
 #include "commands/CommandMessages.h"
+#include "view/ViewState.h"
 
 #include <algorithm>
 
@@ -137,6 +138,10 @@ void CBatchView::OnInitialUpdate()
 
 void CBatchView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
+    // Only what pointer input needs: the drawing view takes the pointer's
+    // moves (the commands' feedback) only as the program-wide active view.
+    if (bActivate && pActivateView == this)
+        TheViewState().activeView = this;
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 

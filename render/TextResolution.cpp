@@ -148,7 +148,9 @@ int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out, CDC* dc)
             if (s.disp.addDebnamePrint && !value.IsEmpty() &&
                 (own == L"*AP" || own == L"*AS" || own == L"*BP" || own == L"*BS" || own == L"*CN" ||
                  own == L"*CS" || own == L"*DN" || own == L"*DS" || own == L"*DT" || own == L"*LS")) {
-                const CString prefix = m_pView ? src.GetDeviceNamePrefix(*this) : CString();
+                // A page printed for a view (the batch printer's) has no
+                // view of its own here, yet shows the prefix as the view does.
+                const CString prefix = m_pView || m_bPrinting ? src.GetDeviceNamePrefix(*this) : CString();
                 if (!prefix.IsEmpty()) {
                     out.bDeviceNamePrefix = 1;
                     out.beforePrefix = value;

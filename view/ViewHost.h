@@ -130,3 +130,12 @@ HWND KvViewFrameWindow();
 LRESULT KvSendToViewFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // A command posted to it.
 void KvPostViewFrameCommand(UINT commandId);
+
+// What both programs' main frames answer the views alike:
+// message 32988: 1 when the foreground window is the frame or a window whose
+// parent it is, else 0;
+LRESULT KvFrameInFrontAnswer(HWND frame);
+// commands 33671 and 33672: the same command to every view of the document
+// and page the placing text command noted (TheDrawingToolState), so each
+// marks or clears the text position.
+void KvRelayTextPositionCommand(UINT id);

@@ -2,12 +2,15 @@
 // printer: a symbol that an expanded drawing carries prints from its own copy
 // (the library of the page does not hold it, so the library's answer would be
 // the missing-symbol cross), a connect line is cut where a symbol sits on it,
-// an up/down mark stays off the paper, and a symbol's page-number text takes
-// the drawing's page-number width.
+// an up/down mark stays off the paper, and a symbol's texts show what the
+// drawing view shows: its page-number text the drawing's page-number width,
+// its device names the drawing's and the page's prefixes, a coil its contacts'
+// places.
 #include "batchprint/tests/BatchTestSupport.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
@@ -45,10 +48,17 @@ int DarkIn(const std::string& pdf, const std::string& stem, double x1, double y1
     return dark;
 }
 
-// A "#VX0" drawing of one circuit page holding the entities (the file
-// takes them); `editHeader` may change the drawing's header.
-void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> entities,
-                          const std::function<void(ZbnHeaderED&)>& editHeader = {})
+// One page of a test drawing: its entities (the file takes them) and what
+// changes in its record, a circuit page (kind 1) on A4 upright before that.
+struct PageContent {
+    std::vector<CEntity*> entities;
+    std::function<void(CPageInfo&)> record;
+};
+
+// A "#VX0" drawing of the pages in their order; `editHeader` may change the
+// drawing's header.
+void WriteExpandedPages(const CString& path, const std::vector<PageContent>& pages,
+                        const std::function<void(ZbnHeaderED&)>& editHeader = {})
 {
     CDLL_Rawfile raw;
     raw.m_nDrawingType = kDrawingTypeVX0;
@@ -60,29 +70,42 @@ void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> e
     ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
-    CObList list;
-    for (CEntity* e : entities)
-        list.AddTail(e);
-    CPageInfo info;
-    info.pageKind = 1;
-    CDLL_Rawfile writer(&list);
-    UINT none = 0;
-    EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-    EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1) << writer.GetLastErrorString().GetString();
-    while (!list.IsEmpty())
-        delete static_cast<CEntity*>(list.RemoveHead());
+    short number = 0;
+    for (const PageContent& page : pages) {
+        CObList list;
+        for (CEntity* e : page.entities)
+            list.AddTail(e);
+        CPageInfo info;
+        info.pageKind = 1;
+        if (page.record)
+            page.record(info);
+        CDLL_Rawfile writer(&list);
+        UINT none = 0;
+        EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, ++number, &info, 0), 1)
+            << writer.GetLastErrorString().GetString();
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
     file.Close();
 }
 
-// KVPTR prints page 1 of temp's <file>.ZMX to PDF under the print name;
-// pdf is the file it made.
-void PrintPageOne(const KvScratchFolder& home, const KvScratchFolder& temp, const std::string& file,
-                  const std::string& name, std::string& pdf)
+// The same, one circuit page holding the entities.
+void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> entities,
+                          const std::function<void(ZbnHeaderED&)>& editHeader = {})
+{
+    WriteExpandedPages(path, {PageContent{entities, {}}}, editHeader);
+}
+
+// KVPTR prints the pages (the page text) of temp's <file>.ZMX to PDF under
+// the print name; pdf is the file it made.
+void PrintPages(const KvScratchFolder& home, const KvScratchFolder& temp, const std::string& file,
+                const std::string& name, const std::string& pageText, std::string& pdf)
 {
     batch_test::WriteBytes(temp.Native((file + ".ZMX.KVPTR.INI").c_str()), "[FILE]\r\nNAME=" + name + "\r\n");
     ASSERT_EQ(batch_test::RunKvptr(home.path,
-                                   {temp.path, temp.path, temp.Native((file + ".ZMX").c_str()), "1", "1.0", "0", "0", "0", "0",
-                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
+                                   {temp.path, temp.path, temp.Native((file + ".ZMX").c_str()), pageText, "1.0", "0",
+                                    "0", "0", "0", "1", "0", "0", "0", "0.0", "0.0", "0"},
                                    temp.Native("run.log")),
               0);
     pdf = home.Native(("PDF/" + name + ".pdf").c_str());
@@ -90,28 +113,66 @@ void PrintPageOne(const KvScratchFolder& home, const KvScratchFolder& temp, cons
                                               << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
 }
 
-}  // namespace
-
-TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
+// A symbol at the point carrying its own definition (the entities, which it
+// takes); its attribute texts as (code, value) pairs.
+CSymbol* CarriedSymbol(CDoublePoint at, const std::vector<CEntity*>& definition,
+                       std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> attributes = {})
 {
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdftoppm to look at the page";
-    KvScratchFolder home;
-    KvScratchFolder temp;
-    const CString drawing = temp.File("carried.ZMX");
     auto* symbol = new CSymbol;
-    symbol->m_ptOrigin = CDoublePoint(1050, 1485);
+    symbol->m_ptOrigin = at;
     symbol->m_nSymNo = 77;
     symbol->m_bOwn = 1;
     symbol->m_bOwnFound = 1;
     symbol->m_pOwnList = new CEntityList(10);
+    for (CEntity* e : definition)
+        symbol->m_pOwnList->AddTail(e);
+    for (const auto& [code, value] : attributes)
+        symbol->m_AttList.AddTail(new CSymAttText(code, value));
+    return symbol;
+}
+
+// A text of each string for a symbol's definition, 80 high and centred, 200
+// apart downwards from the symbol's origin.
+std::vector<CEntity*> CodeTexts(std::initializer_list<const wchar_t*> strings)
+{
+    std::vector<CEntity*> texts;
+    double y = 0;
+    for (const wchar_t* string : strings) {
+        auto* text = new CText;
+        text->m_Text = CStringEx(string);
+        text->m_ptOrigin = CDoublePoint(0, y);
+        text->m_dHeight = 80;
+        text->m_nPosiH = 1;
+        text->m_nPosiV = 1;
+        texts.push_back(text);
+        y -= 200;
+    }
+    return texts;
+}
+
+// Each test prints to PDF and reads the page back with the PDF tools.
+struct CarriedSymbolPrint : ::testing::Test {
+    KvScratchFolder home;
+    KvScratchFolder temp;
+
+    void SetUp() override
+    {
+        if (std::system("command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no pdftoppm and pdftotext to look at the page";
+    }
+};
+
+}  // namespace
+
+TEST_F(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
+{
+    const CString drawing = temp.File("carried.ZMX");
     auto* disc = new CCircle;
     disc->m_dRadius = 300;
     disc->m_bPaint = 1;
-    symbol->m_pOwnList->AddTail(disc);
-    WriteExpandedDrawing(drawing, {symbol});
+    WriteExpandedDrawing(drawing, {CarriedSymbol(CDoublePoint(1050, 1485), {disc})});
     std::string pdf;
-    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "carried", "Carried", pdf));
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "carried", "Carried", "1", pdf));
     // The disc fills most of its square (some 1800 dots at this size); the
     // cross would be a few.
     EXPECT_GT(DarkIn(pdf, temp.Native("carried"), 850, 1285, 1250, 1685), 800);
@@ -120,12 +181,8 @@ TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
 // An up/down mark is for the screen of an editable drawing: the batch
 // printer's output-only view leaves it off the paper, while a filled circle
 // drawn beside it prints.
-TEST(CarriedSymbolPrint, AnUpDownMarkStaysOffTheBatchPrint)
+TEST_F(CarriedSymbolPrint, AnUpDownMarkStaysOffTheBatchPrint)
 {
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdftoppm to look at the page";
-    KvScratchFolder home;
-    KvScratchFolder temp;
     const CString drawing = temp.File("riser.ZMX");
     auto* riser = new CTachiage;
     riser->m_rcBox = CDoubleRect(800, 1900, 1300, 1400);
@@ -137,7 +194,7 @@ TEST(CarriedSymbolPrint, AnUpDownMarkStaysOffTheBatchPrint)
     disc->m_bPaint = 1;
     WriteExpandedDrawing(drawing, {riser, disc});
     std::string pdf;
-    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "riser", "Riser", pdf));
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "riser", "Riser", "1", pdf));
     // Any ink at all counts: the mark's hatch and outline are thin.
     EXPECT_GT(DarkIn(pdf, temp.Native("riser"), 850, 500, 1250, 900, 100, 250), 500) << "the page was not printed";
     EXPECT_EQ(DarkIn(pdf, temp.Native("riser"), 780, 1380, 1320, 1920, 100, 250), 0);
@@ -145,31 +202,22 @@ TEST(CarriedSymbolPrint, AnUpDownMarkStaysOffTheBatchPrint)
 
 // A connect line through a symbol prints only outside the symbol's two
 // connection points, as the drawing view shows it.
-TEST(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
+TEST_F(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
 {
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdftoppm to look at the page";
-    KvScratchFolder home;
-    KvScratchFolder temp;
     const CString drawing = temp.File("wire.ZMX");
     // The symbol's body is a disc above the wire, between connection points
     // 200 to either side of its origin.
-    auto* symbol = new CSymbol;
-    symbol->m_ptOrigin = CDoublePoint(1050, 1485);
-    symbol->m_nSymNo = 77;
-    symbol->m_bOwn = 1;
-    symbol->m_bOwnFound = 1;
-    symbol->m_pOwnList = new CEntityList(10);
     auto* disc = new CCircle;
     disc->m_ptCenter = CDoublePoint(0, 200);
     disc->m_dRadius = 60;
     disc->m_bPaint = 1;
-    symbol->m_pOwnList->AddTail(disc);
+    std::vector<CEntity*> definition{disc};
     for (double x : {-200.0, 200.0}) {
         auto* point = new CContPoint;
         point->SetPoint(CDoublePoint(x, 0));
-        symbol->m_pOwnList->AddTail(point);
+        definition.push_back(point);
     }
+    CSymbol* symbol = CarriedSymbol(CDoublePoint(1050, 1485), definition);
     auto* wire = new CElecLine;
     wire->m_ptStart = CDoublePoint(450, 1485);
     wire->m_ptEnd = CDoublePoint(1650, 1485);
@@ -179,7 +227,7 @@ TEST(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
     wire->m_nPen = 5;
     WriteExpandedDrawing(drawing, {wire, symbol});
     std::string pdf;
-    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "wire", "Wire", pdf));
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "wire", "Wire", "1", pdf));
     const std::string stem = temp.Native("wire");
     EXPECT_GT(DarkIn(pdf, stem, 500, 1440, 800, 1530, 100, 250), 0) << "the wire left of the symbol";
     EXPECT_GT(DarkIn(pdf, stem, 1300, 1440, 1600, 1530, 100, 250), 0) << "the wire right of the symbol";
@@ -189,29 +237,58 @@ TEST(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
 
 // "*PG" in a symbol prints the page number padded to the drawing's
 // page-number width, as the drawing view shows it.
-TEST(CarriedSymbolPrint, APageNumberTextTakesTheDrawingsWidth)
+TEST_F(CarriedSymbolPrint, APageNumberTextTakesTheDrawingsWidth)
 {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no pdftotext to read the page";
-    KvScratchFolder home;
-    KvScratchFolder temp;
     const CString drawing = temp.File("number.ZMX");
-    auto* symbol = new CSymbol;
-    symbol->m_ptOrigin = CDoublePoint(1050, 1485);
-    symbol->m_nSymNo = 77;
-    symbol->m_bOwn = 1;
-    symbol->m_bOwnFound = 1;
-    symbol->m_pOwnList = new CEntityList(10);
-    auto* number = new CText;
-    number->m_Text = CStringEx(L"*PG");
-    number->m_dHeight = 80;
-    number->m_nPosiH = 1;
-    number->m_nPosiV = 1;
-    symbol->m_pOwnList->AddTail(number);
-    WriteExpandedDrawing(drawing, {symbol}, [](ZbnHeaderED& header) { header.digitsPG = 3; });
+    WriteExpandedDrawing(drawing, {CarriedSymbol(CDoublePoint(1050, 1485), CodeTexts({L"*PG"}))},
+                         [](ZbnHeaderED& header) { header.digitsPG = 3; });
     std::string pdf;
-    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "number", "Number", pdf));
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "number", "Number", "1", pdf));
     const std::vector<std::string> pages = batch_test::PdfPageWords(pdf, temp.Native("number.txt"));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], "001");
+}
+
+// Attribute texts print as the drawing view shows them: a device name loses
+// the drawing's prefix character and takes its page's device-name prefix
+// (a comment keeps the character), and a coil's "*TA" and "*TB" texts show
+// the places of its contacts on another page, in turn.
+TEST_F(CarriedSymbolPrint, AttributeTextsTakeTheDrawingsPrefixesAndTheCoilsContactPlaces)
+{
+    const CString drawing = temp.File("names.ZMX");
+    auto contact = [](double x, double y, const wchar_t* code) {
+        auto* s = new CSymbol;
+        s->m_ptOrigin = CDoublePoint(x, y);
+        s->m_nSymNo = 1;
+        s->m_AttList.AddTail(new CSymAttText(code, L"K1"));
+        return s;
+    };
+    WriteExpandedPages(
+        drawing,
+        {{{CarriedSymbol(CDoublePoint(1050, 1485), CodeTexts({L"*CS", L"*GS"}), {{L"*CS", L"M#2"}, {L"*GS", L"AB#C"}})},
+          [](CPageInfo& info) { info.m_strDevicePrefix = L"=P"; }},
+         {{CarriedSymbol(CDoublePoint(400, 2000), CodeTexts({L"*TA", L"(*TA)", L"*TB"}), {{L"*CS", L"K1"}})}, {}},
+         // Rows 100 apart from the top: the a-contacts stand in rows 4 and
+         // 16, the b-contact in row 10.
+         {{contact(800, 2400, L"*AS"), contact(800, 1200, L"*AS"), contact(1200, 1800, L"*BS")},
+          [](CPageInfo& info) {
+              info.gridOriginX = 100;
+              info.gridOriginY = 100;
+              info.rowCount = 27;
+              info.columnCount = 19;
+              info.rowPitch = 100;
+              info.columnPitch = 100;
+              info.labelNumeric[0] = 1;
+          }}},
+        [](ZbnHeaderED& header) {
+            header.plcPrefixSwitch = 1;
+            header.plcPrefixChar = L'#';
+        });
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "names", "Names", "1-2", pdf));
+    const std::vector<std::string> pages = batch_test::PdfPageWords(pdf, temp.Native("names.txt"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("=PM2"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("AB#C"), std::string::npos) << pages[0];
+    EXPECT_EQ(pages[1], "304(316)310");
 }

@@ -1,7 +1,9 @@
 // KVPTR's text commands take their string from the status bar's text input
 // combo: Commands > Horizontal Writing shows the combo, the user types in it
 // and clicks on the page, and the text lands there with the typed string,
-// drawn in the view; the string joins the combo's list.
+// drawn in the view; the string joins the combo's list. The typed string
+// follows the pointer over the page before the click, and with the strings
+// asked in Input String the clicked position is marked while it is open.
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
@@ -12,6 +14,7 @@
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/AfxRes.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
@@ -23,12 +26,17 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
+#include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "tools/PDTextYoko.h"
+#include "tools/TextInputDialog.h"
+#include "view/ViewInputMessages.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 // The run's drawing view without the print its initial update starts, so
 // the window stays for the user's commands.
@@ -60,6 +68,7 @@ struct TextInputRoad : ::testing::Test {
     }
     void TearDown() override
     {
+        run.reset();
         CPDFuncManager::Reset();
         CPDFuncManager::SetCommandSelection(FALSE);
         CBatchDoc::s_pRun = nullptr;
@@ -68,6 +77,37 @@ struct TextInputRoad : ::testing::Test {
         setenv("KORVANE_HOME", oldHome.c_str(), 1);
         KvSetApplicationModule(nullptr);
     }
+
+    // The run's main window, shown, and its drawing view on page 1; the text
+    // commands ask their strings in Input String (askInDialog) or take them
+    // from the status bar's combo, without numbering.
+    void Open(BOOL askInDialog)
+    {
+        run = std::make_unique<CBatchRun>();
+        CString line;
+        line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
+        ASSERT_TRUE(run->Start(line));
+        frame = dynamic_cast<CBatchMainFrame*>(AfxGetMainWnd());
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1000, 800);
+        frame->ShowWindow(SW_SHOW);
+        TheProgramSettings().textinput.compatibleVer4 = askInDialog;
+        TheProgramSettings().numbering.countup = 0;
+        CBatchDoc::s_pRun = run.get();
+        auto* docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CStayingBatchView));
+        app.AddDocTemplate(docs);
+        CDocument* doc = docs->OpenDocumentFile(drawing);
+        ASSERT_NE(doc, nullptr);
+        POSITION vp = doc->GetFirstViewPosition();
+        view = vp != nullptr ? dynamic_cast<CBatchView*>(doc->GetNextView(vp)) : nullptr;
+        ASSERT_NE(view, nullptr);
+        KvPumpPendingMessages();
+    }
+
+    std::unique_ptr<CBatchRun> run;
+    CBatchMainFrame* frame = nullptr;
+    CBatchView* view = nullptr;
 };
 
 // Ink pixels of the client box about c that differ from the same box before.
@@ -100,31 +140,11 @@ void Settle()
 
 TEST_F(TextInputRoad, HorizontalWritingPlacesTheStringTypedInTheStatusBarCombo)
 {
-    CBatchRun run;
-    CString line;
-    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
-    ASSERT_TRUE(run.Start(line));
-    auto* frame = dynamic_cast<CBatchMainFrame*>(AfxGetMainWnd());
-    ASSERT_NE(frame, nullptr);
-    frame->MoveWindow(0, 0, 1000, 800);
-    frame->ShowWindow(SW_SHOW);
     // Strings typed in the status bar, not asked in a dialog.
-    TheProgramSettings().textinput.compatibleVer4 = 0;
-    TheProgramSettings().numbering.countup = 0;
+    ASSERT_NO_FATAL_FAILURE(Open(FALSE));
     TheProgramSettings().text.history = 1;
-
-    CBatchDoc::s_pRun = &run;
-    auto* docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                       RUNTIME_CLASS(CStayingBatchView));
-    app.AddDocTemplate(docs);
-    CDocument* doc = docs->OpenDocumentFile(drawing);
-    ASSERT_NE(doc, nullptr);
-    POSITION vp = doc->GetFirstViewPosition();
-    auto* view = vp != nullptr ? dynamic_cast<CBatchView*>(doc->GetNextView(vp)) : nullptr;
-    ASSERT_NE(view, nullptr);
     CDataContainer* page = view->GetRenderPage();
     ASSERT_NE(page, nullptr);
-    KvPumpPendingMessages();
 
     CComboBoxAc& combo = frame->TextStatusBar().m_wndMainText;
     ASSERT_NE(combo.GetSafeHwnd(), nullptr);
@@ -180,4 +200,109 @@ TEST_F(TextInputRoad, HorizontalWritingPlacesTheStringTypedInTheStatusBarCombo)
     view->UpdateWindow();
     KvPumpPendingMessages();
     EXPECT_GT(Changed(blank, Box(view, client, 40)), 20);
+}
+
+// Before the click the typed string follows the pointer over the page: the
+// frame tells the view it is in front, so the moves reach the command.
+TEST_F(TextInputRoad, TheTypedStringFollowsThePointerOverThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(FALSE));
+    EXPECT_EQ(frame->SendMessage(FM_APP_IN_FRONT), 1);
+
+    const CPoint first = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(700, 2500)));
+    const CPoint second = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1300, 2000)));
+    const std::vector<COLORREF> blankFirst = Box(view, first, 40);
+    const std::vector<COLORREF> blankSecond = Box(view, second, 40);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33059));
+    Settle();
+    ASSERT_TRUE(KvUserSetText(frame->TextStatusBar().m_wndMainText.GetSafeHwnd(), L"PUMP-1"));
+
+    CScriptedMouse mouse(view);
+    mouse.Move(first);
+    Settle();
+    EXPECT_GT(Changed(blankFirst, Box(view, first, 40)), 20);
+    EXPECT_EQ(Changed(blankSecond, Box(view, second, 40)), 0);
+    // It leaves the old place as it moves on.
+    mouse.Move(second);
+    Settle();
+    EXPECT_EQ(Changed(blankFirst, Box(view, first, 40)), 0);
+    EXPECT_GT(Changed(blankSecond, Box(view, second, 40)), 20);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32812));
+    Settle();
+}
+
+// With the strings asked in Input String, the clicked position shows a red
+// cross while the dialog is open, drawn again by a paint meanwhile, and gone
+// after. A second window on the page (Window > New Window, which the view's
+// Ctrl-drag asks for) shows it too: the frame passes the text command's mark
+// to every view of its page, not only to the one clicked in.
+TEST_F(TextInputRoad, InputStringMarksTheClickedPositionInEveryWindowOfThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(TRUE));
+    CBatchView* first = view;
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    Settle();
+    CBatchView* second = nullptr;
+    CDocument* doc = first->GetDocument();
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
+        auto* v = dynamic_cast<CBatchView*>(doc->GetNextView(pos));
+        if (v != nullptr && v != first)
+            second = v;
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->m_nPage, first->m_nPage);
+
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    auto client = [](CLentraxView* v, CDoublePoint p) { return v->ScrolledToClient(v->WorldToDevice(p)); };
+    // Red pixels 9 pixels out on the cross's arms about the world point.
+    auto redArms = [&](CLentraxView* v, CDoublePoint p, const std::vector<CPoint>& arms) {
+        const CPoint c = client(v, p);
+        CClientDC dc(v);
+        int n = 0;
+        for (const CPoint& d : arms)
+            n += dc.GetPixel(c.x + d.x, c.y + d.y) == kRed ? 1 : 0;
+        return n;
+    };
+    const std::vector<CPoint> arms = {CPoint(-9, 0), CPoint(9, 0), CPoint(0, -9), CPoint(0, 9)};
+    const std::vector<CPoint> twoArms = {CPoint(-9, 0), CPoint(0, 9)};
+    const CDoublePoint at(900, 2500);
+    ASSERT_EQ(redArms(first, at, arms), 0);
+    ASSERT_EQ(redArms(second, at, arms), 0);
+    // The command goes to the window in front, the new one.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33059));
+    Settle();
+    ASSERT_NE(dynamic_cast<CPDTextYoko*>(CPDFuncManager::GetCurrentTool()), nullptr);
+
+    CScriptedUser user;
+    CDoublePoint marked;
+    int shown = 0;
+    int shownBeside = 0;
+    int repainted = 0;
+    user.OnDialog(CTextInputDialog::IDD, [&](CDialogDriver& d) {
+        marked = TheDrawingToolState().textPoint;
+        shown = redArms(second, marked, arms);
+        shownBeside = redArms(first, marked, arms);
+        second->Invalidate();
+        second->UpdateWindow();
+        repainted = redArms(second, marked, twoArms);
+        d.SetText(CTextInputDialog::IDC_TEXT_PLACE, L"PUMP");
+        d.Click(IDOK);
+    });
+    CScriptedMouse mouse(second);
+    mouse.Click(client(second, at));
+    Settle();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTextInputDialog::IDD});
+    EXPECT_NEAR(marked.x, at.x, 25.0);
+    EXPECT_NEAR(marked.y, at.y, 25.0);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(shownBeside, 4);
+    EXPECT_EQ(repainted, 2);
+    for (CLentraxView* v : {static_cast<CLentraxView*>(first), static_cast<CLentraxView*>(second)}) {
+        v->Invalidate();
+        v->UpdateWindow();
+        EXPECT_EQ(redArms(v, marked, arms), 0);
+    }
+    EXPECT_FALSE(TheDrawingToolState().textFollowUp);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32812));
+    Settle();
 }

@@ -1,4 +1,4 @@
-#include "app/LentraxTextAnswers.h"
+#include "render/DrawingTextSource.h"
 
 #include "common/AttributeCodes.h"
 #include "common/PlcAddressText.h"
@@ -10,7 +10,6 @@
 #include "render/ContactComments.h"
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
-#include "symbols/SymbolAttributes.h"
 #include "uitools/StringEx.h"
 
 #include <cwchar>
@@ -30,7 +29,8 @@ CString WithoutFirst(const CString& text, wchar_t ch)
 
 }  // namespace
 
-void KvAdjustShownAttributeValue(CEntityRenderer& renderer, const CString& code, CString& value)
+void CDrawingTextSource::AdjustAttributeValue(CEntityRenderer& renderer, CSymbol& /*symbol*/, const CString& code,
+                                              CString& value)
 {
     CLentraxDoc* doc = renderer.m_pDocument;
     if (doc == nullptr)
@@ -43,7 +43,7 @@ void KvAdjustShownAttributeValue(CEntityRenderer& renderer, const CString& code,
         type.plcType = header.plcType;
         if (!IsValidPlcAddressForType(&type, value) && !IsPlcDeviceAddressText(*doc, pageKind, value, code)) {
             CString prefix, rest;
-            if (IsAddressAttribute(code) && MatchPrefixList(*doc, value, prefix, rest)) {
+            if (IsContactAddressCode(code) && MatchPrefixList(*doc, value, prefix, rest)) {
                 if (!IsValidPlcDeviceText(rest))
                     rest = WithoutFirst(rest, prefixChar);
                 value = prefix + rest;
@@ -61,21 +61,17 @@ void KvAdjustShownAttributeValue(CEntityRenderer& renderer, const CString& code,
     }
 }
 
-CString KvPageDeviceNamePrefix(const CEntityRenderer& renderer)
+CString CDrawingTextSource::GetDeviceNamePrefix(CEntityRenderer& renderer)
 {
     return renderer.m_pPageInfo != nullptr ? renderer.m_pPageInfo->m_strDevicePrefix : CString();
 }
 
-CString KvCoilContactPlace(CEntityRenderer& renderer, CSymbol& symbol, const wchar_t* code, int counter)
+CString CDrawingTextSource::GetTerminalText(CEntityRenderer& renderer, CSymbol& symbol, const wchar_t* code,
+                                            int counter)
 {
     CContactTextSource* contacts = KvContactSourceFor(renderer.m_pDocument);
     if (contacts == nullptr)
         return CString();
     const int aContacts = std::wcscmp(code, L"*TA") == 0 ? 1 : 0;
     return CContactComments::LookupContactReference(renderer, *contacts, symbol, aContacts, counter);
-}
-
-BOOL KvAlignsProportionalBottom(const CLentraxDoc* doc)
-{
-    return doc != nullptr && doc->m_nDocKind == 1 && doc->m_ZbnHeader.proportionalAlign != 0 ? TRUE : FALSE;
 }
