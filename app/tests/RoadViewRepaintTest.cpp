@@ -199,6 +199,9 @@ TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGa
     view->UpdateWindow();
     Click(CDoublePoint(1000, 1540));
     ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    // The pointer rests away from the compared box: on a busy machine the
+    // resting pointer's tip would come up before the comparison.
+    CScriptedMouse(view).Move(Client(CDoublePoint(300, 300)));
     KvUserKey(view->GetSafeHwnd(), VK_DELETE);
     Settle();
     int symbols = 0;
