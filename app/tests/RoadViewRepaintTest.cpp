@@ -107,6 +107,17 @@ protected:
         KvWaitUntilTheViewTakesClicks();
         return view != nullptr;
     }
+    // One page: a wire from (500, 1500) to (1500, 1500) through a carried
+    // symbol at (1000, 1500).
+    CString WriteWireThroughCarriedSymbol(const char* name)
+    {
+        const CString path = dir.File(name);
+        KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1),
+                                   {Wire(CDoublePoint(500, 1500), CDoublePoint(1500, 1500)),
+                                    CarriedSymbol(CDoublePoint(1000, 1500))}}},
+                           true);
+        return path;
+    }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
     // The pixels of the world box as the view shows them now (no paint first).
     std::vector<COLORREF> Shown(CDoublePoint a, CDoublePoint b) const
@@ -171,11 +182,7 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadViewRepaint);
 
 TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGaps)
 {
-    const CString path = dir.File("carried.PDW");
-    KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1),
-                               {Wire(CDoublePoint(500, 1500), CDoublePoint(1500, 1500)),
-                                CarriedSymbol(CDoublePoint(1000, 1500))}}},
-                       true);
+    const CString path = WriteWireThroughCarriedSymbol("carried.PDW");
     ASSERT_TRUE(Open(path));
     ASSERT_NE(view->IsRenderExpandedDrawing(), 0);
     EXPECT_EQ(view->IsRenderOutputOnly(), 0);
@@ -217,11 +224,7 @@ TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGa
 // (a copy's symbols are still on their page and connected there).
 TEST_P(AppRoadViewRepaint, APasteAfterCutConnectsTheBufferSymbolsToThePage)
 {
-    const CString path = dir.File("cutpaste.PDW");
-    KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1),
-                               {Wire(CDoublePoint(500, 1500), CDoublePoint(1500, 1500)),
-                                CarriedSymbol(CDoublePoint(1000, 1500))}}},
-                       true);
+    const CString path = WriteWireThroughCarriedSymbol("cutpaste.PDW");
     ASSERT_TRUE(Open(path));
     CLentraxDoc* doc = view->GetDocument();
     auto connected = [doc] {
