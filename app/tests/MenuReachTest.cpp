@@ -252,14 +252,14 @@ TEST_P(AppMenuReach, EachToolBarButtonShowsItsPromptAndTip)
     Shutdown(app);
 }
 
-// Pictures of the drawing window's menus, to look at: KV_SCREENSHOTS=<folder>
-// keeps one PNG per top menu and language.
+// Every top menu of the drawing window opens as a picture; KV_SCREENSHOTS=<folder>
+// keeps one PNG per top menu and language to look at, else they go to a
+// scratch folder and only the checks remain.
 TEST_P(AppMenuReach, PicturesOfTheTopMenus)
 {
-    const char* folder = std::getenv("KV_SCREENSHOTS");
-    if (folder == nullptr)
-        GTEST_SKIP() << "KV_SCREENSHOTS names no folder";
     KvScratchFolder dir;
+    const char* asked = std::getenv("KV_SCREENSHOTS");
+    const std::string folder = asked != nullptr ? std::string(asked) : dir.path;
     const CString path = KvMakeThreePageRoadDrawing(dir, "pictures.pdn");
     CLentraxApp app;
     app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
@@ -273,8 +273,9 @@ TEST_P(AppMenuReach, PicturesOfTheTopMenus)
         if (::GetSubMenu(bar, i) == nullptr)
             continue;  // the maximised child's buttons
         const std::string file =
-            std::string(folder) + "/menu-" + (GetParam() == 2 ? "en-" : "ja-") + std::to_string(shown) + ".png";
+            folder + "/menu-" + (GetParam() == 2 ? "en-" : "ja-") + std::to_string(shown) + ".png";
         EXPECT_TRUE(KvScriptedMenuPicture(frame->GetSafeHwnd(), shown, file.c_str())) << file;
+        EXPECT_GT(KvReadTestBytes(file).size(), 100u) << file;
         ++shown;
     }
     EXPECT_EQ(shown, 10);

@@ -343,8 +343,8 @@ TEST_P(AppRoadPrint, FormatsAndSymbolLibrariesGoToTheirPrograms)
     const CString library = dir.File("ROAD.SMW");
     ASSERT_NE(CLibraryFileCommands::CreateSymbolFile(library), 0);
     KvPrintRoadRun run;
-    if (!run.Start(library) || run.view->GetDocument()->m_nDocKind != 4)
-        GTEST_SKIP() << "the library did not open as a symbol document";
+    ASSERT_TRUE(run.Start(library)) << "the symbol library did not open";
+    ASSERT_EQ(run.view->GetDocument()->m_nDocKind, 4) << "the library did not open as a symbol document";
     CScriptedUser user;
     user.QueueMessageBoxAnswer(IDOK);
     user.OnDialog(398, [](CDialogDriver& d) {

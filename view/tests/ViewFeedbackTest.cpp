@@ -18,6 +18,7 @@
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
 
+#include <set>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -828,31 +829,55 @@ TEST_F(ViewFeedback, GroupPopupWithoutAButtonShowsNothing)
     EXPECT_FALSE(TheViewState().clickGuardArmed);
 }
 
-// The cross-hair and a tip as they look, for a person to check
-// (KV_FEEDBACK_SHOT names the picture file, a PPM).
+// The cross-hair and a tip as they look: the cross runs through the pointer to
+// the window's edges and the tip shows ink inside its box. KV_FEEDBACK_SHOT
+// names a picture file (a PPM) for a person to look at as well.
 TEST_F(ViewFeedback, PictureOfCrosshairAndTip)
 {
-    const char* file = std::getenv("KV_FEEDBACK_SHOT");
-    if (file == nullptr)
-        GTEST_SKIP();
     TheCommandViewState().crossHairShape = 2;
     view->m_bCrosshairPlus = 1;
     PointerAt(CPoint(300, 250));
     CPoint p(300, 250);
     view->TrackMouse(p);
     view->ShowCursorTip(L"Pick the first corner", 1, TRUE);
+    ASSERT_EQ(view->m_bTipShown, 1);
     CRect client;
     view->GetClientRect(&client);
     CClientDC dc(view);
+    std::vector<COLORREF> pixels(static_cast<size_t>(client.Width()) * static_cast<size_t>(client.Height()));
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            pixels[static_cast<size_t>(y) * client.Width() + x] = dc.GetPixel(x, y);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * client.Width() + x]; };
+    // The background is what the far corner shows, away from cross and tip.
+    const COLORREF background = at(client.Width() - 2, client.Height() - 2);
+    // The cross through p + (1, 1) reaches both edges of the window.
+    EXPECT_NE(at(client.Width() - 3, 251), background);
+    EXPECT_NE(at(301, client.Height() - 3), background);
+    // The tip's box holds its text: more than two colours' worth of ink.
+    const CPoint scroll = view->GetScrollOrigin();
+    const CRect tip(view->m_ptTip.x - scroll.x, view->m_ptTip.y - scroll.y,
+                    view->m_ptTip.x - scroll.x + view->m_sizeTip.cx, view->m_ptTip.y - scroll.y + view->m_sizeTip.cy);
+    int ink = 0;
+    std::set<COLORREF> colours;
+    for (int y = std::max(0, tip.top); y < std::min<int>(client.Height(), tip.bottom); ++y)
+        for (int x = std::max(0, tip.left); x < std::min<int>(client.Width(), tip.right); ++x) {
+            colours.insert(at(x, y));
+            if (at(x, y) != background)
+                ++ink;
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_GE(colours.size(), 2u);
+    const char* file = std::getenv("KV_FEEDBACK_SHOT");
+    if (file == nullptr)
+        return;
     FILE* out = std::fopen(file, "wb");
     ASSERT_NE(out, nullptr);
     std::fprintf(out, "P6\n%d %d\n255\n", client.Width(), client.Height());
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x) {
-            const COLORREF c = dc.GetPixel(x, y);
-            const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-            std::fwrite(rgb, 1, 3, out);
-        }
+    for (const COLORREF c : pixels) {
+        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        std::fwrite(rgb, 1, 3, out);
+    }
     std::fclose(out);
 }
 
