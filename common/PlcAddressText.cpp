@@ -37,9 +37,11 @@ int IsValidNumberOfKind(const wchar_t* text, int kind, BOOL allowDash)
     }
     if (kind != 4)
         return 1;
+    // Word-and-bit: any leading value up to 15 is a bit of its own (a dashed
+    // unit text such as "-5" included); above it the last two digits are the bit.
     const long value = wcstol(text, nullptr, 10);
     if (value <= 15)
-        return value >= 0 ? 1 : 0;
+        return 1;
     return value % 100 <= 15 ? 1 : 0;
 }
 

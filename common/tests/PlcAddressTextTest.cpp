@@ -17,7 +17,8 @@ TEST(PlcAddressText, NumbersOfEachKind)
         {L"1-2", 2, FALSE, 0},  {L"1-2", 2, TRUE, 1},   {L"1015", 4, FALSE, 1}, {L"1016", 4, FALSE, 0},
         {L"15", 4, FALSE, 1},   {L"16", 4, FALSE, 0},   {L"a", 5, FALSE, 1},    {L"ab", 5, FALSE, 0},
         {L"1", 5, FALSE, 0},    {L"", 2, FALSE, 0},     {L"1 2", 2, FALSE, 0},  {L"12", 9, FALSE, 1},
-        {L"1A", 9, FALSE, 0},   {L"１", 2, FALSE, 0},
+        {L"1A", 9, FALSE, 0},   {L"１", 2, FALSE, 0},   {L"-5", 4, TRUE, 1},    {L"-5", 4, FALSE, 0},
+        {L"-", 4, TRUE, 1},     {L"116", 4, FALSE, 0},  {L"2-16", 4, TRUE, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidNumberOfKind(c.text, c.kind, c.dash), c.valid)
