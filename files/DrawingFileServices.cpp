@@ -85,7 +85,7 @@ int CDrawingFileServices::DeleteAllMarkings(const CString& path)
     const int pages = header.pageCount;
 
     CFrameFileHost& host = FrameFileHost();
-    host.BeginProgress(FrameText(IDS_FRAME_DELETING_MARKINGS), pages + 1);
+    host.BeginProgress(FrameText(IDS_FRAME_OPTIMIZING_DRAWING), pages + 1);
     int removed = 0;
     bool asked = false;
     for (int page = 1; page <= pages; ++page) {
@@ -118,10 +118,11 @@ int CDrawingFileServices::DeleteAllMarkings(const CString& path)
                                        &reader.m_IncludeRefArea);
         const BOOL written = writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info);
         FreeEntityList(list);
+        // A page that cannot be written keeps its markings and its record;
+        // the pages after it are still cleaned.
         if (!written) {
-            host.EndProgress();
             ReportPageNotWritten(page);
-            return removed;
+            continue;
         }
         removed += here;
         DocumentFrameLink().UpdatePageInfo(path, page, info);

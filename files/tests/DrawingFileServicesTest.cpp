@@ -97,10 +97,12 @@ TEST(DrawingFileServices, MarkingsGoFromFlaggedPagesOnly)
     // marking goes too.
     EXPECT_EQ(three.markings, 0);
     EXPECT_EQ(three.info.m_bMarking, 0);
-    // The progress says what runs, not an optimisation.
+    // The status bar's progress text is the drawing file's optimisation.
     EXPECT_EQ(host.progressBegun, 1);
-    EXPECT_EQ(host.progressText.Find(L"optimization"), -1);
-    EXPECT_NE(host.progressText.Find(L"marking"), -1);
+    CString optimizing;
+    optimizing.LoadString(24540);
+    EXPECT_FALSE(optimizing.IsEmpty());
+    EXPECT_STREQ(host.progressText.GetString(), optimizing.GetString());
     // Nothing flagged any more: nothing to do.
     EXPECT_EQ(CDrawingFileServices::DeleteAllMarkings(path), 0);
 }
