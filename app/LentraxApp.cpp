@@ -577,13 +577,32 @@ CDocument* CLentraxApp::OpenDocumentAtPage(const CString& path, int page)
         auto* view = pos != nullptr ? dynamic_cast<CPageView*>(doc->GetNextView(pos)) : nullptr;
         if (view != nullptr && doc->GetPageData(view->GetViewPageNo()) == nullptr
             && DocumentHasPage(*doc, view->GetViewPageNo())) {
-            AfxMessageBox(IDS_PAGE_READ_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            // Refused before the message: its window closes itself at its
+            // first paint, which may come while the message waits, and that
+            // close frees the document and must write nothing beside it.
             doc->m_bRefused = 1;
-            doc->OnCloseDocument();
+            const unsigned long long serial = doc->m_nDocSerial;
+            doc = nullptr;
+            AfxMessageBox(IDS_PAGE_READ_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            if (CLentraxDoc* still = FindDocumentBySerial(serial))
+                still->OnCloseDocument();
             return nullptr;
         }
     }
     return document;
+}
+
+CLentraxDoc* CLentraxApp::FindDocumentBySerial(unsigned long long serial) const
+{
+    for (POSITION t = GetFirstDocTemplatePosition(); t != nullptr;) {
+        CDocTemplate* docTemplate = GetNextDocTemplate(t);
+        for (POSITION d = docTemplate->GetFirstDocPosition(); d != nullptr;) {
+            auto* doc = dynamic_cast<CLentraxDoc*>(docTemplate->GetNextDoc(d));
+            if (doc != nullptr && doc->m_nDocSerial == serial)
+                return doc;
+        }
+    }
+    return nullptr;
 }
 
 // ---- the application's commands ----

@@ -133,6 +133,8 @@ public:
     BOOL OpenDrawingAtPage(const CString& path, int page, const RECT* placement = nullptr, int showCommand = SW_SHOWNORMAL,
                            const RECT* worldRect = nullptr, BOOL newWindow = FALSE, const CDoubleRect* jumpRect = nullptr);
     CDocument* FindDocumentByPath(const CString& path) const;
+    // The open drawing document of that serial (CLentraxDoc::m_nDocSerial), or null.
+    CLentraxDoc* FindDocumentBySerial(unsigned long long serial) const;
     BOOL AddMissingPage(const CString& path, int page, void* pageRecord);
     // A symbol library at a symbol number in a new window (0: a new symbol).
     BOOL OpenSymbolFileAt(const CString& libraryName, int number);

@@ -286,6 +286,9 @@ public:
     int m_bReadOnly = 0;          // the drawing file could only be opened for reading
     CString m_strLostPages;       // pages cut off the file, which no save may write over
     int m_bRefused = 0;           // opened, then refused (its page cannot be read): closing writes nothing beside it
+    // Names this document for the life of the process: who waits in a message
+    // loop finds it again by this, as the loop may close and free it.
+    const unsigned long long m_nDocSerial = KvNewListSerial();
     int m_nVersion = 0;
     CObList m_LoadedPages;        // CDataContainer, owned
     ZbnHeaderED m_ZbnHeader;

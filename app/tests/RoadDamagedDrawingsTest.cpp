@@ -185,6 +185,83 @@ TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedWithOneMessage)
     }
 }
 
+namespace {
+
+// The user at a real message box: the box runs the program's loop while it
+// waits, so windows paint and posted commands run before the answer.
+class KvWaitingUser : public CScriptedUser {
+public:
+    bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) override
+    {
+        for (int round = 0; round < 5; ++round) {
+            ::EnumWindows(
+                [](HWND h, LPARAM) -> BOOL {
+                    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    return TRUE;
+                },
+                0);
+            Pump();
+        }
+        return CScriptedUser::AnswerMessageBox(owner, text, caption, type, answer);
+    }
+};
+
+}  // namespace
+
+// A drawing cut 100 bytes into its data area, so that page 1 lies past its
+// end, from the command line and from File > Open (another drawing open)
+// while its message waits with the program running: OK leaves the program
+// running without it, the other drawing stays, and nothing is written
+// beside the refused one.
+TEST_P(AppRoadDamaged, ADrawingWhoseFirstPageIsCutOffIsRefusedOnceWhileItsMessageWaits)
+{
+    const std::string whole = RoadDamagedFixture("road-p3.pdn");
+    KvWriteTestBytes(dir.Native("whole.pdn"), whole);
+    ZbnHeaderED header{};
+    UINT count = 0;
+    ASSERT_EQ(CDLL_Rawfile(nullptr).ZbnDataRead(dir.File("whole.pdn"), &header, 0, count, nullptr), 1);
+    std::filesystem::remove(dir.Native("whole.pdn"));
+    ASSERT_GT(header.dataOffset, 0);
+    KvWriteTestBytes(dir.Native("cut.pdn"), whole.substr(0, static_cast<size_t>(header.dataOffset) + 100));
+    const CString cut = dir.File("cut.pdn");
+    EXPECT_EQ(RoadDamagedReadPage(cut, 1), 0);
+    KvScratchFolder elsewhere;
+    const CString good = KvMakeThreePageRoadDrawing(elsewhere, "good.pdn");
+
+    KvWaitingUser waiting;
+    link.reallyOpen = true;
+    const auto refusedOnce = [&] {
+        ASSERT_EQ(waiting.MessageBoxes().size(), 1u);
+        EXPECT_EQ(waiting.LastMessageBoxText(), RoadDamagedText(IDS_ROAD_DAMAGED_PAGE_READ_FAILED));
+        EXPECT_TRUE(waiting.MessageBoxes()[0].scripted);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"cut.pdn"});
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(::IsWindow(Frame()->GetSafeHwnd()));
+    };
+    waiting.QueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(StartProgram(cut));
+    CScriptedUser::Pump();
+    refusedOnce();
+    EXPECT_EQ(program->GetOpenDocumentCount(), 0);
+
+    waiting.QueueFileDialogAnswer(good);
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_DAMAGED_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->FindDocumentByPath(good), nullptr);
+    waiting.ClearMessageBoxes();
+    waiting.QueueMessageBoxAnswer(IDOK);
+    waiting.QueueFileDialogAnswer(cut);
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_DAMAGED_FILE_OPEN, 0);
+    // Whatever the refused drawing's window had asked for runs now.
+    for (int round = 0; round < 5; ++round)
+        CScriptedUser::Pump();
+    refusedOnce();
+    EXPECT_EQ(program->GetOpenDocumentCount(), 1);
+    EXPECT_NE(program->FindDocumentByPath(good), nullptr);
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_EQ(ActiveView()->GetDocument()->GetPathName(), good);
+}
+
 // The batch print program started on a drawing it cannot read (missing,
 // cut in its header, bytes of no drawing) prints nothing, logs code 905 for
 // the drawing and ends with a failure code; a good drawing still ends with 0.

@@ -121,7 +121,9 @@ bool FolderStamp(const std::string& folder, timespec& stamp)
 }
 
 // Whether the drawing surely has no journal beside it, looking afresh only
-// when its folder changed since the last look found none.
+// when its folder changed since the last look found none. A fresh look also
+// removes what a save or creation of the drawing cut off before its rename
+// left beside it: such a temporary appears as a change of the folder.
 bool NoJournalBeside(const CString& drawing)
 {
     timespec stamp{};
@@ -129,6 +131,7 @@ bool NoJournalBeside(const CString& drawing)
         Nanoseconds(stamp) == Nanoseconds(t_noJournal.stamp))
         return true;
     t_noJournal = NoJournal{};
+    KvRemoveStaleTemporaries(drawing);
     const std::string native = KvNativePath(drawing);
     const std::size_t slash = native.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
@@ -512,10 +515,8 @@ bool CDrawingFile::Exists(const wchar_t* path)
 
 CString CDrawingFile::TempPathBeside(const wchar_t* target)
 {
-    CString path(target);
-    CString suffix;
-    suffix.Format(L".kvtmp%d", static_cast<int>(::getpid()));
-    return path + suffix;
+    // The platform's one name, which its clean-up knows.
+    return KvTempPathBeside(target);
 }
 
 bool CDrawingFile::CopyWhole(const wchar_t* from, const wchar_t* to)

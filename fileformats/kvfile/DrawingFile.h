@@ -7,7 +7,8 @@
 //
 // While a CSaveJournal is alive for the file, writes are held by it and
 // reads see them. Opening a drawing (by path or over a caller's file) first
-// rolls back a save that was interrupted (see SaveJournal.h).
+// rolls back a save that was interrupted (see SaveJournal.h) and removes the
+// temporaries that an interrupted creation or replacement left beside it.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -53,7 +54,9 @@ public:
     bool Flush();
 
     static bool Exists(const wchar_t* path);
-    // A name beside the target for the file that replaces it once complete.
+    // A name beside the target for the file that replaces it once complete
+    // (the platform's KvTempPathBeside: what cut-off writes of the target
+    // left there is removed first).
     static CString TempPathBeside(const wchar_t* target);
     // Copies the whole file; false (and no destination left) on any error.
     static bool CopyWhole(const wchar_t* from, const wchar_t* to);

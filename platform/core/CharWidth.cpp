@@ -107,8 +107,8 @@ struct ReverseTables {
 
 const ReverseTables& Reverse()
 {
-    static const ReverseTables tables;
-    return tables;
+    static const auto* tables = new ReverseTables;  // lives until exit, for late conversions
+    return *tables;
 }
 
 // Latin-1 signs and their full-width forms U+FFE0..U+FFE6.

@@ -135,8 +135,9 @@ struct Cp932Tables {
 
 const Cp932Tables& Tables()
 {
-    static const Cp932Tables tables;
-    return tables;
+    // Never destroyed: destructors that run at exit still convert texts.
+    static const auto* tables = new Cp932Tables;
+    return *tables;
 }
 
 // One character from the front of the bytes. Returns the bytes consumed

@@ -21,8 +21,9 @@ struct ClassRegistry {
 
 ClassRegistry& Registry()
 {
-    static ClassRegistry registry;
-    return registry;
+    // Never destroyed: look-ups may come from destructors that run at exit.
+    static auto* registry = new ClassRegistry;
+    return *registry;
 }
 
 } // namespace

@@ -69,7 +69,30 @@ struct LivePainter {
     std::shared_ptr<const QFont> font;  // set by SetFontOnce, while still set
     bool stateValid = false;
 };
-thread_local LivePainter t_live KV_GDI_TLS;
+thread_local LivePainter* t_live KV_GDI_TLS = nullptr;
+
+// Ends the thread's kept painter with the thread. The pointer is null from
+// then on, so a bitmap or device that a global object releases at exit
+// (after the main thread's own objects are gone) finds no painter to end.
+struct LivePainterOwner {
+    bool armed = false;
+    ~LivePainterOwner()
+    {
+        delete t_live;
+        t_live = nullptr;
+    }
+};
+thread_local LivePainterOwner t_liveOwner;
+
+// The thread's kept painter, made on first use.
+LivePainter& LiveState()
+{
+    if (t_live == nullptr) {
+        t_live = new LivePainter;
+        t_liveOwner.armed = true;
+    }
+    return *t_live;
+}
 
 // The layer on which figures with raster operations are drawn before they
 // are combined with the pixels below; kept between calls, only the part
@@ -132,7 +155,9 @@ DCImpl* DcLookedUp(HDC h)
 
 void FlushLivePainter()
 {
-    LivePainter& l = t_live;
+    if (t_live == nullptr)
+        return;
+    LivePainter& l = *t_live;
     if (l.painter.isActive())
         l.painter.end();
     l.dc = nullptr;
@@ -144,7 +169,7 @@ void FlushLivePainter()
 
 void FlushLivePainter(const QImage* image)
 {
-    if (t_live.target == image)
+    if (t_live != nullptr && t_live->target == image)
         FlushLivePainter();
 }
 
@@ -162,7 +187,7 @@ HDC RegisterDc(std::unique_ptr<DCImpl> dc)
 
 BOOL DestroyDc(HDC h)
 {
-    if (t_live.dc == reinterpret_cast<DCImpl*>(h))
+    if (t_live != nullptr && t_live->dc == reinterpret_cast<DCImpl*>(h))
         FlushLivePainter();
     std::unique_ptr<DCImpl> dead;
     std::unique_ptr<CDC> wrapper;
@@ -469,7 +494,7 @@ QPainter* LayerPainterFor(DCImpl* d, const QImage& img, const QRect& area, bool 
 // origin and clip applied.
 QPainter* Live(DCImpl* d, QImage* img)
 {
-    LivePainter& l = t_live;
+    LivePainter& l = LiveState();
     if (l.dc != d || l.target != img || !l.painter.isActive()) {
         FlushLivePainter();
         if (!l.painter.begin(img))
@@ -629,7 +654,8 @@ void EndPaintOn(DCImpl* d, PaintScope& s)
     }
     if (s.restore) {
         s.painter->restore();
-        t_live.font.reset();
+        if (t_live != nullptr)
+            t_live->font.reset();
     }
 }
 
@@ -694,11 +720,10 @@ bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& 
 
 void SetFontOnce(QPainter& p, const RealFont& rf)
 {
-    LivePainter& l = t_live;
-    if (&p == &l.painter) {
-        if (l.font == rf.font)
+    if (LivePainter* l = t_live; l != nullptr && &p == &l->painter) {
+        if (l->font == rf.font)
             return;
-        l.font = rf.font;
+        l->font = rf.font;
     }
     p.setFont(*rf.font);
 }

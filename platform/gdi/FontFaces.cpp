@@ -23,7 +23,7 @@ const std::vector<FontFaceMapping>& FontFaceTable()
 {
     // MS Mincho is fixed pitch on Windows; no monospaced serif face with
     // Japanese is installed, so its Latin letters are proportional here.
-    static const std::vector<FontFaceMapping> table = {
+    static const auto& table = *new std::vector<FontFaceMapping>{  // lives until exit
         {L"ＭＳ ゴシック", kMono, kFixedModern, SHIFTJIS_CHARSET},
         {L"MS Gothic", kMono, kFixedModern, SHIFTJIS_CHARSET},
         {L"ＭＳ Ｐゴシック", kSans, kVarSwiss, SHIFTJIS_CHARSET},
@@ -84,12 +84,12 @@ std::wstring Fold(const std::wstring& s)
 const FontFaceMapping* FindFontFace(const std::wstring& windowsName)
 {
     // Every font the program makes asks here: the table's names are folded once.
-    static const std::vector<std::wstring> folded = [] {
+    static const auto& folded = *new std::vector<std::wstring>([] {
         std::vector<std::wstring> names;
         for (const FontFaceMapping& m : FontFaceTable())
             names.push_back(Fold(m.windowsName));
         return names;
-    }();
+    }());
     const std::wstring key = Fold(windowsName);
     for (size_t i = 0; i < folded.size(); ++i)
         if (folded[i] == key)

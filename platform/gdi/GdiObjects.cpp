@@ -263,7 +263,8 @@ std::unique_ptr<GdiObj> MakeStock(int index)
 
 HGDIOBJ Stock(int index)
 {
-    static std::map<int, HGDIOBJ> stock;
+    // Never destroyed: devices and objects released at exit still ask.
+    static auto& stock = *new std::map<int, HGDIOBJ>;
     TableLock lock;
     auto it = stock.find(index);
     if (it != stock.end())
@@ -404,7 +405,7 @@ struct LfKey {
 double AverageWidth(const QFontMetricsF& fm)
 {
     // Lower-case letters and the space, as the classic average is taken.
-    static const QString sample = QStringLiteral("abcdefghijklmnopqrstuvwxyz ");
+    static const QString& sample = *new QString(QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
     return fm.horizontalAdvance(sample) / sample.size();
 }
 
@@ -465,7 +466,7 @@ RealFont Build(const LOGFONTW& lfIn)
     rf.internalLeading = std::max(0, rf.ascent + rf.descent - em);
     rf.externalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
     rf.aveCharWidth = std::max(1, static_cast<int>(std::lround(AverageWidth(fm))));
-    static const QString wide = QStringLiteral("WMＷＭ漢あ");
+    static const QString& wide = *new QString(QStringLiteral("WMＷＭ漢あ"));
     double maxw = 0;
     for (QChar c : wide)
         maxw = std::max(maxw, fm.horizontalAdvance(c));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -102,32 +103,71 @@ DWORD AttributesOf(const struct stat& st)
     return a;
 }
 
-constexpr char kTempMark[] = ".kvtmp-";
+constexpr char kTempMark[] = ".kvtmp";
 
 std::string Beside(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "%s%d-%u", kTempMark, static_cast<int>(::getpid()), counter++);
+    std::snprintf(suffix, sizeof suffix, "%s-%d-%u", kTempMark, static_cast<int>(::getpid()), counter++);
     return target + suffix;
 }
 
-// The process id of a temporary made by Beside for base ("<base>.kvtmp-<pid>-<n>"), or 0.
+// Digits at name[at...]; their value (0 when none or too large) and the end.
+long DigitsAt(const std::string& name, size_t& at)
+{
+    const size_t from = at;
+    long value = 0;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at)
+        if ((value = value * 10 + (name[at] - '0')) > 0x3FFFFFFF)
+            return 0;
+    return at == from ? 0 : value;
+}
+
+// A mark "-<pid>-<n>" at name[at] (the form Beside writes) or "<pid>" (the
+// form earlier drawing writers used); the pid, or 0.
+long MarkAt(const std::string& name, size_t& at)
+{
+    if (at < name.size() && name[at] == '-') {
+        ++at;
+        const long pid = DigitsAt(name, at);
+        if (pid == 0 || at >= name.size() || name[at] != '-')
+            return 0;
+        ++at;
+        const size_t n = at;
+        DigitsAt(name, at);
+        return at == n ? 0 : pid;
+    }
+    return DigitsAt(name, at);
+}
+
+// The process id of a temporary made for base ("<base>.kvtmp-<pid>-<n>"),
+// or 0. A temporary may carry more behind its mark: a writer's own
+// temporary beside it (".kvtmp-<pid>-<n>" again) or an extension.
 long TempOwner(const std::string& name, const std::string& base)
 {
     const std::string head = base + kTempMark;
     if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0)
         return 0;
     size_t at = head.size();
-    long pid = 0;
-    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at)
-        if ((pid = pid * 10 + (name[at] - '0')) > 0x3FFFFFFF)
-            return 0;
-    if (at == head.size() || at + 1 >= name.size() || name[at] != '-')
+    const long pid = MarkAt(name, at);
+    if (pid == 0)
         return 0;
-    for (++at; at < name.size(); ++at)
-        if (name[at] < '0' || name[at] > '9')
+    while (at < name.size()) {
+        if (name.compare(at, std::strlen(kTempMark), kTempMark) == 0) {
+            at += std::strlen(kTempMark);
+            if (MarkAt(name, at) == 0)
+                return 0;
+            continue;
+        }
+        if (name[at] != '.' || ++at >= name.size())
             return 0;
+        const size_t from = at;
+        while (at < name.size() && std::isalnum(static_cast<unsigned char>(name[at])))
+            ++at;
+        if (at == from)
+            return 0;
+    }
     return pid;
 }
 
@@ -210,6 +250,20 @@ bool MatchFrom(const wchar_t* p, const wchar_t* n)
 void KvSetLastErrorFromErrno(int error)
 {
     SetLastError(KvErrnoToWinError(error));
+}
+
+CString KvTempPathBeside(const wchar_t* target)
+{
+    if (target == nullptr || *target == 0)
+        return CString();
+    RemoveStaleTemporaries(KvNativePath(target));
+    return CString(target) + CString(Utf8ToWide(Beside(std::string())).c_str());
+}
+
+void KvRemoveStaleTemporaries(const wchar_t* target)
+{
+    if (target != nullptr && *target != 0)
+        RemoveStaleTemporaries(KvNativePath(target));
 }
 
 bool KvReadWholeFile(const std::string& nativePath, std::string& bytes)

@@ -124,6 +124,13 @@ int _waccess(const wchar_t* path, int mode);
 void KvSetLastErrorFromErrno(int error);
 // A file written beside the target and renamed over it when complete.
 bool KvWriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
+// The name of a new temporary beside target for the file that replaces it
+// once complete ("<target>.kvtmp-<pid>-<n>", in target's form), after the
+// temporaries of target that processes no longer running left are removed.
+CString KvTempPathBeside(const wchar_t* target);
+// Removes the temporaries beside target that processes no longer running
+// left (a save or creation cut off before its rename).
+void KvRemoveStaleTemporaries(const wchar_t* target);
 bool KvReadWholeFile(const std::string& nativePath, std::string& bytes);
 
 // Creates an empty file that must not exist yet (exclusive against other

@@ -16,7 +16,7 @@ namespace {
 // The system's names that scripts use in numbers.
 const std::map<std::string, std::uint32_t>& Builtins()
 {
-    static const std::map<std::string, std::uint32_t> m = {
+    static const auto& m = *new std::map<std::string, std::uint32_t>{  // lives until exit
 #define S(n) {#n, static_cast<std::uint32_t>(n)}
         S(WS_OVERLAPPED), S(WS_POPUP), S(WS_CHILD), S(WS_MINIMIZE), S(WS_VISIBLE), S(WS_DISABLED), S(WS_CLIPSIBLINGS),
         S(WS_CLIPCHILDREN), S(WS_MAXIMIZE), S(WS_CAPTION), S(WS_BORDER), S(WS_DLGFRAME), S(WS_VSCROLL), S(WS_HSCROLL),

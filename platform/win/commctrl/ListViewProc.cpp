@@ -116,7 +116,7 @@ int IconWidth(ListState* s, int list)
 
 const std::wstring& Text(const LvItem& it, int sub)
 {
-    static const std::wstring empty;
+    static const std::wstring& empty = *new std::wstring;  // lives until exit, for late destroys
     return sub >= 0 && sub < static_cast<int>(it.text.size()) ? it.text[static_cast<size_t>(sub)] : empty;
 }
 

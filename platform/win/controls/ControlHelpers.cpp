@@ -279,7 +279,7 @@ HBITMAP LoadTemplateBitmap(const std::wstring& name)
 {
     if (name.empty())
         return nullptr;
-    static std::map<std::pair<HINSTANCE, std::wstring>, HBITMAP> loaded;
+    static auto& loaded = *new std::map<std::pair<HINSTANCE, std::wstring>, HBITMAP>;  // lives until exit
     const HINSTANCE modules[2] = {AfxGetResourceHandle(), AfxGetInstanceHandle()};
     const bool number = std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
     const LPCWSTR res = number ? MAKEINTRESOURCE(std::stoi(name)) : name.c_str();

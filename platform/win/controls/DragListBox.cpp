@@ -12,8 +12,8 @@ namespace {
 // The insert mark each list shows now.
 std::map<HWND, int>& Marks()
 {
-    static std::map<HWND, int> marks;
-    return marks;
+    static auto* marks = new std::map<HWND, int>;  // lives until exit, for late destroys
+    return *marks;
 }
 
 void XorMark(HWND lb, int item)

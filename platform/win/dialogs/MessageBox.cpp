@@ -44,7 +44,8 @@ int DefaultButton(UINT type)
 
 CString ButtonText(int id)
 {
-    static const std::map<int, UINT> kText = {
+    // Never destroyed: a message box may come from a destructor at exit.
+    static const auto& kText = *new std::map<int, UINT>{
         {IDOK, IDS_KV_MB_OK},       {IDCANCEL, IDS_KV_MB_CANCEL}, {IDABORT, IDS_KV_MB_ABORT},
         {IDRETRY, IDS_KV_MB_RETRY}, {IDIGNORE, IDS_KV_MB_IGNORE}, {IDYES, IDS_KV_MB_YES},
         {IDNO, IDS_KV_MB_NO},       {10, IDS_KV_MB_TRYAGAIN},     {11, IDS_KV_MB_CONTINUE}};

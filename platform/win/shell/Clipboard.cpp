@@ -40,8 +40,8 @@ QString MimeName(UINT format)
 // The format a mime type stands for; 0 for none of ours.
 UINT FormatOfMime(const QString& mime)
 {
-    static const QString kNamed = QStringLiteral("application/x-korvane-format;name=");
-    static const QString kNumbered = QStringLiteral("application/x-korvane-cf");
+    static const QString& kNamed = *new QString(QStringLiteral("application/x-korvane-format;name="));
+    static const QString& kNumbered = *new QString(QStringLiteral("application/x-korvane-cf"));
     if (mime.startsWith(kNamed)) {
         const QString name = QUrl::fromPercentEncoding(mime.mid(kNamed.size()).toLatin1());
         return RegisterClipboardFormat(kvwin::FromQ(name).c_str());

@@ -20,7 +20,7 @@ bool IsMdiChildFrame(const WndData* d)
     if (parent == nullptr || parent->cls == nullptr)
         return false;
     const std::wstring& name = parent->cls->name;
-    static const std::wstring mdi = L"MDICLIENT";
+    static const std::wstring& mdi = *new std::wstring(L"MDICLIENT");  // windows go at exit too
     if (name.size() != mdi.size())
         return false;
     for (size_t i = 0; i < name.size(); ++i)

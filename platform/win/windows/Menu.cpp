@@ -1025,8 +1025,10 @@ struct AccelRegistry {
 
 AccelRegistry& Accels()
 {
-    static AccelRegistry r;
-    return r;
+    // Never destroyed: templates of the global application object destroy
+    // their tables after every function's static is gone.
+    static auto* r = new AccelRegistry;
+    return *r;
 }
 
 HACCEL RegisterAccelTable(std::vector<ACCEL> keys)

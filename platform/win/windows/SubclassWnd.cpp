@@ -17,8 +17,8 @@ struct Chain {
 
 std::map<HWND, Chain>& Chains()
 {
-    static std::map<HWND, Chain> chains;
-    return chains;
+    static auto* chains = new std::map<HWND, Chain>;  // lives until exit, for late unhooks
+    return *chains;
 }
 
 LRESULT HookProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -158,23 +158,32 @@ static long EndedProcessId()
 // A save cut off before its rename leaves its temporary; the next save of
 // the same target removes it once the process that wrote it is gone, and
 // leaves every other file alone: the temporaries of a living process
-// (this one's), of another target, and names that only look alike.
+// (this one's), of another target, and names that only look alike. A
+// writer's temporary may hold its own temporary beside it, or an extension.
 TEST_F(FileTest, ASaveRemovesTheTemporariesOfEarlierCutOffSavesOfItsTarget)
 {
     const long ended = EndedProcessId();
-    const std::string gone = "dic.txt.kvtmp-" + std::to_string(ended) + "-3";
+    const std::string mark = "dic.txt.kvtmp-" + std::to_string(ended);
+    const std::string gone = mark + "-3";
+    const std::string alsoGone[] = {mark + "-4.kvtmp-" + std::to_string(ended) + "-5",
+                                    mark + "-6.ftl.kvtmp-" + std::to_string(ended) + "-7", mark + "-8.ftl",
+                                    "dic.txt.kvtmp" + std::to_string(ended) + ".kvtmp" + std::to_string(ended)};
     const std::string living = "dic.txt.kvtmp-" + std::to_string(static_cast<long>(::getpid())) + "-777";
     const std::string otherTarget = "dic.txt.old.kvtmp-" + std::to_string(ended) + "-1";
-    const std::string lookalikes[] = {"dic.txt.kvtmp-" + std::to_string(ended), "dic.txt.kvtmp-" + std::to_string(ended) + "-x",
-                                      "dic.txt.kvtmp--3", "xdic.txt.kvtmp-" + std::to_string(ended) + "-3"};
+    const std::string lookalikes[] = {mark, mark + "-x", "dic.txt.kvtmp--3", "x" + gone, gone + ".", gone + "..ftl",
+                                      gone + ".kvtmp-x", gone + ".kvtmp-" + std::to_string(ended), gone + ".f-l"};
     for (const std::string& name : {gone, living, otherTarget})
         Put(name, std::string(1000, 'x'));
+    for (const std::string& name : alsoGone)
+        Put(name, "z");
     for (const std::string& name : lookalikes)
         Put(name, "y");
     const std::string bytes = "new";
     ASSERT_TRUE(KvWriteFileAtomic(Native("dic.txt"), bytes.data(), bytes.size()));
     EXPECT_EQ(Get("dic.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists(Native(gone)));
+    for (const std::string& name : alsoGone)
+        EXPECT_FALSE(std::filesystem::exists(Native(name))) << name;
     EXPECT_EQ(Get(living).size(), 1000u);
     EXPECT_EQ(Get(otherTarget).size(), 1000u);
     for (const std::string& name : lookalikes)
