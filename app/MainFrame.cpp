@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+#include "circuit/CrossReferenceModel.h"
+#include "circuit/PageServices.h"
 #include "exchange/ComplexSearchDialog.h"
 
 #include "files/DocumentBatchEdits.h"
@@ -104,6 +106,24 @@ void ForEachDrawingView(Visit visit)
             visit(doc, doc->GetNextView(vp));
     }
 }
+
+// The program's end: No forgets a drawing page's references with its
+// changes, so the side files written as the drawing closes hold what its
+// file holds.
+class CFrameCloseQuestions : public CDocumentCloseQuestions {
+public:
+    explicit CFrameCloseQuestions(CMainFrame& frame) : m_frame(frame) {}
+    void DiscardPage(const CUnsavedPage& page) override
+    {
+        CDocumentCloseQuestions::DiscardPage(page);
+        auto* doc = dynamic_cast<CLentraxDoc*>(m_frame.FindOpenDocument(page.path));
+        if (doc != nullptr && doc->m_nDocKind == 1)
+            CCrossReferenceModel(*doc).RefreshPageReferences(page.page);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
 
 }  // namespace
 
@@ -738,6 +758,15 @@ void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCo
 void CMainFrameDocumentLink::ReleasePage(CDataContainer* page) { KvFrameToolLink().ReleasePage(page); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
 void CMainFrameDocumentLink::DocumentClosing(CDocument* doc) { m_frame.CloseToolWindowsOf(doc); }
+BOOL CMainFrameDocumentLink::QueryCloseDocument(CDocument* doc)
+{
+    auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
+    if (drawing == nullptr)
+        return TRUE;
+    CPageServices::CloseMode mode;
+    mode.batchClose = KvIsKeepToolFlag();
+    return CPageServices(*drawing).QueryCloseDocument(mode);
+}
 
 void CMainFrameDocumentLink::SetProjectTreeImage(const CString& path, int image)
 {
@@ -1595,7 +1624,7 @@ void CMainFrame::OnClose()
         // Each changed page is asked about; the documents close without
         // asking again further down. A cancelled close leaves the frame as
         // it was, full screen included.
-        CDocumentCloseQuestions pages;
+        CFrameCloseQuestions pages(*this);
         if (!QuerySaveAllPages(pages, NewFileCommandHost().IsQuietClose()) || !app->SaveAllModified())
             return;
     }

@@ -68,6 +68,8 @@ public:
     void ReleasePage(CDataContainer* page) override;
     void CloseReferencePopups() override;
     void DocumentClosing(CDocument* doc) override;
+    // The drawing's page services ask about its changed pages.
+    BOOL QueryCloseDocument(CDocument* doc) override;
     // The project tree's calls go on to the project bar's link.
     void SetProjectTreeImage(const CString& path, int image) override;
     void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info) override;

@@ -64,6 +64,43 @@ std::int64_t Now() { return static_cast<std::int64_t>(CTime::GetCurrentTime().Ge
 
 // ---- the save question ----
 
+namespace {
+
+// The save question of a page, by document kind.
+CString SaveQuestion(CLentraxDoc& doc, int page, const CDataContainer& container)
+{
+    CString number;
+    number.Format(L"%d", page);
+    CString text;
+    switch (doc.m_nDocKind) {
+    case kFormat:
+        AfxFormatString1(text, IDS_SAVE_FORMAT_Q, container.m_strPath.IsEmpty() ? doc.GetPathName()
+                                                                                : container.m_strPath);
+        break;
+    case kEmbeddedFormat:
+        text = CircuitString(IDS_SAVE_EMBEDDED_FORMAT_Q);
+        break;
+    case kEmbeddedSymbol:
+        text = CircuitString(IDS_SAVE_EMBEDDED_SYMBOL_Q);
+        break;
+    default:
+        AfxFormatString2(text, doc.m_nDocKind == kDrawing ? IDS_SAVE_DRAWING_PAGE_Q : IDS_SAVE_OTHER_PAGE_Q,
+                         doc.GetPathName(), number);
+        break;
+    }
+    return text;
+}
+
+// No: the page's changes are forgotten, and so are the references they
+// made, so the side files written at close hold what the file holds.
+void ForgetPageChanges(CLentraxDoc& doc, int page)
+{
+    if (doc.m_nDocKind == kDrawing)
+        CCrossReferenceModel(doc).RefreshPageReferences(page);
+}
+
+} // namespace
+
 int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
 {
     CLentraxDoc& doc = m_doc;
@@ -78,27 +115,8 @@ int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
     if (views == 0)
         return 0;
     if (container->IsModified() && !mode.noPrompt) {
-        CString number;
-        number.Format(L"%d", page);
-        CString text;
-        switch (doc.m_nDocKind) {
-        case kFormat:
-            AfxFormatString1(text, IDS_SAVE_FORMAT_Q, container->m_strPath.IsEmpty() ? doc.GetPathName()
-                                                                                     : container->m_strPath);
-            break;
-        case kEmbeddedFormat:
-            text = CircuitString(IDS_SAVE_EMBEDDED_FORMAT_Q);
-            break;
-        case kEmbeddedSymbol:
-            text = CircuitString(IDS_SAVE_EMBEDDED_SYMBOL_Q);
-            break;
-        default:
-            AfxFormatString2(text, doc.m_nDocKind == kDrawing ? IDS_SAVE_DRAWING_PAGE_Q : IDS_SAVE_OTHER_PAGE_Q,
-                             doc.GetPathName(), number);
-            break;
-        }
         const UINT buttons = (mode.batchClose ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
-        switch (AfxMessageBox(text, buttons)) {
+        switch (AfxMessageBox(SaveQuestion(doc, page, *container), buttons)) {
         case IDCANCEL:
             return 0;
         case IDYES:
@@ -109,8 +127,7 @@ int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
                 return 0;
             break;
         default:
-            if (doc.m_nDocKind == kDrawing)
-                CCrossReferenceModel(doc).RefreshPageReferences(page);
+            ForgetPageChanges(doc, page);
             // The changes go with the page; a later view reads it again.
             DropPage(doc, page, container);
             return 1;
@@ -119,6 +136,52 @@ int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
     if (unload)
         DropPage(doc, page, container);
     return 1;
+}
+
+BOOL CPageServices::QueryCloseDocument(const CloseMode& mode)
+{
+    CLentraxDoc& doc = m_doc;
+    if (mode.noPrompt)
+        return TRUE;
+    std::vector<int> pages;
+    for (POSITION pos = doc.m_LoadedPages.GetHeadPosition(); pos != nullptr;) {
+        const auto* c = static_cast<const CDataContainer*>(doc.m_LoadedPages.GetNext(pos));
+        if (c->IsModified())
+            pages.push_back(c->m_nPageNo);
+    }
+    if (pages.empty())
+        return TRUE;
+    if (!mode.batchClose)
+        CPDFuncManager::Cancel();
+    const UINT buttons = (mode.batchClose ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
+    std::vector<int> kept;
+    std::vector<int> dropped;
+    for (int page : pages) {
+        const CDataContainer* container = doc.GetPageData(page);
+        if (container == nullptr)
+            continue;
+        switch (AfxMessageBox(SaveQuestion(doc, page, *container), buttons)) {
+        case IDCANCEL:
+            return FALSE;
+        case IDYES:
+            kept.push_back(page);
+            break;
+        default:
+            dropped.push_back(page);
+            break;
+        }
+    }
+    // A page that could not be written keeps the document open with every
+    // change still in it; the save has told the user why.
+    for (int page : kept)
+        if (!doc.SavePage(page, TRUE))
+            return FALSE;
+    for (int page : dropped) {
+        ForgetPageChanges(doc, page);
+        if (CDataContainer* container = doc.GetPageData(page))
+            container->SetModified(FALSE);
+    }
+    return TRUE;
 }
 
 BOOL CPageServices::IsPageExist(int page)

@@ -40,6 +40,13 @@ public:
     // No forgets the changes: the page's references are read again from
     // the file. With unload the page is unloaded once the answer allows.
     int QuerySavePage(int page, BOOL unload, const CloseMode& mode);
+    // Before the whole document closes (File > Close, or its last window):
+    // every modified loaded page is asked about with the question its
+    // window's close asks. Nothing is done before every page is answered, so
+    // Cancel leaves the document as it was; then Yes saves and No forgets
+    // the page's changes, its references read again from the file. FALSE on
+    // Cancel or a failed save (the document stays open).
+    BOOL QueryCloseDocument(const CloseMode& mode);
 
     BOOL IsPageExist(int page);
     // Repaints the views of page n (every view of a format document); only

@@ -16,6 +16,7 @@ void CDocumentFrameLink::ClearCommandOwnerView() {}
 void CDocumentFrameLink::ReleasePage(CDataContainer*) {}
 void CDocumentFrameLink::CloseReferencePopups() {}
 void CDocumentFrameLink::DocumentClosing(CDocument*) {}
+BOOL CDocumentFrameLink::QueryCloseDocument(CDocument*) { return TRUE; }
 BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
 void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}
 

@@ -61,6 +61,10 @@ public:
     virtual void CloseReferencePopups();
     // The document is closing: the frame's tool windows bound to it go.
     virtual void DocumentClosing(CDocument* doc);
+    // Before the whole document closes: the save question of each of its
+    // changed pages. FALSE keeps it open (Cancel, a failed save). Without a
+    // frame nothing is asked: TRUE.
+    virtual BOOL QueryCloseDocument(CDocument* doc);
     // The project list's entry of a drawing: whether there is one, and its
     // record of the file's last modification time.
     virtual BOOL HasProjectEntry(const CString& path);

@@ -63,6 +63,11 @@ public:
     // Writes the REF, SRC and RGC side files and frees the side data and
     // pages; the file stays open until the document is destroyed.
     void OnCloseDocument() override;
+    // Before the document closes (File > Close, its last window, the
+    // program's end): its changes are in its pages, so each changed page is
+    // asked about as its window's close asks; then the class library's
+    // question about the document's own flag (its OLE items).
+    BOOL SaveModified() override;
     // The document's OLE items: nothing without any, else their count and
     // the items. Loading takes an item's picture from its own data.
     void Serialize(CArchive& ar) override;

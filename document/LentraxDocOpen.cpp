@@ -235,6 +235,14 @@ BOOL CLentraxDoc::OpenDrawingFile(const CString& path)
 
 BOOL CLentraxDoc::OnNewDocument() { return COleDocument::OnNewDocument(); }
 
+BOOL CLentraxDoc::SaveModified()
+{
+    // The program closing windows itself asks nothing about pages.
+    if (!IsPageWriteSuppressed() && !DocumentFrameLink().QueryCloseDocument(this))
+        return FALSE;
+    return COleDocument::SaveModified();
+}
+
 void CLentraxDoc::OnCloseDocument()
 {
     CDocumentFrameLink& frame = DocumentFrameLink();

@@ -2,7 +2,7 @@
 # Usage: source scripts/setup.sh <build-dir> <cmake options...>
 
 kv_need_packages() {
-  local pkgs=(g++ cmake ninja-build lld qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk ccache python3 xvfb xauth poppler-utils emf2svg)
+  local pkgs=(g++ cmake ninja-build lld qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk ccache python3 xvfb xauth xdotool poppler-utils emf2svg)
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
