@@ -22,6 +22,7 @@
 #include "outside/streamer/EntityCoder.h"
 #include "outside/streamer/tests/LibraryFixture.h"
 #include "platform/core/files/File.h"
+#include "platform/core/files/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -476,5 +477,35 @@ TEST(ForeignDrawingSave, TextsHoldingNullsComeBackWholeThroughEverySave)
                     CopyThroughOurCoding(list);
             });
         }
+    }
+}
+
+// Opening a page of another writer and saving it codes every entity's
+// records with the installation's text face and layer colours: those
+// settings are looked up a few times for the page, never once per entity.
+TEST(ForeignDrawingSave, APageIsReadAndSavedWithAFewLooksAtTheSettings)
+{
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        Scratch folder;
+        std::filesystem::copy_file(DataFile(name), folder.Native(name));
+        std::filesystem::permissions(folder.Native(name), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        const CString path = folder.File(name);
+        const unsigned long long before = KvPrivateProfileLookups();
+        std::size_t entities = 0;
+        OpenAndSave(path, 1, [&](CObList& list) {
+            entities = static_cast<std::size_t>(list.GetCount());
+            // One edit, so that the save merges every entity with its record.
+            for (POSITION pos = list.GetHeadPosition(); pos;) {
+                if (auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(list.GetNext(pos)))) {
+                    t->m_ptOrigin.x += 10.0;
+                    break;
+                }
+            }
+        });
+        const unsigned long long looks = KvPrivateProfileLookups() - before;
+        ASSERT_GE(entities, 30u);
+        EXPECT_LE(looks, 16u) << entities << " entities";
     }
 }
