@@ -84,6 +84,7 @@ KvBatchLoopResult KvRunBatchPageLoop(CBatchLoopPort& port, const KvBatchLoopSett
         }
         if (!port.GoToPage(page)) {
             result.pageNotReached = true;
+            result.pageNotRead = page;
             break;
         }
     }

@@ -50,6 +50,7 @@ public:
 struct KvBatchLoopResult {
     bool error = false;          // a StartPage or EndPage failed: AbortDoc
     bool pageNotReached = false; // the loop ended at a page it could not read
+    int pageNotRead = 0;         // that page
     int sheets = 0;              // pages put on paper, blank ones included
 };
 

@@ -603,7 +603,7 @@ BOOL CBatchRun::PrintPages()
     CBatchJobPort port(*this, dc, *dm, hooks, variants);
     const int first = port.FirstPage();
     if (first == 0 || !port.GoToPage(first)) {
-        LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
+        LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED, first != 0 ? first : m_nFirstPage);
         return FALSE;
     }
     // The first page's paper decides the orientation the job starts with.
@@ -657,6 +657,6 @@ BOOL CBatchRun::PrintPages()
     if (!ok)
         LogRunFailure(kPrintNotFinished, IDS_LOG_PRINT_NOT_FINISHED);
     if (result.pageNotReached)
-        LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
+        LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED, result.pageNotRead);
     return ok && !result.pageNotReached;
 }

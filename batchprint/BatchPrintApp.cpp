@@ -16,8 +16,10 @@ BOOL CBatchPrintApp::InitInstance()
 {
     KvSetApplicationModule(L"KVPTR");
     m_run.m_nCmdShow = m_nCmdShow;
-    if (!m_run.Start(m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString()))
+    if (!m_run.Start(m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString())) {
+        m_bStartFailed = true;
         return FALSE;
+    }
     // The drawing's view: its initial update posts the batch print command.
     CBatchDoc::s_pRun = &m_run;
     auto* drawings = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
@@ -46,8 +48,9 @@ int CBatchPrintApp::ExitInstance()
     CBatchDoc::s_pRun = nullptr;
     m_run.Shutdown();
     const int code = CWinApp::ExitInstance();
-    // Whoever started the run learns of a failure the log holds.
-    return m_run.HasFailed() ? 1 : code;
+    // Whoever started the run learns that it printed nothing, or less than
+    // asked (the log says why).
+    return m_run.HasFailed() || m_bStartFailed ? 1 : code;
 }
 
 CString KvBatchCommandLineOfArguments(int argc, char** argv)

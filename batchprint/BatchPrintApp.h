@@ -20,6 +20,8 @@ public:
 private:
     CBatchRun m_run;
     bool m_bViewOpened = false;
+    // The start-up ended the program before the drawing was handed over.
+    bool m_bStartFailed = false;
 };
 
 // The command line of the process: every argument quoted, so that an empty

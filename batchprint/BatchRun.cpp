@@ -16,6 +16,7 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/GlobalMemory.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -169,6 +170,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
         if (!readable) {
             LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
             Close();
+        } else {
+            LogRunFailure(kNoPageSelected, IDS_LOG_NO_PAGE_SELECTED, 0, m_tokens.pageText);
         }
         return FALSE;
     }
@@ -318,19 +321,22 @@ BOOL CBatchRun::SelectPrinterWithoutDialog(CPrintDialog& dialog)
     return TRUE;
 }
 
-void CBatchRun::LogRunFailure(RunFailure code, UINT textId)
+void CBatchRun::LogRunFailure(RunFailure code, UINT textId, int page, const CString& detail)
 {
     CSymbolReadError e;
     e.m_strDrawingFile = GetFileNameOfPath(m_tokens.drawingPath);
-    e.m_nPage = m_loader.m_nPage;
+    e.m_nPage = page >= 0 ? page : m_loader.m_nPage;
     e.m_strTime = CTime::GetCurrentTime().Format(L"%Y/%m/%d %H:%M:%S");
-    e.m_strErrorText.LoadString(textId);
+    CString text;
+    text.LoadString(textId);
+    // The detail is put in as text, never handed to a formatter.
+    const int at = text.Find(L"%s");
+    e.m_strErrorText = at >= 0 ? text.Left(at) + detail + text.Mid(at + 2) : text;
     e.m_nErrorCode = code;
     m_loader.m_errors.push_back(e);
-    // Nothing of the drawing could be printed: whoever started the run
-    // learns it from the exit code too.
-    if (code == kDrawingNotOpened)
-        m_bFailed = true;
+    // Whoever started the run learns from the exit code too that it printed
+    // nothing, or less than asked.
+    m_bFailed = true;
 }
 
 void CBatchRun::Shutdown()
@@ -359,7 +365,9 @@ void CBatchRun::Shutdown()
 void CBatchRun::Abort()
 {
     // Called from inside a symbol read (a paint may be on the stack): only
-    // the job's files are settled, nothing is torn down before the end.
+    // the job's files are settled, nothing is torn down before the end. A
+    // PDF being written goes too: no half a document is left behind.
+    KvDiscardUnfinishedPrintFiles();
     Close();
     CSymbolReadLog::Append(m_strLogPath, m_loader.m_errors);
     std::_Exit(1);

@@ -39,6 +39,7 @@ enum : UINT {
     IDS_LOG_DRAWING_NOT_OPENED = 61005,
     IDS_LOG_PRINT_NOT_FINISHED = 61006,
     IDS_LOG_NO_PAGE_OF_TYPE = 61007,
+    IDS_LOG_NO_PAGE_SELECTED = 61008,
     ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
 };
 
@@ -61,6 +62,7 @@ public:
         kDrawingNotOpened = 905,
         kPrintNotFinished = 906,
         kNoPageOfType = 907,
+        kNoPageSelected = 908,
     };
 
     CBatchRun();
@@ -90,8 +92,11 @@ public:
     BOOL PrintPages();
     // Where the PDF pseudo-printer writes when the printer names no file.
     CString PdfOutputPath() const;
-    // A run that ends without printing leaves one log entry saying why.
-    void LogRunFailure(RunFailure code, UINT textId);
+    // A run that ends without printing, or prints less than asked, leaves one
+    // log entry saying why, naming the page concerned (page, or else the page
+    // being printed), and ends with a failure code. A text with "%s" takes
+    // detail there.
+    void LogRunFailure(RunFailure code, UINT textId, int page = -1, const CString& detail = CString());
     // ---- a missing page, the page creation KVPTR shares with the main program ----
     // Whether the drawing file holds page n; a file that cannot be opened
     // shows its error and answers FALSE.
@@ -109,8 +114,8 @@ public:
     int m_nCreateMethod = 3;
     CString m_strCreateTemplate;
 
-    // The drawing could not be opened or held none of the listed pages (905):
-    // the program ends with a failure code.
+    // The run logged why it printed nothing or less than asked: the program
+    // ends with a failure code.
     bool HasFailed() const { return m_bFailed; }
 
     // The job's INI: "<drawing>.KVPTR.INI" beside the drawing copy when the

@@ -125,7 +125,9 @@ void CBatchView::OnInitialUpdate()
     m_nFirstPage = m_nPage;
     if (m_pPage == nullptr) {
         // Nothing to print: the window goes (a hidden window gets no paint
-        // that could ask for it).
+        // that could ask for it), and the log says which page was not read.
+        if (CBatchDoc::s_pRun != nullptr)
+            CBatchDoc::s_pRun->LogRunFailure(CBatchRun::kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED, m_nPage);
         m_bCloseRequest = true;
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_CLOSE);

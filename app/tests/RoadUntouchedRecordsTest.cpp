@@ -584,6 +584,75 @@ TEST_P(AppRoadUntouchedRecords, OpenAndSaveKeepsEveryRecord)
     }
 }
 
+// Texts that hold a null character (inside, at the end, at the start) in a
+// drawing of either family: File > Save writes each of them whole, as the
+// page holds it.
+TEST_P(AppRoadUntouchedRecords, TextsHoldingNullsAreSavedWhole)
+{
+    const std::vector<std::wstring> texts = {std::wstring(L"NULA\0TAIL1", 10), std::wstring(L"END\0", 4),
+                                             std::wstring(L"\0LEAD", 5)};
+    // The page's texts that hold one of ours, as the file gives them.
+    auto ours = [](const CString& path) {
+        std::vector<std::wstring> found;
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, nullptr, 0), 1);
+        while (!list.IsEmpty()) {
+            auto* e = static_cast<CEntity*>(list.RemoveHead());
+            if (const auto* t = dynamic_cast<const CText*>(e)) {
+                const std::wstring text = t->m_Text.str();
+                if (text.find(L"LEAD") != std::wstring::npos || text.find(L"NULA") != std::wstring::npos ||
+                    text.find(L"END") != std::wstring::npos)
+                    found.push_back(text);
+            }
+            delete e;
+        }
+        return found;
+    };
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        user.ClearMessageBoxes();
+        const CString path = Copy(name);
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+            CObList list;
+            CDLL_Rawfile reader(&list);
+            ZbnHeaderED header;
+            UINT count = 0;
+            CPageInfo info;
+            ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &info, 0), 1);
+            for (const std::wstring& text : texts) {
+                auto* t = new CText;
+                t->m_Text.str() = text;
+                t->m_ptOrigin = CDoublePoint(500, 500);
+                t->m_dHeight = 50;
+                list.AddTail(t);
+            }
+            CDLL_Rawfile writer(&list);
+            EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1);
+            while (!list.IsEmpty())
+                delete static_cast<CEntity*>(list.RemoveHead());
+        }
+        ASSERT_EQ(ours(path), texts);
+        ASSERT_TRUE(StartProgram(path));
+        ASSERT_NE(Doc(), nullptr);
+        // The page is written whatever the save thinks of it.
+        ASSERT_NE(Doc()->GetPageData(1), nullptr);
+        Doc()->GetPageData(1)->SetModified(TRUE);
+        // Yes to the authentication question, when there is one.
+        user.QueueMessageBoxAnswer(IDYES);
+        Save();
+        EXPECT_FALSE(Doc()->GetPageData(1)->IsModified()) << Shown();
+        StopProgram();
+        EXPECT_EQ(ours(path), texts);
+    }
+}
+
 // A circle (or, where none can be picked alone, a text) of page 1 picked and
 // deleted with the Delete key, then File > Save: only its record goes; every
 // other record, page record and header field stays.

@@ -178,7 +178,8 @@ TEST_F(JobFixture, AMaskThatNoPagePassesWritesNoDocumentAndLogsIt)
     for (const Case& c : cases) {
         std::filesystem::remove(log);
         const std::string ini = std::string("[FILE]\r\nNAME=") + c.name + ".pdn\r\n[COVER]\r\nFORMAT=CVR\r\n";
-        ASSERT_EQ(Run(ini, c.mask, c.covers), 0) << c.name;
+        // Nothing printed is a failure of the run.
+        ASSERT_EQ(Run(ini, c.mask, c.covers), c.written ? 0 : 1) << c.name;
         const std::string pdf = home.Native((std::string("PDF/") + c.name + ".pdf").c_str());
         EXPECT_EQ(std::filesystem::exists(pdf), c.written) << c.name;
         std::vector<CSymbolReadError> entries;

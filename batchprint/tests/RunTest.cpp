@@ -142,17 +142,18 @@ TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
         EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"FORMATPATH", L"?", ProgramIni().GetString()),
                   CString(c.code == CBatchRun::kTooFewTokens ? L"/f" : L"/fmt"));
     }
-    // A page text that selects nothing ends quietly, before the drawing is
-    // handed over: its copy stays.
+    // A page text that selects nothing ends before the drawing is handed
+    // over: its copy stays, and the log names the page text.
     drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
     {
         CBatchRun run;
         EXPECT_FALSE(run.Start(Line(L"x")));
+        EXPECT_TRUE(run.HasFailed());
         run.Shutdown();
     }
     EXPECT_TRUE(Exists("base-1.TMP"));
     const auto log = Log();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].m_nErrorCode, CBatchRun::kTooFewTokens);
     CString text;
     text.LoadString(IDS_LOG_TOO_FEW_TOKENS);
@@ -160,6 +161,8 @@ TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
     EXPECT_EQ(log[0].m_strErrorText, text);
     EXPECT_EQ(log[1].m_nErrorCode, CBatchRun::kDrawingNotOpened);
     EXPECT_EQ(log[1].m_strDrawingFile, CString(L"base-1.TMP"));
+    EXPECT_EQ(log[2].m_nErrorCode, CBatchRun::kNoPageSelected);
+    EXPECT_NE(log[2].m_strErrorText.Find(L"[x]"), -1) << CStringA(log[2].m_strErrorText).GetString();
 }
 
 TEST_F(RunFixture, AbortWritesTheLogAndDeletesTheCopyBeforeTheProcessEnds)
@@ -196,7 +199,7 @@ int RunProgram(const KvScratchFolder& home, const std::vector<std::string>& args
 TEST_F(RunFixture, TheProgramRunsAJobFromItsCommandLine)
 {
     // Too few tokens: an empty first token keeps its place.
-    EXPECT_EQ(RunProgram(home, {"", "/fmt", temp.Native("base-1.TMP")}), 0);
+    EXPECT_EQ(RunProgram(home, {"", "/fmt", temp.Native("base-1.TMP")}), 1);
     EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"?", ProgramIni().GetString()), CString(L""));
     EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"FORMATPATH", L"?", ProgramIni().GetString()),
               CString(L"/fmt"));
@@ -438,14 +441,15 @@ TEST_F(RunFixture, APagePrintsWithItsFormat)
 } // namespace
 
 // A printer that cannot take the job (here the PDF printer whose file is a
-// folder) prints nothing, says so in the log and ends as after a run.
+// folder) prints nothing, says so in the log and ends with a failure code,
+// its copy deleted as after a run.
 TEST_F(RunFixture, APrinterThatCannotTakeTheJobIsLogged)
 {
     std::filesystem::create_directories(home.Native("PDF/blocked.pdf"));
     batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[FILE]\r\nNAME=blocked.pdn\r\n");
     EXPECT_EQ(RunProgram(home, {"/sym", "/fmt", temp.Native("base-1.TMP"), "1", "1.0", "0", "0", "0", "0", "1", "0",
                                 "0", "1"}),
-              0);
+              1);
     const auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     // Where the printer gives up (its context, the document or its end) is

@@ -304,6 +304,72 @@ TEST(Saving, ClearedAuthenticationLeavesTheFileOfBothFamilies)
     }
 }
 
+// A page with texts that hold a null character, saved after an edit of
+// another entity: the texts come back whole, the one that starts with the
+// null too, in both families and the header-image layout.
+TEST(Saving, TextsHoldingNullsAreSavedWhole)
+{
+    ResourceScope resources;
+    const std::wstring texts[] = {std::wstring(L"NULA\0TAIL1", 10), std::wstring(L"END\0", 4),
+                                  std::wstring(L"\0LEAD", 5)};
+    struct Layout {
+        const char* name;
+        int type;
+        void (*init)(ZbnHeaderED*);
+        const wchar_t* tag;
+    } layouts[] = {
+        {"T.ZMN", 0, CDLL_Rawfile::ZbnHeaderInit, nullptr},
+        {"T.PDN", kDrawingTypePDN, CDLL_Rawfile::ZbnHeaderInitPDN, nullptr},
+        {"T.PDW", kDrawingTypeV70, CDLL_Rawfile::ZbnHeaderInitV70, L"#V70"},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        Scratch folder;
+        const CString path = folder.File(layout.name);
+        CDLL_Rawfile raw;
+        raw.m_nDrawingType = layout.type;
+        ZbnHeaderED header;
+        layout.init(&header);
+        if (layout.tag != nullptr)
+            ZbnSetText(header.tag, layout.tag);
+        ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+            CObList list;
+            list.AddTail(Circle(10));
+            for (const std::wstring& text : texts) {
+                auto* t = new CText;
+                t->m_Text.str() = text;
+                t->m_ptOrigin = CDoublePoint(100, 100);
+                t->m_dHeight = 50;
+                list.AddTail(t);
+            }
+            CDLL_Rawfile writer(&list);
+            CPageInfo record;
+            UINT none = 0;
+            ASSERT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+            ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 0), 1);
+            while (!list.IsEmpty())
+                delete list.RemoveHead();
+        }
+        {
+            OpenDrawing open(path);
+            ASSERT_TRUE(open.doc.ReadPage(1));
+            open.doc.AddEntity(1, Circle(30), TRUE, FALSE);
+            EXPECT_TRUE(open.doc.SavePage(1, TRUE));
+        }
+        const FilePage saved(path, 1);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(saved.Count(ENTITY_CIRCLE), 2);
+        std::vector<std::wstring> back;
+        for (POSITION pos = saved.list.GetHeadPosition(); pos;)
+            if (const auto* t = dynamic_cast<const CText*>(static_cast<CEntity*>(saved.list.GetNext(pos))))
+                back.push_back(t->m_Text.str());
+        EXPECT_EQ(back, std::vector<std::wstring>(std::begin(texts), std::end(texts)));
+    }
+}
+
 TEST(Saving, DrawingPageTakesViewStateMarkerAndWritesItsOriginalDrawing)
 {
     ResourceScope resources;

@@ -25,11 +25,13 @@ BYTE Packed(int high, int low)
     return static_cast<BYTE>((high * 16 + (low & 15)) & 255);
 }
 
+// A counted text is its length, null characters and all: what was read is
+// written back whole.
 int TextLength(const wchar_t* text, int length)
 {
     if (!text || length <= 0)
         return 0;
-    return static_cast<int>(wcsnlen(text, static_cast<std::size_t>(length)));
+    return length;
 }
 
 // Whether the code page gives each character from 1 to 127 as its own byte:

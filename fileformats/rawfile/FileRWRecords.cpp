@@ -15,14 +15,13 @@ namespace {
 
 constexpr double kDegree = 0.017453292;
 
+// The whole counted text, null characters and all: what was read is written
+// back as it was.
 std::wstring CountedText(const wchar_t* text, int length)
 {
     if (!text || length <= 0)
         return {};
-    std::size_t n = 0;
-    while (n < static_cast<std::size_t>(length) && text[n] != 0)
-        ++n;
-    return std::wstring(text, n);
+    return std::wstring(text, static_cast<std::size_t>(length));
 }
 
 template <std::size_t N>

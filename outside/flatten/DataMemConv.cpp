@@ -1201,6 +1201,9 @@ entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo
     m_pLastLine = nullptr;
     m_pLastLineEntity = nullptr;
     bool ok = true;
+    // The records entities were read from are coded with settings read once
+    // for the page.
+    const flatten::CSourceCodingScope coding;
     try {
         if (list) {
             // Groups read from records: a shell owns the entities of its

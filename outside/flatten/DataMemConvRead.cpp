@@ -560,6 +560,9 @@ int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataA
         return 0;
     if (page && info && apl)
         CPageBlockMap::FromBlocks(*info, *apl, *page);
+    // Every entity keeps its records: the settings they are coded with are
+    // read once for the page.
+    const flatten::CSourceCodingScope coding;
     try {
         GroupNumbers numbers(*list);
         const std::shared_ptr<const CSourceRecordStore> none;

@@ -24,9 +24,9 @@ CString CountedText(const wchar_t* text, int length)
 {
     if (!text || length <= 0)
         return CString();
-    // The text ends at its first null, as a C string would.
-    const wchar_t* end = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
-    return CString(text, end ? static_cast<int>(end - text) : length);
+    // The whole counted text, null characters and all, so that a save gives
+    // back what was read.
+    return CString(text, length);
 }
 
 void AssignCountedText(CString& target, const wchar_t* text, int length)
@@ -35,8 +35,7 @@ void AssignCountedText(CString& target, const wchar_t* text, int length)
         target.Empty();
         return;
     }
-    const wchar_t* end = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
-    target.str().assign(text, end ? static_cast<std::size_t>(end - text) : static_cast<std::size_t>(length));
+    target.str().assign(text, static_cast<std::size_t>(length));
 }
 
 void PutFixedText(wchar_t* dst, int capacity, const CString& text)

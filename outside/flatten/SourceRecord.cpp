@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace flatten {
@@ -350,6 +351,28 @@ struct Freed {
     }
 };
 
+// The page family's writer holds the installation's text face and layer
+// colours, which every record it codes carries. Inside a coding scope they
+// are read once, for the first record, and copied into each record's
+// writer; outside one every writer reads them itself.
+struct CodingScope {
+    int depth = 0;
+    std::optional<CFileRW> prepared;
+};
+thread_local CodingScope t_coding;
+
+CFileRW PreparedPageWriter()
+{
+    if (t_coding.depth > 0 && t_coding.prepared)
+        return *t_coding.prepared;
+    CFileRW writer;
+    writer.DefaultFontSet();
+    writer.LayerColorSet();
+    if (t_coding.depth > 0)
+        t_coding.prepared = writer;
+    return writer;
+}
+
 // A segment alone reads as nothing (it has no start): each record is coded
 // alone, a segment as the pen move of the same body, made a segment again
 // on decoding. The bytes are appended to out.
@@ -364,9 +387,7 @@ bool EncodeOne(const entity* record, BYTE family, std::vector<BYTE>& out)
         record = &alone;
     }
     if (family == kSourcePageFamily) {
-        CFileRW writer;
-        writer.DefaultFontSet();
-        writer.LayerColorSet();
+        CFileRW writer = PreparedPageWriter();
         writer.ResetBuffer();
         int p = 0;
         if (record->type == kRecByteBlock || !writer.DataBufSet(const_cast<entity*>(record), p, 1) || p <= 0)
@@ -497,6 +518,14 @@ KvSourceBytes EncodedWithHeadOf(entity& made, const entity& given, BYTE family)
 }
 
 }  // namespace
+
+CSourceCodingScope::CSourceCodingScope() { ++t_coding.depth; }
+
+CSourceCodingScope::~CSourceCodingScope()
+{
+    if (--t_coding.depth == 0)
+        t_coding.prepared.reset();
+}
 
 bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std::vector<BYTE>& all)
 {

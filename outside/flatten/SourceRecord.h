@@ -16,6 +16,18 @@ namespace flatten {
 // family's ("#PDN"), whichever the page was read from.
 enum : BYTE { kSourceFirstFamily = 1, kSourcePageFamily = 2 };
 
+// While one lives on the thread, the page family's records are coded with
+// the installation's text face and layer colours as they were read once, at
+// the first record, instead of read again for every record: a page of
+// thousands of entities is read or saved with one look at the settings.
+class CSourceCodingScope {
+public:
+    CSourceCodingScope();
+    ~CSourceCodingScope();
+    CSourceCodingScope(const CSourceCodingScope&) = delete;
+    CSourceCodingScope& operator=(const CSourceCodingScope&) = delete;
+};
+
 // The records in the family's coding, each alone (a segment as the pen
 // move of the same body), behind the family byte; empty when the codec
 // refuses one.

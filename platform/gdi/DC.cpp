@@ -34,8 +34,10 @@
 #include <filesystem>
 #include <atomic>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <signal.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -791,6 +793,30 @@ namespace {
 
 bool EndsWithPdf(const QString& s) { return s.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive); }
 
+// A PDF is written as "<target>.part-<pid>" and renamed over its target
+// when finished. A process killed before that leaves its part behind, and
+// once the process is gone nobody will finish or remove it: the next PDF
+// written into the same folder does.
+void RemoveDeadPdfParts(const QString& output)
+{
+    const QDir folder = QFileInfo(output).absoluteDir();
+    const QString mark = QStringLiteral(".part-");
+    const qint64 self = static_cast<qint64>(::getpid());
+    for (const QString& name : folder.entryList({QStringLiteral("*.part-*")}, QDir::Files | QDir::Hidden)) {
+        const qsizetype at = name.lastIndexOf(mark);
+        if (at <= 0 || !EndsWithPdf(name.left(at)))
+            continue;
+        const QString digits = name.mid(at + mark.size());
+        if (digits.isEmpty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        const qint64 pid = digits.toLongLong();
+        if (pid <= 0 || pid == self || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QFile::remove(folder.filePath(name));
+    }
+}
+
 QPageSize PaperOf(const DEVMODEW* dm)
 {
     if (dm != nullptr) {
@@ -837,6 +863,7 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
         if (output.isEmpty())
             return nullptr;
         d->targetPath = output.toStdU16String();
+        RemoveDeadPdfParts(output);
         // Written beside the target and renamed over it by EndDoc.
         d->tempPath = (output + QStringLiteral(".part-%1").arg(getpid())).toStdU16String();
         d->pdf = std::make_unique<QPdfWriter>(Q(d->tempPath));
@@ -908,6 +935,16 @@ HDC CreateCompatibleDC(HDC dc)
 }
 
 BOOL DeleteDC(HDC dc) { return DestroyDc(dc); }
+
+void KvDiscardUnfinishedPrintFiles()
+{
+    DcTable& t = T();
+    std::lock_guard<std::recursive_mutex> lock(t.m);
+    for (const auto& [h, d] : t.dcs) {
+        if (d && d->pdf && !d->tempPath.empty())
+            QFile::remove(Q(d->tempPath));
+    }
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj)
 {

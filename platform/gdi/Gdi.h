@@ -102,6 +102,9 @@ BOOL KvPreviewDrawPage(HDC preview, HDC target, int x, int y, int cx, int cy);
 inline HDC ResetDC(HDC dc, const DEVMODEW* dm) { return ResetDCW(dc, dm); }
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
+// For a process that ends at once, without deleting its devices: the
+// unfinished files of the PDF documents still being written are removed.
+void KvDiscardUnfinishedPrintFiles();
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
 int GetDeviceCaps(HDC dc, int index);
 int SaveDC(HDC dc);

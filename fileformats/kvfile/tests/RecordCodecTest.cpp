@@ -541,6 +541,112 @@ TEST(RecordCodecTest, TextsOfEveryCharacterClassReadBackAsWritten)
     }
 }
 
+// A counted text is written whole: a null character inside it, at its end
+// or at its start neither cuts the text nor drops the record, in every
+// record type that counts its text.
+TEST(RecordCodecTest, CountedTextsHoldingNullsReadBackWhole)
+{
+    const std::wstring texts[] = {std::wstring(L"NULA\0TAIL1", 10), std::wstring(L"END\0", 4),
+                                  std::wstring(L"\0LEAD", 5), std::wstring(L"\0", 1)};
+    auto counted = [](const std::wstring& text) {
+        auto* out = new wchar_t[text.size() + 1];
+        std::wmemcpy(out, text.data(), text.size());
+        out[text.size()] = L'\0';
+        return out;
+    };
+    struct Kind {
+        WORD type;
+        // Puts the text into a new record of the list.
+        std::function<void(TestList&, const std::wstring&)> make;
+        // The text of the record read back.
+        std::function<std::wstring(const entity&)> back;
+    };
+    const Kind kinds[] = {
+        {kRecText,
+         [&](TestList& l, const std::wstring& text) {
+             auto* t = l.Add<TextRecord>(kRecText);
+             t->height = 10;
+             t->text = counted(text);
+             t->textLength = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& t = static_cast<const TextRecord&>(r);
+             return std::wstring(t.text, static_cast<std::size_t>(t.textLength));
+         }},
+        {kRecCircularText,
+         [&](TestList& l, const std::wstring& text) {
+             auto* t = l.Add<CircularTextRecord>(kRecCircularText);
+             t->height = 10;
+             t->text = counted(text);
+             t->textLength = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& t = static_cast<const CircularTextRecord&>(r);
+             return std::wstring(t.text, static_cast<std::size_t>(t.textLength));
+         }},
+        {kRecAttributeSheet,
+         [&](TestList& l, const std::wstring& text) {
+             auto* a = l.Add<AttributeSheetRecord>(kRecAttributeSheet);
+             a->counted[2] = counted(text);
+             a->textLengths[2] = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& a = static_cast<const AttributeSheetRecord&>(r);
+             return std::wstring(a.counted[2], static_cast<std::size_t>(a.textLengths[2]));
+         }},
+        {kRecLabelledValue,
+         [&](TestList& l, const std::wstring& text) {
+             auto* v = l.Add<LabelledValueRecord>(kRecLabelledValue);
+             v->text = counted(text);
+             v->textLength = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& v = static_cast<const LabelledValueRecord&>(r);
+             return std::wstring(v.text, static_cast<std::size_t>(v.textLength));
+         }},
+        {kRecPlacedItemA,
+         [&](TestList& l, const std::wstring& text) {
+             auto* p = l.Add<PlacedItemARecord>(kRecPlacedItemA);
+             p->extra[2] = 10;
+             p->text = counted(text);
+             p->textLength = static_cast<short>(text.size());
+         },
+         [](const entity& r) {
+             const auto& p = static_cast<const PlacedItemARecord&>(r);
+             return std::wstring(p.text, static_cast<std::size_t>(p.textLength));
+         }},
+        {kRecPlacedItemB,
+         [&](TestList& l, const std::wstring& text) {
+             auto* p = l.Add<PlacedItemBRecord>(kRecPlacedItemB);
+             p->extra[2] = 10;
+             p->text = counted(text);
+             p->textLength = static_cast<short>(text.size());
+         },
+         [](const entity& r) {
+             const auto& p = static_cast<const PlacedItemBRecord&>(r);
+             return std::wstring(p.text, static_cast<std::size_t>(p.textLength));
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        TestList list;
+        for (const std::wstring& text : texts)
+            kind.make(list, text);
+        DWORD written = 0;
+        const std::vector<BYTE> bytes = Encode(list.head, &written);
+        EXPECT_EQ(written, std::size(texts)) << "type " << kind.type;
+        Decoded d;
+        Decode(bytes, list.count, d);
+        ASSERT_EQ(d.result, 1) << "type " << kind.type << ": " << d.error.GetString();
+        ASSERT_EQ(d.list.count, std::size(texts)) << "type " << kind.type;
+        const entity* r = d.list.head;
+        for (const std::wstring& text : texts) {
+            ASSERT_EQ(r->type, kind.type);
+            EXPECT_EQ(kind.back(*r), text) << "type " << kind.type << ", " << text.size() << " characters";
+            r = r->next;
+        }
+    }
+}
+
 TEST(RecordCodecTest, OptionsAndModesFilterRecords)
 {
     TestList list;

@@ -563,6 +563,90 @@ TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
     EXPECT_EQ(Encode(again), first);
 }
 
+// A counted text is written whole: a null character inside it, at its end
+// or at its start neither cuts the text nor drops the record, in every
+// record type of this family that counts its text.
+TEST_F(PdnRecordReaderTest, CountedTextsHoldingNullsReadBackWhole)
+{
+    const std::wstring texts[] = {std::wstring(L"NULA\0TAIL1", 10), std::wstring(L"END\0", 4),
+                                  std::wstring(L"\0LEAD", 5), std::wstring(L"\0", 1)};
+    auto counted = [](const std::wstring& text) {
+        auto* out = new wchar_t[text.size() + 1];
+        std::wmemcpy(out, text.data(), text.size());
+        out[text.size()] = L'\0';
+        return out;
+    };
+    struct Kind {
+        WORD type;
+        std::function<void(PdnRecordList&, const std::wstring&)> make;
+        std::function<std::wstring(const entity&)> back;
+    };
+    const Kind kinds[] = {
+        {kRecText,
+         [&](PdnRecordList& l, const std::wstring& text) {
+             auto& t = l.Add<TextRecord>(kRecText);
+             t.height = 100;
+             t.text = counted(text);
+             t.textLength = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& t = As<TextRecord>(r);
+             return std::wstring(t.text, static_cast<std::size_t>(t.textLength));
+         }},
+        {kRecCircularText,
+         [&](PdnRecordList& l, const std::wstring& text) {
+             auto& t = l.Add<CircularTextRecord>(kRecCircularText);
+             t.height = 100;
+             t.text = counted(text);
+             t.textLength = static_cast<int>(text.size());
+         },
+         [](const entity& r) {
+             const auto& t = As<CircularTextRecord>(r);
+             return std::wstring(t.text, static_cast<std::size_t>(t.textLength));
+         }},
+        {kRecPlacedItemA,
+         [&](PdnRecordList& l, const std::wstring& text) {
+             auto& p = l.Add<PlacedItemARecord>(kRecPlacedItemA);
+             p.extra[2] = 10;
+             p.text = counted(text);
+             p.textLength = static_cast<short>(text.size());
+         },
+         [](const entity& r) {
+             const auto& p = As<PlacedItemARecord>(r);
+             return std::wstring(p.text, static_cast<std::size_t>(p.textLength));
+         }},
+        {kRecPlacedItemB,
+         [&](PdnRecordList& l, const std::wstring& text) {
+             auto& p = l.Add<PlacedItemBRecord>(kRecPlacedItemB);
+             p.extra[2] = 10;
+             p.text = counted(text);
+             p.textLength = static_cast<short>(text.size());
+         },
+         [](const entity& r) {
+             const auto& p = As<PlacedItemBRecord>(r);
+             return std::wstring(p.text, static_cast<std::size_t>(p.textLength));
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        PdnRecordList list;
+        for (const std::wstring& text : texts)
+            kind.make(list, text);
+        int written = 0;
+        const std::vector<BYTE> bytes = Encode(list, &written);
+        EXPECT_EQ(written, static_cast<int>(std::size(texts))) << "type " << kind.type;
+        ReadBack back;
+        Decode(bytes, static_cast<unsigned>(written), back);
+        ASSERT_EQ(back.result, 1) << "type " << kind.type << ": " << back.error.GetString();
+        ASSERT_EQ(back.count, std::size(texts)) << "type " << kind.type;
+        const entity* r = back.head;
+        for (const std::wstring& text : texts) {
+            ASSERT_EQ(r->type, kind.type);
+            EXPECT_EQ(kind.back(*r), text) << "type " << kind.type << ", " << text.size() << " characters";
+            r = r->next;
+        }
+    }
+}
+
 // A framed text is stored moved along its turned baseline; what is read
 // back must write the same bytes again, whatever the angle and place.
 TEST_F(PdnRecordReaderTest, FramedTurnedTextsReadBackAsTheValueThatWritesTheSameBytes)

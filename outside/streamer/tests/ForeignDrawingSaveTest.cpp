@@ -22,12 +22,15 @@
 #include "outside/streamer/EntityCoder.h"
 #include "outside/streamer/tests/LibraryFixture.h"
 #include "platform/core/files/File.h"
+#include "platform/core/files/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -395,4 +398,114 @@ TEST(ForeignDrawingSave, APageWithAMarkingReadsAsMarkedThroughEveryReader)
     DataApl apl{};
     CPdnRecordReader::InfoBlockRSet(block, data, apl);
     EXPECT_EQ(data.memoFlag, 1);
+}
+
+// A text holding a null character is saved whole, the one that starts with
+// it too: through the family's own records (what another reader of the
+// file sees) and through ours, on the first save and on every later one.
+TEST(ForeignDrawingSave, TextsHoldingNullsComeBackWholeThroughEverySave)
+{
+    const std::wstring texts[] = {std::wstring(L"NULA\0TAIL1", 10), std::wstring(L"END\0", 4),
+                                  std::wstring(L"\0LEAD", 5)};
+    // The texts of type-10 records that hold one of ours, in their order.
+    auto recordTexts = [&](const RecordBytes& records) {
+        std::vector<std::wstring> found;
+        for (const std::vector<BYTE>& r : records) {
+            if (r.front() != kRecText)
+                continue;
+            std::vector<entity*> decoded = flatten::DecodeRecords({r.begin() + 1, r.end()});
+            for (entity* e : decoded) {
+                const auto& t = static_cast<const TextRecord&>(*e);
+                const std::wstring text(t.text ? t.text : L"", static_cast<std::size_t>(std::max(t.textLength, 0)));
+                if (text.find(L"LEAD") != std::wstring::npos || text.find(L"NULA") != std::wstring::npos ||
+                    text.find(L"END") != std::wstring::npos)
+                    found.push_back(text);
+                FreeRecord(e);
+            }
+        }
+        return found;
+    };
+    // The texts of ours as the page reads back into entities.
+    auto entityTexts = [&](const CString& path) {
+        std::vector<std::wstring> found;
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, nullptr, 0), 1);
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            if (const auto* t = dynamic_cast<const CText*>(static_cast<CEntity*>(list.GetNext(pos)))) {
+                const std::wstring text = t->m_Text.str();
+                if (text.find(L"LEAD") != std::wstring::npos || text.find(L"NULA") != std::wstring::npos ||
+                    text.find(L"END") != std::wstring::npos)
+                    found.push_back(text);
+            }
+        }
+        DeleteAll(list);
+        return found;
+    };
+    const std::vector<std::wstring> expected(std::begin(texts), std::end(texts));
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        Scratch folder;
+        std::filesystem::copy_file(DataFile(name), folder.Native(name));
+        std::filesystem::permissions(folder.Native(name), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        const CString path = folder.File(name);
+        const std::size_t recordsBefore = PageRecords(path, 1).size();
+        OpenAndSave(path, 1, [&](CObList& list) {
+            for (const std::wstring& s : texts) {
+                auto* t = new CText;
+                t->m_Text.str() = s;
+                t->m_ptOrigin = CDoublePoint(500, 500);
+                t->m_dHeight = 50;
+                list.AddTail(t);
+            }
+        });
+        // The second save reads the page as the first wrote it; the third
+        // carries the entities through our own coding first.
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("save " + std::to_string(round));
+            const RecordBytes records = PageRecords(path, 1);
+            EXPECT_EQ(records.size(), recordsBefore + std::size(texts));
+            EXPECT_EQ(recordTexts(records), expected);
+            EXPECT_EQ(entityTexts(path), expected);
+            OpenAndSave(path, 1, [&](CObList& list) {
+                if (round == 2)
+                    CopyThroughOurCoding(list);
+            });
+        }
+    }
+}
+
+// Opening a page of another writer and saving it codes every entity's
+// records with the installation's text face and layer colours: those
+// settings are looked up a few times for the page, never once per entity.
+TEST(ForeignDrawingSave, APageIsReadAndSavedWithAFewLooksAtTheSettings)
+{
+    for (const char* name : kDrawings) {
+        SCOPED_TRACE(name);
+        Scratch folder;
+        std::filesystem::copy_file(DataFile(name), folder.Native(name));
+        std::filesystem::permissions(folder.Native(name), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        const CString path = folder.File(name);
+        const unsigned long long before = KvPrivateProfileLookups();
+        std::size_t entities = 0;
+        OpenAndSave(path, 1, [&](CObList& list) {
+            entities = static_cast<std::size_t>(list.GetCount());
+            // One edit, so that the save merges every entity with its record.
+            for (POSITION pos = list.GetHeadPosition(); pos;) {
+                if (auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(list.GetNext(pos)))) {
+                    t->m_ptOrigin.x += 10.0;
+                    break;
+                }
+            }
+        });
+        const unsigned long long looks = KvPrivateProfileLookups() - before;
+        ASSERT_GE(entities, 30u);
+        EXPECT_LE(looks, 16u) << entities << " entities";
+    }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <iterator>
 #include <map>
@@ -225,8 +226,11 @@ std::map<std::string, HeldDocument> g_held;
 // not written yet), and a table of 256 layers named its copy 1024 times.
 std::map<std::wstring, std::string> g_heldNatives;
 
+std::atomic<unsigned long long> g_lookups{0};
+
 std::string NativeIniPath(const wchar_t* fileName)
 {
+    g_lookups.fetch_add(1, std::memory_order_relaxed);
     return KvNativePath(KvPrivateProfilePath(fileName));
 }
 
@@ -710,6 +714,8 @@ BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, 
     }
     return WriteDocument(native, doc) ? TRUE : FALSE;
 }
+
+unsigned long long KvPrivateProfileLookups() { return g_lookups.load(std::memory_order_relaxed); }
 
 bool KvSettledProfileStamp(const wchar_t* fileName, KvProfileStamp& stamp)
 {

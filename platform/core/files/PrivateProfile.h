@@ -55,3 +55,8 @@ struct KvProfileStamp {
 // later change is sure to show in its times; false for a missing file and
 // for one changed so lately that its stamp cannot be trusted yet.
 bool KvSettledProfileStamp(const wchar_t* fileName, KvProfileStamp& stamp);
+
+// How many times this process has looked an INI file up on the disk (each
+// read, write or stamp of a named file): a file looked up for every entity
+// of a page shows here.
+unsigned long long KvPrivateProfileLookups();
