@@ -111,13 +111,7 @@ public:
     {
         // A mode that names no duplex value is simplex (1).
         duplex = (m_mode.dmFields & DM_DUPLEX) ? m_mode.dmDuplex : 1;
-        m_mode.dmOrientation = orientation;
-        m_mode.dmFields |= DM_ORIENTATION;
-        if (paperSize != 0) {
-            m_mode.dmPaperSize = paperSize;
-            m_mode.dmFields |= DM_PAPERSIZE;
-        }
-        return m_dc.ResetDC(&m_mode);
+        return ResetMode(orientation, paperSize);
     }
     int StartPage() override { return m_dc.StartPage(); }
     int EndPage() override { return m_dc.EndPage(); }
@@ -156,6 +150,26 @@ public:
     }
 
 private:
+    // The orientation and, unless 0, the paper of the sheets to come. A
+    // paper the printer does not offer leaves the one it had: the sheet
+    // then fits onto that.
+    BOOL ResetMode(short orientation, short paperSize)
+    {
+        const DEVMODEW before = m_mode;
+        m_mode.dmOrientation = orientation;
+        m_mode.dmFields |= DM_ORIENTATION;
+        if (paperSize != 0) {
+            m_mode.dmPaperSize = paperSize;
+            m_mode.dmFields |= DM_PAPERSIZE;
+        }
+        if (m_dc.ResetDC(&m_mode))
+            return TRUE;
+        if (paperSize == 0)
+            return FALSE;
+        m_mode.dmPaperSize = before.dmPaperSize;
+        m_mode.dmFields = before.dmFields | DM_ORIENTATION;
+        return m_dc.ResetDC(&m_mode);
+    }
     KvCacheEntry Format(const CString& name);
     void FreePage()
     {
@@ -428,9 +442,8 @@ bool CBatchJobPort::PrepareCoverFormatPage(const CString& name, KvCacheEntry& fo
         return false;
     const int code = format->m_PageInfo.paperKind;
     GetPaperSize(code, paper);
-    m_mode.dmOrientation = KvCoverOrientationOf(code);
-    m_mode.dmFields |= DM_ORIENTATION;
-    m_dc.ResetDC(&m_mode);
+    // With the true paper size a cover goes on its format's paper, as a page does.
+    ResetMode(KvCoverOrientationOf(code), m_run.m_tokens.truePaperSize ? KvBatchPrinterPaperOf(code) : 0);
     wofp = PrinterPageWindow(m_dc, paper, m_run.m_tokens.printScale);
     return true;
 }
@@ -471,6 +484,9 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
         reader.OpenedZbnDataRead(m_run.m_drawing, &header, 0, count, nullptr);
         FreeList(none);
     }
+    // The covers' dates and numbers follow the run's [V40] as the pages' do.
+    if (IsOldVersionDrawing(m_run.m_tokens.drawingPath))
+        KvApplyOldVersionSettings(header, m_run.m_ini);
     CCover cover(nullptr, &header, m_run.m_ini.coverPageName.GetString(), m_run.m_ini.coverLfCut, 1);
     CObList entries;
     for (int i = 1; i <= header.pageCount; ++i) {
@@ -492,6 +508,13 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
     }
     const int sheets = KvCoverSheetCount(static_cast<int>(entries.GetCount()), firstRow, rows1, rows2);
     const bool drawingOld = HasOldFormatTag(m_run.m_tokens.drawingPath);
+    // A sheet's title block takes the drawing's values: its name, dates and
+    // total pages from the header, the cover page name of the run, and the
+    // sheet's own number for the page.
+    CPageInfo coverPage;
+    coverPage.m_strPageName = m_run.m_ini.coverPageName;
+    CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
+    const KvTitleKeywordSourceData pageData = m_hooks.m_text.m_data;
     for (int k = 1; k <= sheets; ++k) {
         const bool useFirst = k == 1 || second.IsEmpty();
         const CString& name = useFirst ? first : second;
@@ -502,6 +525,15 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
             continue;
         // No embedded items exist here; a sheet is its entities, drawn
         // inside each of its printed pages.
+        coverPage.paperKind = format->m_PageInfo.paperKind;
+        m_hooks.m_text.m_data.header = &header;
+        m_hooks.m_text.m_data.page = &coverPage;
+        m_hooks.m_text.m_data.pageNumber = k;
+        m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
+        m_hooks.m_text.m_data.refManagers = document != nullptr ? &document->m_RefManagers : nullptr;
+        m_hooks.m_text.m_pDocument = document;
+        m_hooks.m_text.m_pPageEntities = &sheet;
+        m_hooks.m_text.m_nDesignChangeRows = 0;
         for (int copy = 0; copy < repeat; ++copy) {
             if (m_dc.StartPage() < 0)
                 break;
@@ -509,13 +541,18 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
             renderer.m_bPrinting = 1;
             renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
             renderer.m_pPrintVariants = &m_variants;
+            renderer.m_nPageNumber = k;
+            // The sheet is a title block: its keywords print as values.
+            renderer.m_bFormat = 1;
             renderer.DrawEntityList(&m_dc, &sheet, -1);
             if (m_dc.EndPage() < 0)
                 break;
             ++m_nCoverSheets;
         }
+        m_hooks.m_text.m_pPageEntities = nullptr;
         FreeList(sheet);
     }
+    m_hooks.m_text.m_data = pageData;
     while (!entries.IsEmpty())
         delete entries.RemoveHead();
 }

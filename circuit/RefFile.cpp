@@ -13,6 +13,7 @@
 #include "files/FrameFileHost.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LastError.h"
 #include "platform/core/MapStringToOb.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/Archive.h"
@@ -157,12 +158,19 @@ BOOL CRefFile::Write(const CString& path)
     const CString refPath = ReplaceExtWithRef(path);
     if (path.IsEmpty() || refPath.IsEmpty())
         return FALSE;
+    // The side file describes the drawing at that path: with the drawing
+    // gone from it (its folder removed while the document was open) there
+    // is nothing to describe, and nothing to ask the user about.
+    if (!PathFileExists(path.GetString()))
+        return FALSE;
     const std::vector<BYTE> bytes = FormatRefFile(m_doc.m_RefManagers);
     if (KvWriteFileAtomic(KvNativePath(refPath), bytes.data(), bytes.size()))
         return TRUE;
+    const LONG cause = static_cast<LONG>(GetLastError());
     if (m_doc.m_bReadOnly)
         return FALSE;
-    CFileException error(CFileException::accessDenied, -1, refPath);
+    // The refusal names its own cause: a full disk is no denied access.
+    CFileException error(CFileException::OsErrorToException(cause), cause, refPath);
     ReportFileError(error, refPath);
     return FALSE;
 }

@@ -84,6 +84,8 @@ enum : int {
     PO_IDC_CHOOSE_COVER_FORMAT = 2128,
     PO_IDC_COVER_FORMAT2 = 2129,
     PO_IDC_CHOOSE_COVER_FORMAT2 = 2130,
+    PO_IDC_TRUE_PAPER_SIZE = 2131,
+    PO_IDC_COVER_SHEETS = 2132,
     PO_IDC_DETAILS = 1122,
     PO_IDC_HELP_BUTTON = 1388,
     // Print Format File
@@ -277,6 +279,7 @@ KvPrintRequest CPrintoutDialog::ToRequest() const
     r.coverFormat = m_strCoverFormat;
     r.coverFormat2 = m_strCoverFormat2;
     r.coverLfCut = m_bCoverLfCut;
+    r.coverSheets = m_bCoverSheets != 0 && !m_strCoverFormat.IsEmpty() ? 1 : 0;
     r.programNumber = m_bProgramNumber;
     r.pageCount = m_nPageCount;
     r.currentPage = m_nCurrentPage;
@@ -313,6 +316,8 @@ void CPrintoutDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, PO_IDC_REMAKE_REFERENCE, m_bRemakeReference);
     DDX_Check(pDX, PO_IDC_PROGRAM_NUMBER, m_bProgramNumber);
     DDX_Check(pDX, PO_IDC_PAINT_W2B, m_bPaintW2B);
+    DDX_Check(pDX, PO_IDC_TRUE_PAPER_SIZE, m_bTruePaperSize);
+    DDX_Check(pDX, PO_IDC_COVER_SHEETS, m_bCoverSheets);
 }
 
 BOOL CPrintoutDialog::OnInitDialog()
@@ -331,7 +336,9 @@ BOOL CPrintoutDialog::OnInitDialog()
     m_bAutoClose = PoProfileInt(L"OPTION", L"AUTO_CLOSE", 1);
     m_bRemakeReference = PoProfileInt(L"OPTION", L"RESTRUCT_REFERENCE", 1);
     m_bProgramNumber = PoProfileInt(L"PRINTOUT", L"PPCPN", 1);
-    m_bTruePaperSize = PoProfileInt(L"PRINTOUT", L"TRUE_PAPER_SIZE", 0);
+    // An A3 page comes out on A3 unless the user asks for the printer's paper.
+    m_bTruePaperSize = PoProfileInt(L"PRINTOUT", L"TRUE_PAPER_SIZE", 1);
+    m_bCoverSheets = PoProfileInt(L"PRINTOUT", L"COVER_SHEETS", 0);
     m_bPaintW2B = PoProfileInt(L"PRINTOUT", L"PAINT_W2B", 1);
     m_strPrinter = KvPrintHost().PrinterName();
     m_strCoverFormat2 = KvFileBaseName(TheProgramSettings().cover.format2);
@@ -410,24 +417,29 @@ void CPrintoutDialog::ShowCoverFormats()
 {
     SetDlgItemText(PO_IDC_COVER_FORMAT, KvFileBaseName(m_strCoverFormat));
     SetDlgItemText(PO_IDC_COVER_FORMAT2, KvFileBaseName(m_strCoverFormat2));
+    // Cover sheets need a cover format to print.
+    KvEnableDlgItem(this, PO_IDC_COVER_SHEETS, !m_strCoverFormat.IsEmpty());
+}
+
+// A format chosen for the covers or their contents asks for cover sheets.
+void CPrintoutDialog::OnCoverChosen(CString& field, const CString& chosen)
+{
+    if (chosen.IsEmpty())
+        return;
+    field = chosen;
+    m_bCoverSheets = 1;
+    CheckDlgButton(PO_IDC_COVER_SHEETS, BST_CHECKED);
+    ShowCoverFormats();
 }
 
 void CPrintoutDialog::OnChooseCoverFormat()
 {
-    const CString chosen = KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat));
-    if (chosen.IsEmpty())
-        return;
-    m_strCoverFormat = chosen;
-    ShowCoverFormats();
+    OnCoverChosen(m_strCoverFormat, KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat)));
 }
 
 void CPrintoutDialog::OnChooseCoverFormat2()
 {
-    const CString chosen = KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat2));
-    if (chosen.IsEmpty())
-        return;
-    m_strCoverFormat2 = chosen;
-    ShowCoverFormats();
+    OnCoverChosen(m_strCoverFormat2, KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat2)));
 }
 
 void CPrintoutDialog::ApplyRangeRules()
@@ -552,6 +564,7 @@ void CPrintoutDialog::OnOK()
     PoWriteInt(L"OPTION", L"RESTRUCT_REFERENCE", m_bRemakeReference);
     PoWriteInt(L"PRINTOUT", L"PPCPN", m_bProgramNumber);
     PoWriteInt(L"PRINTOUT", L"TRUE_PAPER_SIZE", m_bTruePaperSize);
+    PoWriteInt(L"PRINTOUT", L"COVER_SHEETS", m_bCoverSheets);
     PoWriteInt(L"PRINTOUT", L"PAINT_W2B", m_bPaintW2B);
     SavePrinterIni(m_strPrinter);
     if (m_bAutoClose || m_pDocument == nullptr) {

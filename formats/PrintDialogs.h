@@ -57,7 +57,12 @@ public:
     int m_bPaintW2B = 1;
     CString m_strCoverFormat, m_strCoverFormat2;
     int m_bCoverLfCut = 0;
-    int m_bTruePaperSize = 0;
+    // Cover sheets of m_strCoverFormat ahead of the pages; offered only while
+    // a cover format is named.
+    int m_bCoverSheets = 0;
+    // Each page on the paper of its own format (A4 to A2) where the printer
+    // has it, rather than on the printer's paper.
+    int m_bTruePaperSize = 1;
     int m_nPageCount = 0;
     int m_nCurrentPage = 0;
     CString m_strDocumentPath;
@@ -93,6 +98,7 @@ protected:
 
 private:
     void ShowCoverFormats();
+    void OnCoverChosen(CString& field, const CString& chosen);
     CDetailsFold m_details;
     // The collate picture: its place (client pixels) and the three pages.
     CPoint m_ptCollate;

@@ -241,8 +241,9 @@ CString KvDrawingPrintParameters(const CString& symbolFolder, const CString& for
     line.Format(L"%s%s%s %s%s%s %s%s%s %s%s%s %f %d %d %d %d %d %d %d %d %f %f %d %d %d %d %d %d %d", L"\"",
                 symbolFolder.GetString(), L"\"", L"\"", formatFolder.GetString(), L"\"", L"\"", copy.GetString(),
                 L"\"", L"\"", r.pages.GetString(), L"\"", r.scale, r.offsetHX, r.offsetHY, r.offsetVX, r.offsetVY,
-                r.monochrome, r.lineWidth, 0, 1, areaX, areaY, r.coilComment, r.optionAreas, mask, 0,
-                r.programNumber, r.truePaperSize, r.pageCount);
+                r.monochrome, r.lineWidth, 0, 1, areaX, areaY, r.coilComment, r.optionAreas, mask,
+                r.coverSheets != 0 && !r.coverFormat.IsEmpty() ? 1 : 0, r.programNumber, r.truePaperSize,
+                r.pageCount);
     return line;
 }
 

@@ -36,6 +36,7 @@ struct KvPrintRequest {
     CString coverFormat;
     CString coverFormat2;
     int coverLfCut = 0;
+    int coverSheets = 0;  // print the cover sheets of coverFormat ahead of the pages
     int programNumber = 1;
     int pageCount = 0;
     int currentPage = 0;

@@ -456,11 +456,8 @@ TEST_P(AppRoadCircuitGrid, CircuitDetailsFromThePagePropertySheet)
     CScriptedUser::Pump();
     ASSERT_EQ(user.DialogsRun(), (std::vector<UINT>{kPageSheet, CCircuitDetailDialog::IDD}));
     EXPECT_EQ(pictures, (std::vector<UINT>{241, 246, 251, 270, 263}));
-    // The drawing's cross-reference side file is sometimes refused while the
-    // test's drawing is written ("Access to grid.ref was denied."), an open
-    // fault of the side file's write in these road tests; nothing else may ask.
     for (const auto& box : user.MessageBoxes())
-        EXPECT_NE(box.text.Find(L".ref"), -1) << CStringA(box.text).GetString();
+        ADD_FAILURE() << CStringA(box.text).GetString();
     EXPECT_EQ(view->m_pPage->m_PageInfo.columnCount, 12);
     EXPECT_EQ(view->m_pPage->m_PageInfo.labelStep[1], 2);
 }

@@ -15,6 +15,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -223,4 +224,34 @@ TEST_P(AppRoadEndToEndPrint, FilePrintMakesAPdfOfTheChosenPagesAndFailuresAreRep
         EXPECT_NE(printed[pass * 3 + 2].find("SHEET-3"), std::string::npos) << Prn8Joined(printed);
     }
     EXPECT_EQ(Prn8Joined(printed).find("SHEET-1"), std::string::npos) << Prn8Joined(printed);
+}
+
+// File > Print of a drawing another program wrote, all pages, the dialog's
+// defaults: the drawing's pages have no place for the print date, so the
+// file keeps every byte (it was written again whole, grown and recoded).
+// What the batch print program makes of the copy is not looked at: a
+// stand-in takes the job.
+TEST_P(AppRoadEndToEndPrint, FilePrintLeavesADrawingAnotherProgramWroteAsItWas)
+{
+    const std::string bytes = KvReadTestBytes(std::string(KV_SOURCE_DIR) + "/app/tests/data/road-p3.pdn");
+    ASSERT_FALSE(bytes.empty());
+    KvWriteTestBytes(dir.Native("foreign.pdn"), bytes);
+    const std::string kvptr = home.Native("KVPTR");
+    std::ofstream(kvptr) << "#!/bin/sh\nexit 0\n";
+    ::chmod(kvptr.c_str(), 0755);
+    ASSERT_TRUE(StartProgram(dir.File("foreign.pdn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    CScriptedUser user;
+    user.OnDialog(625, [](CDialogDriver& d) {
+        d.Click(1804);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{625}));
+    EXPECT_TRUE(std::filesystem::exists(home.Native("Temp/foreign-0.pdn")));
+    StopProgram();
+    const std::string after = KvReadTestBytes(dir.Native("foreign.pdn"));
+    EXPECT_EQ(after.size(), bytes.size());
+    EXPECT_TRUE(after == bytes);
 }

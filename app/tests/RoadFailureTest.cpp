@@ -516,3 +516,33 @@ TEST_P(AppRoadFailure, AWindowClosedWhileALineIsPickedLeavesTheCommandsNothingOf
     EXPECT_NE(marker->m_nSelect, 0);
     EXPECT_TRUE(user.MessageBoxes().empty());
 }
+
+// The drawing's folder removed while it is open: closing its window asks
+// nothing and leaves no side file for a drawing that is no longer there; the
+// other drawing's close writes its cross references beside it as ever.
+TEST_P(AppRoadFailure, AWindowWhoseDrawingsFolderWentClosesWithoutAMessage)
+{
+    KvScratchFolder dir;
+    std::filesystem::create_directories(dir.Native("gone"));
+    const CString stays = KvMakeThreePageRoadDrawing(dir, "stays.pdn");
+    const CString goes = KvMakeThreePageRoadDrawing(dir, "gone/goes.pdn");
+    CLentraxView* first = Start(CString(L"\"") + stays + L"\"");
+    ASSERT_NE(first, nullptr);
+    OpenThroughFileOpen(goes);
+    auto* view = dynamic_cast<CLentraxView*>(App().GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view, first);
+    std::filesystem::remove_all(dir.Native("gone"));
+    std::filesystem::remove(dir.Native("stays.ref"));
+
+    view->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(App().GetOpenDocumentCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("gone")));
+    first->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(App().GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.Native("stays.ref")));
+    for (const auto& box : user.MessageBoxes())
+        ADD_FAILURE() << CStringA(box.text).GetString();
+}

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,9 +55,26 @@ TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
     std::filesystem::create_directories(home.Native("Format"));
     KvMakeTestFormat(home.File("Format/A3V.FTW"), L"A3 vertical", 2, 7);
     KvMakeTestFormat(home.File("Format/A4H.FTW"), L"A4 horizontal", 1, 7);
+    // A stand-in for the batch print program keeps its tokens, one a line.
     const std::string kvptr = home.Native("KVPTR");
-    std::ofstream(kvptr) << "#!/bin/sh\nexit 0\n";
+    const std::string tokens = home.Native("tokens.txt");
+    std::ofstream(kvptr) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << tokens << ".part'\nmv '" << tokens << ".part' '"
+                         << tokens << "'\nexit 0\n";
     ::chmod(kvptr.c_str(), 0755);
+    // Tokens 18 (cover sheets) and 20 (each page on its own paper) of the
+    // job the stand-in was started with.
+    const auto jobTokens = [&tokens]() -> std::pair<std::string, std::string> {
+        for (int i = 0; i < 400 && !std::filesystem::exists(tokens); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::ifstream in(tokens);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::filesystem::remove(tokens);
+        if (lines.size() != 22)
+            return {"lines: " + std::to_string(lines.size()), ""};
+        return {lines[18], lines[20]};
+    };
     KvScratchFolder dir;
     const CString drawing = KvMakeThreePageRoadDrawing(dir, "cover.pdn");
     ASSERT_TRUE(StartProgram(drawing));
@@ -117,6 +136,24 @@ TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
     const CString cover = KvGetPrivateProfileString(L"COVER", L"FORMAT", L"", ini.GetString());
     EXPECT_EQ(CString(PathFindFileName(cover.GetString())).Left(4), L"A3V.") << CStringA(cover).GetString();
     EXPECT_EQ(KvGetPrivateProfileString(L"COVER", L"FORMAT2", L"", ini.GetString()), L"A4H");
+    // A chosen cover format asks for the cover sheets; each page goes on its
+    // own paper unless the user says otherwise.
+    EXPECT_EQ(jobTokens(), (std::pair<std::string, std::string>{"1", "1"}));
+
+    // The next print keeps the choices; both boxes cleared, neither is asked.
+    int coverBox = -1, paperBox = -1;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        coverBox = d.CheckState(2132);
+        paperBox = d.CheckState(2131);
+        d.Check(2132, BST_UNCHECKED);
+        d.Check(2131, BST_UNCHECKED);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(coverBox, BST_CHECKED);
+    EXPECT_EQ(paperBox, BST_CHECKED);
+    EXPECT_EQ(jobTokens(), (std::pair<std::string, std::string>{"0", "0"}));
 }
 
 // The collate picture under "Collate": each page twice side by side, or two

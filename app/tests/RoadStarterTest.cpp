@@ -26,6 +26,7 @@
 #include "document/Reference.h"
 #include "formats/PagePropertyPaper.h"
 #include "formats/TitleKeywords.h"
+#include "formats/FormatSelectDialogs.h"
 #include "formats/PagePropertySheet.h"
 #include "outside/entcore/Symbol.h"
 #include "controls/ComboBoxAc.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -76,6 +78,87 @@ protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
     KvScratchFolder dir;
+
+    // True once the job's PDF is there and its drawing copy and settings
+    // have gone (the batch print program deletes them last).
+    bool WaitForJob(const std::string& pdf) const
+    {
+        for (int i = 0; i < 600; ++i) {
+            bool copies = false;
+            for (const auto& e : std::filesystem::directory_iterator(home.Native("Temp")))
+                copies = copies || e.path().filename().string().rfind("first-", 0) == 0;
+            if (std::filesystem::exists(pdf) && !copies)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The drawing's bytes with every print date written back to none, on a
+    // copy; empty when no page had been stamped.
+    std::string Unstamped(const CString& drawing) const
+    {
+        const std::string copy = dir.Native("unstamped.pdn");
+        KvWriteTestBytes(copy, KvReadTestBytes(KvNativePath(drawing.GetString())));
+        CFile file;
+        if (!file.Open(CString(copy.c_str()), CFile::modeReadWrite | CFile::shareDenyWrite))
+            return {};
+        CDLL_Rawfile raw;
+        int stamped = 0;
+        if (raw.ZumenHeaderRead(file))
+            for (short page = 1; page <= raw.m_ZbnHeader.pageCount; ++page) {
+                CPageInfo info;
+                if (!raw.GetPageInfo(file, page, info) || info.m_tmPrint == 0)
+                    continue;
+                ++stamped;
+                info.m_tmPrint = 0;
+                raw.WritePageInfo(file, page, info);
+            }
+        file.Close();
+        return stamped > 0 ? KvReadTestBytes(copy) : std::string();
+    }
+    // Each page's size in points, "WxH" rounded.
+    std::vector<std::string> PdfPageSizes(const std::string& pdf) const
+    {
+        const std::string info = dir.Native("info.txt");
+        std::vector<std::string> sizes;
+        if (std::system(("pdfinfo -f 1 -l 99 '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0)
+            return sizes;
+        std::ifstream in(info);
+        for (std::string line; std::getline(in, line);) {
+            double w = 0, h = 0;
+            const auto at = line.find("size:");
+            if (line.rfind("Page", 0) == 0 && at != std::string::npos &&
+                std::sscanf(line.c_str() + at + 5, "%lf x %lf", &w, &h) == 2)
+                sizes.push_back(std::to_string(std::lround(w)) + "x" + std::to_string(std::lround(h)));
+        }
+        return sizes;
+    }
+    // The share of the page's height in which the A3 format's left frame
+    // line (100 of 4200 across) is inked, on the last page at 20 dots an
+    // inch: near 1 when the sheet fills the paper, 0 when it is shrunk.
+    double FrameInk(const std::string& pdf) const
+    {
+        const std::string stem = dir.Native("look");
+        if (std::system(("pdftoppm -gray -r 20 -singlefile '" + pdf + "' '" + stem + "'").c_str()) != 0)
+            return 0;
+        std::ifstream in(stem + ".pgm", std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (magic != "P5" || w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * h)
+            return 0;
+        const int x = static_cast<int>(std::lround(w * 100.0 / 4200.0));
+        int inked = 0, rows = 0;
+        for (int y = h / 10; y < h - h / 10; ++y, ++rows)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (x + dx >= 0 && x + dx < w && static_cast<unsigned char>(pixels[y * w + x + dx]) < 128) {
+                    ++inked;
+                    break;
+                }
+        return rows > 0 ? static_cast<double>(inked) / rows : 0;
+    }
 
     void TearDown() override
     {
@@ -310,21 +393,24 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
 
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no pdftotext to read the print";
-    // File > Print through the batch print program, to its PDF.
+    // File > Print through the batch print program, to its PDF, with the
+    // dialog's defaults; the drawing saved first, so that what the print
+    // writes into it shows on its own.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    const CString drawingPath = doc->GetPathName();
+    const std::string saved = KvReadTestBytes(KvNativePath(drawingPath.GetString()));
     user.OnDialog(625, [](CDialogDriver& d) { d.Click(IDOK); });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
     CScriptedUser::Pump();
     const std::string pdf = home.Native("PDF/first.pdf");
-    std::uintmax_t size = 0;
-    for (int i = 0; i < 600; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::error_code ec;
-        const std::uintmax_t now = std::filesystem::file_size(pdf, ec);
-        if (!ec && now > 0 && now == size)
-            break;
-        size = ec ? 0 : now;
-    }
-    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_TRUE(WaitForJob(pdf));
+    // The print wrote the page's print date and nothing else: with the date
+    // taken back out, the file is the saved one byte for byte.
+    EXPECT_TRUE(Unstamped(drawingPath) == saved) << "the print changed more of the drawing than its print date";
+    // The A3 page on A3 paper, its frame at the paper's edge.
+    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<std::string>{"1191x842"}));
+    EXPECT_GT(FrameInk(pdf), 0.8) << "the frame's left line lies at the paper's edge";
     const std::string textFile = dir.Native("first.txt");
     ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + textFile + "'").c_str()), 0);
     std::ifstream in(textFile, std::ios::binary);
@@ -352,6 +438,52 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     // The coil's and contacts' names, the coil's comment, the wire numbers.
     for (const char* text : {"KM1", "Pump", "100", "101"})
         EXPECT_GT(fullWords[text], 0) << text;
+
+    // A cover format and a contents format chosen in the details: the cover
+    // sheet comes first, its title block with the drawing's values, then the
+    // page; the formats' index rows are none, so one sheet takes them all.
+    std::filesystem::remove(pdf);
+    int coverAsked = -1;
+    const auto pick = [](CDialogDriver& p, const wchar_t* file) {
+        auto* picker = static_cast<CSelectFormatDialog*>(p.Dialog());
+        for (int row = 0; row < picker->m_list.GetItemCount(); ++row)
+            if (picker->m_list.GetItemText(row, 0) == file)
+                picker->m_list.SelectItem(row);
+        picker->SendMessage(WM_COMMAND, 1124, 0);
+        p.Click(IDOK);
+    };
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        d.Click(1122);
+        user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) { pick(p, L"A3"); });
+        d.Click(2128);
+        user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) { pick(p, L"A4"); });
+        d.Click(2130);
+        coverAsked = d.CheckState(2132);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(coverAsked, BST_CHECKED);
+    ASSERT_TRUE(WaitForJob(pdf));
+    std::ifstream pagesIn;
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + textFile + "'").c_str()), 0);
+    pagesIn.open(textFile, std::ios::binary);
+    std::vector<std::string> sheets(1);
+    for (char ch : std::string((std::istreambuf_iterator<char>(pagesIn)), std::istreambuf_iterator<char>())) {
+        if (ch == '\f')
+            sheets.emplace_back();
+        else if (!std::isspace(static_cast<unsigned char>(ch)))
+            sheets.back() += ch;
+    }
+    if (!sheets.empty() && sheets.back().empty())
+        sheets.pop_back();
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_NE(sheets[0].find("DrawingStarterPanel"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find("Page1of1"), std::string::npos) << sheets[0];
+    EXPECT_EQ(sheets[0].find('*'), std::string::npos) << sheets[0];
+    EXPECT_EQ(sheets[0].find("KM1"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[1].find("KM1"), std::string::npos) << sheets[1];
+    EXPECT_EQ(PdfPageSizes(pdf), (std::vector<std::string>{"1191x842", "1191x842"}));
 }
 
 }  // namespace road_starter

@@ -137,6 +137,50 @@ TEST_F(JobFixture, CollatedCopiesRepeatTheCoverSheetsAndThePagesInOrder)
     EXPECT_TRUE(Landscape(pdf, 5));
 }
 
+// A cover of its own title block and a contents format of two index rows:
+// the cover first, its keywords with the drawing's values, then the contents
+// sheets the page names need, then the pages.
+TEST_F(JobFixture, ACoverAndItsContentsSheetsComeFirstWithTheirTitleBlocksFilled)
+{
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing.GetString(), CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+        ZbnSetText(raw.m_ZbnHeader.drawingName, L"PlantOne");
+        ZbnSetText(raw.m_ZbnHeader.designer, L"Sato");
+        ASSERT_EQ(raw.ZumenHeaderWrite(file), 1);
+    }
+    CObList format;
+    double y = 2500;
+    for (const wchar_t* keyword : {L"*DN", L"*DDS", L"P*PG/*TP", L"*CD"}) {
+        auto* t = new CText;
+        t->SetText(keyword);
+        t->m_ptOrigin = CDoublePoint(300, y);
+        t->m_dHeight = 100;
+        format.AddTail(t);
+        y -= 300;
+    }
+    CDLL_Rawfile writer(&format);
+    SymHeader fh{};
+    fh.formatByte = 3;
+    ASSERT_TRUE(writer.FmtDataWrite(temp.File("TTL.FMW"), &fh, nullptr, nullptr, 7));
+    while (!format.IsEmpty())
+        delete static_cast<CObject*>(format.RemoveHead());
+
+    ASSERT_EQ(Run("[FILE]\r\nNAME=Covered.pdn\r\n[COVER]\r\nFORMAT=TTL\r\nFORMAT2=CVR\r\n", "-1", "1"), 0);
+    const std::string pdf = home.Native("PDF/Covered.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<std::string> pages = Pages(pdf);
+    ASSERT_EQ(pages.size(), 6u) << Joined(pages);
+    EXPECT_EQ(pages[0].find("*"), std::string::npos) << Joined(pages);
+    EXPECT_EQ(pages[0].rfind("PlantOneSatoP1/3", 0), 0u) << Joined(pages);
+    EXPECT_GT(pages[0].size(), std::string("PlantOneSatoP1/3").size()) << "the created date, " << Joined(pages);
+    EXPECT_EQ(pages[1], "AlphaBeta") << Joined(pages);
+    EXPECT_EQ(pages[2], "Gamma") << Joined(pages);
+    EXPECT_EQ(pages[3] + pages[4] + pages[5], "P1P2P3") << Joined(pages);
+}
+
 TEST_F(JobFixture, UncollatedCopiesPrintEachPageInARowAndTheMaskSkipsItsClasses)
 {
     // Mask 1: only pages of type 1 (kind 0); page 2 is of kind 1.

@@ -7,10 +7,12 @@
 #include "circuit/tests/CircuitFixture.h"
 #include "common/SystemHelpers.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -330,4 +332,20 @@ TEST(RefFile, WritingFollowsTheSettings)
         CFileStatus status;
         EXPECT_EQ(CFile::GetStatus(d.RefPath(), status) != FALSE, written);
     }
+}
+
+// A drawing removed from under its open document (its folder gone): there
+// is no drawing for a side file to describe, so none is written and nobody
+// is asked; the write says so by its result.
+TEST(RefFile, ADrawingThatIsGoneGetsNoSideFileAndNoMessage)
+{
+    RefDrawing d;
+    d.OpenFile();
+    RefSettingsScope settings(1, 1);
+    std::filesystem::remove(d.folder.Native("drawing.PDW"));
+    CScriptedUser user;
+    EXPECT_FALSE(CRefFile(d.doc).Write(d.path));
+    CFileStatus status;
+    EXPECT_FALSE(CFile::GetStatus(d.RefPath(), status));
+    EXPECT_TRUE(user.MessageBoxes().empty());
 }

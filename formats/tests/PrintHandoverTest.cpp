@@ -139,6 +139,18 @@ TEST_F(PrintHandover, CommandLinesCarryTheirTokensInPlace)
     // An area print sends every page class.
     r.range = 3;
     EXPECT_EQ(KvSplitCommandLine(KvDrawingPrintParameters(L"s", L"f", L"c", r).GetString())[17], CString(L"-1"));
+    // Cover sheets are asked for only with a cover format to print them.
+    const struct {
+        int asked;
+        const wchar_t* format;
+        const wchar_t* token;
+    } covers[] = {{1, L"/f/CVR.FTL", L"1"}, {1, L"", L"0"}, {0, L"/f/CVR.FTL", L"0"}};
+    for (const auto& c : covers) {
+        r.coverSheets = c.asked;
+        r.coverFormat = c.format;
+        EXPECT_EQ(KvSplitCommandLine(KvDrawingPrintParameters(L"s", L"f", L"c", r).GetString())[18], CString(c.token))
+            << c.asked << " " << CStringA(c.format).GetString();
+    }
 
     const CString format = KvFormatPrintParameters(L"s", L"f", L"/x/A4.FTL", 1.25, 5, 6, 7, 8);
     EXPECT_STREQ(format.GetString(), L"\"s\" \"f\" \"/x/A4.FTL\" \"1\" 1.250000 5 6 7 8 0 0 2 0 0.000000 0.000000 0");

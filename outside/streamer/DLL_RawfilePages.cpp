@@ -649,6 +649,22 @@ std::vector<BYTE> ZmnBlockImage(const CPageInfo& info)
     return image;
 }
 
+// Whether a record differs from the one a page block of another program's
+// page gives in the print date alone. The blocks of both families have no
+// place for the print date: such a page is left as it lies, where writing it
+// again in our coding would change every record of it (a print would grow
+// the file and recode what the user never touched).
+bool OnlyThePrintDateDiffers(const DataInfo& block, const DataApl& apl, const CPageInfo& info, bool newFamily)
+{
+    CPageInfo held;
+    if (newFamily)
+        NewFamilyFromBlocks(block, apl, held);
+    else
+        CPageBlockMap::FromBlocks(block, apl, held);
+    held.m_tmPrint = info.m_tmPrint;
+    return held == info;
+}
+
 // Writes the changed bytes of a chain's first bytes (before -> after) where
 // they lie in its clusters.
 bool WriteChangedBytes(CDrawingFile& access, const DrawingGeometry& geometry, const std::vector<int>& clusters,
@@ -705,6 +721,8 @@ int CDLL_Rawfile::WriteRecordInPlace(CFile& file, short page, const CPageInfo& i
         DataInfo d{};
         DataApl a{};
         DecodePageBlock(block, d, a);
+        if (OnlyThePrintDateDiffers(d, a, info, false))
+            return 1;
         CRecordReader reader(stream, 0);
         entity* head = nullptr;
         entity* tail = nullptr;
@@ -742,6 +760,14 @@ int CDLL_Rawfile::WriteRecordInPlace(CFile& file, short page, const CPageInfo& i
     CString why;
     if (!CDrawingPageStream::Load(access, drawing.geometry, clusters, drawing.recordSize, loaded, why))
         return Fail(kErrDamaged, why);
+    if (loaded.kind == CDrawingPageStream::kUnmarked) {
+        // A page another program wrote: only its records' own coding would
+        // keep more than the information block holds.
+        DataInfo block{};
+        DataApl apl{};
+        CPdnRecordReader::InfoBlockRSet(loaded.record.data(), block, apl);
+        return OnlyThePrintDateDiffers(block, apl, info, true) ? 1 : -1;
+    }
     if (loaded.kind != CDrawingPageStream::kPage)
         return -1;
 

@@ -509,3 +509,46 @@ TEST(ForeignDrawingSave, APageIsReadAndSavedWithAFewLooksAtTheSettings)
         EXPECT_LE(looks, 16u) << entities << " entities";
     }
 }
+
+// A print date stamped into a page another program wrote: the page's own
+// block has no place for it, so the file stays byte for byte as it was (in
+// both families), where writing the page again would recode every record.
+// Any other change of the record is still written.
+TEST(ForeignDrawingSave, APrintDateAloneLeavesThePageAsItLies)
+{
+    for (const char* name : kDrawings) {
+        Scratch folder;
+        std::filesystem::copy_file(DataFile(name), folder.Native(name));
+        std::filesystem::permissions(folder.Native(name), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        const CString path = folder.File(name);
+        std::ifstream in(folder.Native(name), std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite));
+        CDLL_Rawfile raw;
+        for (short page = 1; page <= 3; ++page) {
+            CPageInfo info;
+            ASSERT_EQ(raw.GetPageInfo(file, page, info), 1) << name << " page " << page;
+            info.m_tmPrint = 1700000000;
+            EXPECT_EQ(raw.WritePageInfo(file, page, info), 1) << name << " " << raw.GetLastErrorString().GetString();
+        }
+        file.Close();
+        std::ifstream again(folder.Native(name), std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+        again.close();
+        EXPECT_TRUE(after == before) << name << ": " << before.size() << " -> " << after.size() << " bytes";
+
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite));
+        CPageInfo info;
+        ASSERT_EQ(raw.GetPageInfo(file, 2, info), 1);
+        info.m_strPageName = L"Renamed";
+        info.m_tmPrint = 1700000000;
+        ASSERT_EQ(raw.WritePageInfo(file, 2, info), 1) << name << " " << raw.GetLastErrorString().GetString();
+        CPageInfo back;
+        ASSERT_EQ(raw.GetPageInfo(file, 2, back), 1);
+        EXPECT_EQ(back.m_strPageName, L"Renamed") << name;
+        file.Close();
+    }
+}
