@@ -6,7 +6,6 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
-#include "common/LoadText.h"
 #include "document/LentraxDoc.h"
 #include "files/DrawingSettingDialogs.h"
 #include "files/ProjectBar.h"
@@ -21,6 +20,14 @@
 #include "view/LentraxView.h"
 
 namespace {
+
+// A text of the string table in the interface language.
+CString NewFileTableText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
 
 constexpr UINT kDrawingFileProperty = 33597;
 constexpr UINT kDrawingSetting = 33403;
@@ -125,12 +132,12 @@ TEST_P(AppRoadDrawingProperty, NewDrawingIntoAWrongFolderKeepsTheDialogAndWhatWa
         CString message;
     };
     CString missingText;
-    missingText.Format(KvLoadText(29718), dir.File("Nowhere").GetString());
+    missingText.Format(NewFileTableText(29718), dir.File("Nowhere").GetString());
     const std::vector<Case> refused = {
         {"a folder that is not there", dir.File("Nowhere"), missingText},
-        {"a climb out of the folder", folder + L"\\..\\Drawings", KvLoadText(29721)},
-        {"a forbidden character", folder + L"\\a|b", KvLoadText(29721)},
-        {"a control character", folder + L"\\a\tb", KvLoadText(29721)},
+        {"a climb out of the folder", folder + L"\\..\\Drawings", NewFileTableText(29721)},
+        {"a forbidden character", folder + L"\\a|b", NewFileTableText(29721)},
+        {"a control character", folder + L"\\a\tb", NewFileTableText(29721)},
     };
     std::vector<CString> shown;
     std::vector<bool> open;
@@ -174,7 +181,7 @@ TEST_P(AppRoadDrawingProperty, NewDrawingIntoAWrongFolderKeepsTheDialogAndWhatWa
     const CString busy = KvPathCombine(folder, L"Busy.PDN");
     bool failedShown = false;
     for (const auto& box : user.MessageBoxes())
-        failedShown = failedShown || box.text == busy + L" " + KvLoadText(24284);
+        failedShown = failedShown || box.text == busy + L" " + NewFileTableText(24284);
     EXPECT_TRUE(failedShown);
     EXPECT_EQ(again, L"Pump house|" + folder + L"|Busy");
     EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{310, kCreateDrawingDialog, kCreateDrawingDialog}));

@@ -9,7 +9,6 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AppShell.h"
-#include "common/LoadText.h"
 #include "files/ProjectBar.h"
 #include "files/tests/DrawingFixture.h"
 #include "formats/PagePropertyRules.h"
@@ -35,6 +34,14 @@
 #include <string>
 
 namespace {
+
+// A text of the string table in the interface language.
+CString PagePropertyTableText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
 
 constexpr UINT kPageSheet = 24237;
 constexpr UINT kViewPageProperty = 33014;
@@ -317,8 +324,8 @@ TEST_P(AppRoadPageProperty, NumericFieldsRefuseWhatTheirRuleRefuses)
     ASSERT_TRUE(KvScriptedMenuChoose(frame, kViewPageProperty));
     CScriptedUser::Pump();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], KvLoadText(61719));  // "Please enter a positive integer."
-    CString range = KvLoadText(61714);
+    EXPECT_EQ(shown[0], PagePropertyTableText(61719));  // "Please enter a positive integer."
+    CString range = PagePropertyTableText(61714);
     range.Replace(L"%1", L"500");
     range.Replace(L"%2", L"256000");
     EXPECT_EQ(shown[1], range);
