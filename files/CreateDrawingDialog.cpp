@@ -3,6 +3,7 @@
 #include "files/NewFileCommandHost.h"
 
 #include "common/DesignerList.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/FileInfomation.h"
@@ -12,11 +13,13 @@
 #include "files/FramePageCommands.h"
 #include "files/NewFileTexts.h"
 #include "files/ProjectBar.h"
+#include "files/WorkspaceTexts.h"
 #include "outside/streamer/PcTable.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/FileFind.h"
+#include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
@@ -308,6 +311,24 @@ void CCreateDrawingDialog::OnOK()
         }
     }
     if (m_nMode == 0) {
+        // The folder is checked here, while everything typed is still in the
+        // dialog: a folder that is not there would only fail the creation
+        // after the dialog had closed.
+        CString location = m_strLocation;
+        location.Trim();
+        if (!IsPlainFolderPath(location)) {
+            AfxMessageBox(KvLoadText(IDS_PROJECT_WRONG_PATH), MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(IDC_LOCATION));
+            return;
+        }
+        if (!PathIsDirectory(location)) {
+            CString text;
+            text.Format(KvLoadText(IDS_WORKSPACE_NOT_FOUND), location.GetString());
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(IDC_LOCATION));
+            return;
+        }
+        m_strLocation = location;
         // A location that ends in its separator (a drive root) takes no second one.
         const CString separator = m_strLocation.Right(1) == L"\\" ? L"" : L"\\";
         const CString path = m_strLocation + separator + m_strFileName + L".PDN";
@@ -338,6 +359,31 @@ void CCreateDrawingDialog::OnOK()
         }
     }
     EndDialog(IDOK);
+}
+
+BOOL IsPlainFolderPath(const CString& location)
+{
+    if (location.IsEmpty())
+        return FALSE;
+    for (int i = 0; i < location.GetLength(); ++i)
+        if (location[i] < 0x20 || location[i] == 0x7f)
+            return FALSE;
+    int start = 0;
+    bool first = true;
+    while (start <= location.GetLength()) {
+        int end = start;
+        while (end < location.GetLength() && location[end] != L'\\' && location[end] != L'/')
+            ++end;
+        const CString part = location.Mid(start, end - start);
+        const bool drive = first && part.GetLength() == 2 && part[1] == L':' &&
+                           ((part[0] >= L'A' && part[0] <= L'Z') || (part[0] >= L'a' && part[0] <= L'z'));
+        // Empty components are the root's or a doubled separator's.
+        if (!part.IsEmpty() && !drive && !KvIsSafeFileName(part.GetString()))
+            return FALSE;
+        first = false;
+        start = end + 1;
+    }
+    return TRUE;
 }
 
 BOOL IsRootDrawingOfProjectBar(const CString& path)

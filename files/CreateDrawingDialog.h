@@ -18,6 +18,10 @@ struct ZbnHeaderED;
 // A drawing shown directly below the project tree's root (a drawing of the
 // workspace list itself), which the create dialog may not overwrite.
 BOOL IsRootDrawingOfProjectBar(const CString& path);
+// A folder a new drawing may go into, as the user typed it: each component a
+// plain name (a drive such as "C:" may lead), no "..", no control
+// characters. Whether it exists is asked separately.
+BOOL IsPlainFolderPath(const CString& location);
 
 // The CPU-mode controls a PLC code has: 25, 37, 40 and 43; FALSE for others.
 BOOL HasCpuModes(WORD plcCode);

@@ -188,23 +188,28 @@ BOOL CFileProjectCommands::OnNewDrawing()
     dialog.m_pHeader = &header;
     dialog.m_strLocation = location;
     dialog.m_strFileName = MakeUniqueFileBase(location, NewFileText(IDS_NEWFILE_UNTITLED), L"PDN");
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    CommandWriteProfileInt(L"REFERENCE", L"FBT_WIDTH", header.fbtWidth);
-    CommandWriteProfileInt(L"REFERENCE", L"FBA_WIDTH", header.fbaWidth);
-    CommandWriteProfileInt(L"DRAWING_COMBINE", L"FLAG", dialog.m_bCombine);
-    if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString(L"DRAWING_COMBINE", L"INSTRUCT_FILE", dialog.m_strDirections);
-    const CString path = MakeNewDrawingPath(dialog.m_strLocation, dialog.m_strFileName);
-    CDLL_Rawfile creator;
-    creator.m_nDrawingType = 1;
-    const BOOL combine = dialog.m_bCombine != 0;
-    if (!creator.ZbnDataCreate(path, &header) ||
-        (!combine && (!SetNewDrawingPageCount(path, 1) || !WriteEmptyFirstPage(path)))) {
+    CString path;
+    BOOL combine = FALSE;
+    // A file that cannot be created brings the dialog back with everything
+    // the user typed, so the folder or the name can be mended.
+    for (;;) {
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        CommandWriteProfileInt(L"REFERENCE", L"FBT_WIDTH", header.fbtWidth);
+        CommandWriteProfileInt(L"REFERENCE", L"FBA_WIDTH", header.fbaWidth);
+        CommandWriteProfileInt(L"DRAWING_COMBINE", L"FLAG", dialog.m_bCombine);
+        if (CWinApp* app = AfxGetApp())
+            app->WriteProfileString(L"DRAWING_COMBINE", L"INSTRUCT_FILE", dialog.m_strDirections);
+        path = MakeNewDrawingPath(dialog.m_strLocation, dialog.m_strFileName);
+        CDLL_Rawfile creator;
+        creator.m_nDrawingType = 1;
+        combine = dialog.m_bCombine != 0;
+        if (creator.ZbnDataCreate(path, &header) &&
+            (combine || (SetNewDrawingPageCount(path, 1) && WriteEmptyFirstPage(path))))
+            break;
         CString text;
         text.Format(L"%s %s", path.GetString(), NewFileText(IDS_NEWFILE_CREATION_FAILED).GetString());
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-        return FALSE;
     }
     CStringList log;
     if (combine && !NewFileCommandHost().AssembleDrawingFromDirections(path, dialog.m_strDirections, log)) {

@@ -12,12 +12,22 @@
 #include "files/tests/DrawingFixture.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
 
 namespace {
+
+// A text of the string table in the interface language.
+CString NewFileTableText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
 
 constexpr UINT kDrawingFileProperty = 33597;
 constexpr UINT kDrawingSetting = 33403;
@@ -101,4 +111,80 @@ TEST_P(AppRoadDrawingProperty, TheSettingOfAClosedDrawingChosenInTheTreeIsWritte
     ASSERT_EQ(user.DialogsRun().size(), 1u);
     EXPECT_EQ(PropertyFileHeader(path).dateForm, 7);
     EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
+// File > New with a folder that is not there, or one with "..", stays open
+// with everything typed and says why; a file that cannot be created brings
+// the dialog back filled; the mended entry creates the drawing.
+TEST_P(AppRoadDrawingProperty, NewDrawingIntoAWrongFolderKeepsTheDialogAndWhatWasTyped)
+{
+    const CString path = dir.File("Plant.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"first", 1), {}}});
+    ASSERT_TRUE(StartProgram(path));
+    const CString folder = dir.File("Drawings");
+    ASSERT_TRUE(CreateDirectory(folder, nullptr));
+    // A folder with the new drawing's name: its creation fails.
+    ASSERT_TRUE(CreateDirectory(folder + L"/Busy.PDN", nullptr));
+
+    struct Case {
+        const char* what;
+        CString location;
+        CString message;
+    };
+    CString missingText;
+    missingText.Format(NewFileTableText(29718), dir.File("Nowhere").GetString());
+    const std::vector<Case> refused = {
+        {"a folder that is not there", dir.File("Nowhere"), missingText},
+        {"a climb out of the folder", folder + L"\\..\\Drawings", NewFileTableText(29721)},
+        {"a forbidden character", folder + L"\\a|b", NewFileTableText(29721)},
+        {"a control character", folder + L"\\a\tb", NewFileTableText(29721)},
+    };
+    std::vector<CString> shown;
+    std::vector<bool> open;
+    std::vector<CString> keptName;
+    user.OnDialog(kCreateDrawingDialog, [&](CDialogDriver& d) {
+        d.SetText(1119, L"Busy");
+        d.SetText(kDrawingNameEdit, L"Pump house");
+        for (const Case& c : refused) {
+            d.SetText(1118, c.location);
+            user.QueueMessageBoxAnswer(IDOK);
+            d.Click(IDOK);
+            shown.push_back(user.LastMessageBoxText());
+            open.push_back(d.IsOpen());
+            keptName.push_back(d.Text(kDrawingNameEdit));
+        }
+        d.SetText(1118, folder);
+        user.QueueMessageBoxAnswer(IDYES);  // the file exists: overwrite it
+        d.Click(IDOK);
+    });
+    CString again;
+    user.OnDialog(kCreateDrawingDialog, [&](CDialogDriver& d) {
+        again = d.Text(kDrawingNameEdit) + L"|" + d.Text(1118) + L"|" + d.Text(1119);
+        d.SetText(1119, L"Pump");
+        d.Click(IDOK);
+    });
+    // File > New..., "Drawing".
+    user.OnDialog(310, [](CDialogDriver& d) {
+        d.Click(1031);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 57600));
+    CScriptedUser::Pump();
+
+    ASSERT_EQ(shown.size(), refused.size());
+    for (size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE(refused[i].what);
+        EXPECT_EQ(shown[i], refused[i].message);
+        EXPECT_TRUE(open[i]);
+        EXPECT_EQ(keptName[i], L"Pump house");
+    }
+    const CString busy = KvPathCombine(folder, L"Busy.PDN");
+    bool failedShown = false;
+    for (const auto& box : user.MessageBoxes())
+        failedShown = failedShown || box.text == busy + L" " + NewFileTableText(24284);
+    EXPECT_TRUE(failedShown);
+    EXPECT_EQ(again, L"Pump house|" + folder + L"|Busy");
+    EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{310, kCreateDrawingDialog, kCreateDrawingDialog}));
+    const CString made = KvPathCombine(folder, L"Pump.PDN");
+    EXPECT_EQ(ZbnText(PropertyFileHeader(made).drawingName), L"Pump house");
 }

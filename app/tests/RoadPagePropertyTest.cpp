@@ -35,6 +35,14 @@
 
 namespace {
 
+// A text of the string table in the interface language.
+CString PagePropertyTableText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 constexpr UINT kPageSheet = 24237;
 constexpr UINT kViewPageProperty = 33014;
 constexpr UINT kTreePageProperty = 33049;
@@ -278,4 +286,51 @@ TEST_P(AppRoadPageProperty, ThePagesCircuitTabIsGreyAndOutOfReachOnAPageWithoutC
     EXPECT_GT(blackInTabBefore, 0);
     EXPECT_EQ(afterClick, kCircuitTabIndex - 1);
     EXPECT_EQ(afterArrow, 0);
+}
+
+// The numeric fields as the user types them: an own paper width that is no
+// number, or out of its range, is refused with the range message and the
+// sheet stays; a changing number that is no number is kept as 0, as its rule has it.
+TEST_P(AppRoadPageProperty, NumericFieldsRefuseWhatTheirRuleRefuses)
+{
+    ASSERT_TRUE(Start());
+    const HWND frame = Frame()->GetSafeHwnd();
+    std::vector<CString> shown;
+    std::vector<bool> open;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        auto* sheet = dynamic_cast<CPagePropertySheet*>(d.Dialog());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(d.SelectPage(kEnvironmentPage));
+        CWnd* changing = sheet->m_Config.GetDlgItem(1353);
+        ASSERT_NE(changing, nullptr);
+        changing->SetWindowText(L"abc");
+        ASSERT_TRUE(d.SelectPage(kPaperPage));
+        CWnd* own = sheet->m_Paper.GetDlgItem(1371);
+        CWnd* width = sheet->m_Paper.GetDlgItem(1374);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(width, nullptr);
+        own->SendMessage(BM_CLICK, 0, 0);
+        for (const wchar_t* typed : {L"abc", L"499"}) {
+            width->SetWindowText(typed);
+            user.QueueMessageBoxAnswer(IDOK);
+            d.Click(IDOK);
+            shown.push_back(user.LastMessageBoxText());
+            open.push_back(d.IsOpen());
+        }
+        width->SetWindowText(L"4200");
+        sheet->m_Paper.GetDlgItem(1375)->SetWindowText(L"2970");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, kViewPageProperty));
+    CScriptedUser::Pump();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], PagePropertyTableText(61719));  // "Please enter a positive integer."
+    CString range = PagePropertyTableText(61714);
+    range.Replace(L"%1", L"500");
+    range.Replace(L"%2", L"256000");
+    EXPECT_EQ(shown[1], range);
+    EXPECT_EQ(open, (std::vector<bool>{true, true}));
+    const CPageInfo written = FilePageRecord(path, 1);
+    EXPECT_EQ(written.m_nChangingNo, 0);
+    EXPECT_EQ(written.m_nPaperWidth, 4200);
 }

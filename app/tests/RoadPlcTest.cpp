@@ -688,3 +688,39 @@ TEST_P(AppRoadPlc, AnOlderTemplateGoesIntoADrawingThatCarriesItsSymbolsInItsOwnC
     }
     EXPECT_EQ(FileValues(path, 3, L"*cs"), std::vector<CString>{L"CR2"});
 }
+
+// A drawing without I/O pages or coils: Create CSV from I/O Drawings says so
+// before it asks for a file, and the automatic allocation says why its lists
+// are empty; Create I/O Drawings from CSV stays grey off an I/O page.
+TEST_P(AppRoadPlc, CommandsWithNothingToWorkOnSayWhyFirst)
+{
+    CMainFrame* frame = Start({KvTestPage{KvPageRecord(L"D1", 7), {}}});
+    ASSERT_NE(frame, nullptr);
+    const bool english = GetParam() == 2;
+
+    // A cancelled file dialog would show no message: the text is the proof
+    // that the pages were looked at before the question.
+    user.QueueFileDialogCancel();
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_EXPORT_IO_DRAWINGS));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.LastMessageBoxText(), english ? CString(L"There is no input or output circuit page in the drawing.")
+                                                 : CString(L"図面に入力回路または出力回路のページがありません。"));
+    user.ClearMessageBoxes();
+
+    bool executeEnabled = true;
+    size_t boxesBeforeScript = 0;
+    user.OnDialog(453, [&](CDialogDriver& d) {
+        executeEnabled = d.IsEnabled(IDOK);
+        boxesBeforeScript = user.MessageBoxes().size();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_ALLOCATE_ADDRESSES));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{453});
+    EXPECT_FALSE(executeEnabled);
+    EXPECT_EQ(boxesBeforeScript, 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), english ? CString(L"There was no function code to assign.")
+                                                 : CString(L"割付するファンクションコードがありませんでした。"));
+
+    EXPECT_FALSE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_IMPORT_IO_DRAWINGS));
+}

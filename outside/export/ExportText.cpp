@@ -127,18 +127,38 @@ std::vector<CExportText::Slot> CExportText::AddressSlots(CObList& list, int page
 int CExportText::ExportExcel(CFile& file, int pageCount)
 {
     RegisterResources();
+    // The pages are read before the save dialog: a drawing without an I/O
+    // page is said before the user is asked for a file name.
+    const std::vector<CIOSheetRow> rows = CollectRows(file, pageCount);
+    if (m_nPages == 0) {
+        Warn(IDS_EXPORT_NO_PAGES);
+        return 0;
+    }
     const CString filter = Text(IDS_EXPORT_FILTER);
     CFileDialog save(FALSE, L"csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString());
-    if (save.DoModal() != IDOK)
+    if (save.DoModal() != IDOK) {
+        m_nPages = 0;
         return 0;
+    }
     const CString path = save.GetPathName();
-    const int written = ExportPages(file, pageCount, path);
+    const int written = WriteRows(rows, path);
     if (written)
         AfxMessageBox(Format(IDS_EXPORT_WRITTEN, m_nRows, m_nPages, path.GetString()), MB_OK | MB_ICONINFORMATION);
     return written;
 }
 
 int CExportText::ExportPages(CFile& file, int pageCount, const wchar_t* path)
+{
+    RegisterResources();
+    const std::vector<CIOSheetRow> rows = CollectRows(file, pageCount);
+    if (m_nPages == 0) {
+        Warn(IDS_EXPORT_NO_PAGES);
+        return 0;
+    }
+    return WriteRows(rows, path);
+}
+
+std::vector<CIOSheetRow> CExportText::CollectRows(CFile& file, int pageCount)
 {
     m_nRows = 0;
     m_nPages = 0;
@@ -167,10 +187,11 @@ int CExportText::ExportPages(CFile& file, int pageCount, const wchar_t* path)
         }
         FreeList(list);
     }
-    if (m_nPages == 0) {
-        Warn(IDS_EXPORT_NO_PAGES);
-        return 0;
-    }
+    return rows;
+}
+
+int CExportText::WriteRows(const std::vector<CIOSheetRow>& rows, const wchar_t* path)
+{
     const std::string bytes = CIOSheet::Encode(rows);
     if (path == nullptr || !KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size())) {
         Warn(IDS_EXPORT_WRITE_FAILED, path ? path : L"");

@@ -21,7 +21,8 @@ public:
     CExportText() = default;
 
     // Asks where to save, then writes the address texts of every input and
-    // output circuit page of 1 to pageCount. TRUE when a file was written.
+    // output circuit page of 1 to pageCount. A drawing without such a page
+    // is said before anything is asked. TRUE when a file was written.
     int ExportExcel(CFile& file, int pageCount);
     // Asks for a sheet, then writes its pages from the active page on: the
     // first over the active page, each further one inserted after the one
@@ -49,5 +50,8 @@ public:
     int m_nPages = 0;      // pages written by the export or the import
 
 private:
+    // The rows of every I/O page of 1 to pageCount; m_nPages counts the pages.
+    std::vector<CIOSheetRow> CollectRows(CFile& file, int pageCount);
+    int WriteRows(const std::vector<CIOSheetRow>& rows, const wchar_t* path);
     void ReportSheetError(const wchar_t* path, const CIOSheet& sheet, CIOSheet::Result result) const;
 };
