@@ -125,6 +125,8 @@ bool Deliver(WndData* d, MSG msg, bool queueable, const KeyEventState* keys = nu
     if (queueable && d->cls->kind == Kind::Custom && g_peekDepthPublic > 0) {
         if (keys != nullptr)
             EnqueueKeyMessage(msg, *keys);
+        else if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK)
+            EnqueuePointerMessage(msg);
         else
             EnqueueMessage(msg);
         return true;
@@ -160,6 +162,24 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
+        // The pointer's event tells which modifiers are held: a key released
+        // where none of our windows had the keyboard (the dialog that had it
+        // just closed) is not held for this click.
+        NoteModifierKeys((me->modifiers() & Qt::ShiftModifier) != 0, (me->modifiers() & Qt::ControlModifier) != 0,
+                         (me->modifiers() & Qt::AltModifier) != 0);
+        // The capture takes the mouse wherever it is, as the scripted
+        // mouse's does: the release of a press that captured for another
+        // window goes to that window, not to the one pressed.
+        if (HWND capture = GetCapture(); capture != nullptr && capture != h) {
+            WndData* cd = Data(capture);
+            if (cd == nullptr || cd->widget == nullptr)
+                return false;
+            const QPointF at = cd->widget->mapFromGlobal(me->globalPosition());
+            QMouseEvent moved(me->type(), at, at, me->globalPosition(), me->button(), me->buttons(), me->modifiers(),
+                              me->pointingDevice());
+            eventFilter(cd->widget, &moved);
+            return true;
+        }
         if (HasCaptionFrame(d) && CaptionFrameMouse(d, me))
             return true;
         const QPoint p = me->position().toPoint() - origin;
