@@ -1,9 +1,10 @@
 // The pointer's events as the window system brings them: the keys they say
 // are held are the key state while their messages are handled (a key let go
 // while none of our windows had the keyboard is not held at the next click),
-// and a press that takes the capture for another window sends its release
+// a press that takes the capture for another window sends its release
 // there, also when both waited in the queue while the program looked for
-// messages of its own.
+// messages of its own, and a message is the window's alone (what it leaves
+// to the default does not reach its parent).
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ void Toolkit(CWnd& w, QEvent::Type type, CPoint client, Qt::KeyboardModifiers ke
     const QPointF local = QPointF(client.x, client.y) + kvwin::ClientOriginInWidget(d);
     const QPointF global = d->widget->mapToGlobal(local);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent e(type, local, local, global, Qt::LeftButton, held, keys);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, local, local, global, button, held, keys);
     QApplication::sendEvent(d->widget, &e);
 }
 
@@ -132,6 +134,28 @@ TEST(PointerInput, AClickHoldsTheModifiersItsEventCarriesWhateverKeysWereHeardBe
             KvUserSetKeyDown(vk, FALSE);
         w.DestroyWindow();
     }
+}
+
+TEST(PointerInput, AMoveOverAChildIsNotHandedOnToItsParent)
+{
+    struct MoveWnd : CWnd {
+        int moves = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_MOUSEMOVE)
+                ++moves;
+            return CWnd::WindowProc(message, wParam, lParam);  // left to the default
+        }
+    } parent, child;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"Parent", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                nullptr));
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50,
+                               parent.GetSafeHwnd(), nullptr));
+    Toolkit(child, QEvent::MouseMove, CPoint(5, 5));
+    Drain();
+    EXPECT_EQ(child.moves, 1);
+    EXPECT_EQ(parent.moves, 0);
+    parent.DestroyWindow();
 }
 
 }  // namespace

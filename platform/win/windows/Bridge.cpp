@@ -205,7 +205,11 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
             // of its own on top of the child's.
             return took || d->cls->kind == Kind::Custom;
         }
-        return Deliver(d, m, true);
+        // The message is the window's alone, as on Windows: what the program
+        // left to the default does not go on to the parent's window (a cell's
+        // pointer move would reach the bar around it and take its tip away).
+        const bool took = Deliver(d, m, true);
+        return took || d->cls->kind == Kind::Custom;
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
