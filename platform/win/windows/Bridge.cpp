@@ -162,11 +162,13 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        // The pointer's event tells which modifiers are held: a key released
+        // A button's event tells which modifiers are held: a key released
         // where none of our windows had the keyboard (the dialog that had it
-        // just closed) is not held for this click.
-        NoteModifierKeys((me->modifiers() & Qt::ShiftModifier) != 0, (me->modifiers() & Qt::ControlModifier) != 0,
-                         (me->modifiers() & Qt::AltModifier) != 0);
+        // just closed) is not held for this click. (A move may be the
+        // toolkit's own, made when the pointer was put somewhere.)
+        if (e->type() != QEvent::MouseMove)
+            NoteModifierKeys((me->modifiers() & Qt::ShiftModifier) != 0, (me->modifiers() & Qt::ControlModifier) != 0,
+                             (me->modifiers() & Qt::AltModifier) != 0);
         // The capture takes the mouse wherever it is, as the scripted
         // mouse's does: the release of a press that captured for another
         // window goes to that window, not to the one pressed.

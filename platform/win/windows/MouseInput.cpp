@@ -60,11 +60,11 @@ BOOL KvUserMouse(HWND h, UINT message, POINT client, UINT keys, int wheelDelta)
     WndData* d = Data(h);
     if (d == nullptr || d->widget == nullptr)
         return FALSE;
+    NoteKey(VK_SHIFT, (keys & MK_SHIFT) != 0);
+    NoteKey(VK_CONTROL, (keys & MK_CONTROL) != 0);
     const QPointF local = QPointF(client.x, client.y) + ClientOriginInWidget(d);
     const QPointF global(screen.x, screen.y);
     if (message == WM_MOUSEWHEEL) {
-        NoteKey(VK_SHIFT, (keys & MK_SHIFT) != 0);
-        NoteKey(VK_CONTROL, (keys & MK_CONTROL) != 0);
         QWheelEvent e(local, global, QPoint(), QPoint(0, wheelDelta), Buttons(keys), Modifiers(keys), Qt::NoScrollPhase,
                       false);
         QCoreApplication::sendEvent(d->widget, &e);
