@@ -135,7 +135,6 @@ protected:
         CDataContainer* page = ActiveView() != nullptr ? ActiveView()->m_pPage : nullptr;
         const size_t before = page != nullptr ? KvRoadSymbolsOf(page).size() : 0;
         CScriptedMouse cellMouse(cell);
-        cellMouse.Move(CPoint(10, 10));
         cellMouse.PostClick(CPoint(10, 10));
         CScriptedUser::Pump();
         CLentraxView* view = ActiveView();
@@ -143,7 +142,7 @@ protected:
         const CPoint point = view->ScrolledToClient(view->WorldToDevice(at));
         mouse.PostClick(point);
         CScriptedUser::Pump();
-        mouse.Click(point, MK_RBUTTON);
+        mouse.PostClick(point, MK_RBUTTON);
         CScriptedUser::Pump();
         return page != nullptr && KvRoadSymbolsOf(page).size() == before + 1;
     }

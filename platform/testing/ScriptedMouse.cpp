@@ -54,7 +54,7 @@ void CScriptedMouse::Click(CPoint p, UINT button)
     Up(p, button);
 }
 
-void CScriptedMouse::PostClick(CPoint p)
+void CScriptedMouse::PostClick(CPoint p, UINT button)
 {
     m_at = p;
     kvwin::WndData* d = kvwin::Data(m_hwnd);
@@ -72,9 +72,12 @@ void CScriptedMouse::PostClick(CPoint p)
         keys |= Qt::ShiftModifier;
     if (m_keys & MK_CONTROL)
         keys |= Qt::ControlModifier;
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
-                                                        Qt::LeftButton, keys));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
+    const Qt::MouseButton which = button == MK_RBUTTON   ? Qt::RightButton
+                                  : button == MK_MBUTTON ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(QEvent::MouseButtonPress, local, local, global, which, which, keys));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, which,
                                                         Qt::NoButton, keys));
 }
 
