@@ -19,6 +19,8 @@
 #include "settings/ProgramSettings.h"
 #include "symbols/SymbolAttributes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT_PTR kBlinkTimer = 1;
@@ -310,10 +312,14 @@ void CSymAttEditDialog::BorrowCombos()
         m_comboParent[k] = box->SetParent(this);
         box->ModifyStyle(0, WS_TABSTOP);
         box->m_nDialogHosted = 1;
+        // Its own height closed: the one line of its selection field, not
+        // the dropped list a combo box is made with.
         CRect own;
         box->GetWindowRect(&own);
+        const int closed = box->GetItemHeight(-1) + 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME);
+        const int height = std::min(own.Height(), std::max(closed, at.Height()));
         const int width = cancel != nullptr ? end.right - at.left : at.Width();
-        box->SetWindowPos(nullptr, at.left, at.top, width, own.Height(), SWP_NOZORDER);
+        box->SetWindowPos(nullptr, at.left, at.top, width, height, SWP_NOZORDER);
         box->ShowWindow(SW_HIDE);
         box->SetClearSelectionOnFocus(m_bInformation ? FALSE : TRUE);
         if (k == Specification)

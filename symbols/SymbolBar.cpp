@@ -11,8 +11,8 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/gdi/Gdi.h"
-#include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
@@ -467,7 +467,10 @@ int CSymbolBar::SetSymbolFile(const CString& name, BOOL force)
     if (GetSafeHwnd() != nullptr) {
         FillHeadCombo();
         FillAreaCombo();
-        if (!m_bFirstSet)
+        // The first library of the program's life is numbered by the bar's
+        // first layout; one that comes after that layout (the first page
+        // given a library) needs the refresh like any later one.
+        if (!m_bFirstSet || m_nVisible > 0)
             PostMessage(WM_COMMAND, MAKEWPARAM(CMD_REFRESH, 0), 0);
     }
     m_bFirstSet = FALSE;
@@ -871,13 +874,14 @@ void CSymbolBar::Drop(int source, int target, BOOL copy)
     if (sign) {
         SignSymHeader info{};
         if (entry.header232 != nullptr)
-            DecodeSignSymbolInfo(entry.header232, info);
+            CSymHeaderImage::Read(entry.header232, info);
         info.symbolNumber = static_cast<short>(target);
         written = rw.SignSymDataWrite(path, &header, static_cast<short>(target), count, nullptr, nullptr, &info, 0);
     } else {
         SymHeader info{};
+        // The cache lends the header as its 232-byte image.
         if (entry.header232 != nullptr)
-            DecodeSymbolInfo(entry.header232, info);
+            CSymHeaderImage::Read(entry.header232, info);
         info.symbolNumber = static_cast<short>(target);
         written = rw.SymDataWrite(path, &header, static_cast<short>(target), count, nullptr, nullptr, &info, 0);
     }

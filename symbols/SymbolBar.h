@@ -164,6 +164,8 @@ public:
     // The number a visible cell shows; 0 outside.
     int GetCellNumber(int index) const;
     CSymbolBarCell* GetCell(int index) { return index >= 0 && index < kCellCount ? &m_Cells[index] : nullptr; }
+    // The tip the cells show their symbols' names in.
+    HWND GetToolTipWindow() const { return m_wndTip.GetSafeHwnd(); }
 
     // ---- numbering, scrolling, layout ----
     void RefreshCells();

@@ -1,8 +1,8 @@
 #include "symbols/SymbolWnd.h"
 
 #include "common/SymbolServices.h"
-#include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/SymHeader.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Brush.h"
 #include "platform/win/PaintDC.h"
@@ -20,11 +20,13 @@ constexpr UINT IDS_SYMBOL_UNREGISTERED = 25068;
 constexpr double kSymbolSheetHeight = 4200.0;
 constexpr double kDefaultSymbolSquare = 5940.0;
 
+// The cache lends the symbol's header as its 232-byte image.
 SymHeader HeaderOf(const KvCachedSymbol& entry)
 {
     SymHeader header{};
+    CSymHeaderImage::Defaults(header);
     if (entry.header232 != nullptr)
-        DecodeSymbolInfo(entry.header232, header);
+        CSymHeaderImage::Read(entry.header232, header);
     return header;
 }
 

@@ -1,10 +1,13 @@
 // A new user's first drawing on the data the program ships: the starter
 // library and formats installed in a fresh program folder; File > New makes
 // the drawing at the scale 1/1, Edit > Page Property gives its page the A3
-// format and the starter library, the symbol bar offers the library, a
-// coil and two of its contacts placed from the bar with their names
-// cross-reference and the format's coil table lists them, the circuit check
-// finds a contact without its coil, wire-number marks placed with the
+// format and the starter library, the symbol bar shows the library's
+// pictures from number 1 at once with their names in the tips, a coil and
+// two of its contacts placed from the bar one after the other (a click on
+// the cell, at once a click on the page, the names typed into Symbol
+// Attribute Input, which shows all its controls, and Ctrl+Enter) with their
+// names cross-reference and the format's coil table lists them, the circuit
+// check finds a contact without its coil, wire-number marks placed with the
 // count-up on show their numbers, the title block shows the drawing's values
 // and File > Print's PDF holds the texts.
 
@@ -18,6 +21,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "commands/PDFuncManager.h"
 #include "app/tests/RoadCoilRows.h"
+#include "app/tests/RoadSymbolPlacing.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -35,6 +39,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
+#include "platform/win/UserInput.h"
 #include "symbols/SymAttEditDialog.h"
 #include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
@@ -163,59 +169,118 @@ protected:
     void TearDown() override
     {
         StopProgram();
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
         TheAutoAttributeSettings() = {};   // the count-up the walk switched on
         KvRoadProgramTest::TearDown();
     }
 
-    // Places the bar's symbol number at the world point, typing its name;
-    // without a name the attribute input is left to the count-up (which
-    // closes it by itself when it fills every text, leaving the script).
+    // Places the bar's symbol number at the world point as a user does: the
+    // number typed into the bar's number box, a quick click on its cell and
+    // at once a quick click on the page, the name (and the comment after
+    // Enter) typed into Symbol Attribute Input and Ctrl+Enter. Without a name
+    // the attribute input is left to the count-up (which closes it by itself
+    // when it fills every text, leaving the script). False when no symbol
+    // came onto the page.
     bool Place(CSymbolBar& bar, int number, const CDoublePoint& at, const wchar_t* name,
                const wchar_t* comment = nullptr)
     {
-        // The number box's jump brings the symbol to the bar's first cell.
-        Frame()->SendMessage(FM_SETSYMBOLNUMBER, static_cast<WPARAM>(number));
+        CWnd* box = bar.GetDlgItem(CSymbolBar::IDC_NUMBER);
+        if (box == nullptr)
+            return false;
+        CString text;
+        text.Format(L"%d", number);
+        KvUserSetText(box->GetSafeHwnd(), text);
+        KvUserKey(box->GetSafeHwnd(), VK_RETURN);
         CScriptedUser::Pump();
-        CSymbolBarCell* cell = nullptr;
-        for (int i = 0; i < bar.GetVisibleCount(); ++i)
-            if (bar.GetCell(i) != nullptr && bar.GetCell(i)->m_nSymbolNo == number)
-                cell = bar.GetCell(i);
-        if (cell == nullptr)
+        CSymbolBarCell* cell = bar.GetCell(0);
+        if (cell == nullptr || cell->m_nSymbolNo != number)
             return false;
         if (name == nullptr)
             user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
         else
-            user.OnDialog(CSymAttEditDialog::IDD, [name, comment](CDialogDriver& d) {
-                auto* dialog = static_cast<CSymAttEditDialog*>(d.Dialog());
-                const auto type = [&](const wchar_t* text) {
-                    for (CComboBoxAc* box : dialog->m_pCombo)
-                        if (box != nullptr)
-                            box->SetWindowText(text);
-                    d.SetText(CSymAttEditDialog::IDC_VALUE, text);
-                };
-                type(name);
-                // The comment is asked next.
-                if (comment != nullptr) {
-                    d.Click(CSymAttEditDialog::IDC_NEXT);
-                    type(comment);
+            user.OnDialog(CSymAttEditDialog::IDD, [this, name, comment](CDialogDriver& d) {
+                CScriptedUser::Pump();
+                if (lookAtTheDialog) {
+                    ExpectTheDialogShown(d, name);
+                    lookAtTheDialog = false;
                 }
-                d.Click(IDOK);
+                KvUserSetText(ShownInput(d), name);
+                if (comment != nullptr) {
+                    d.Key(VK_RETURN);
+                    KvUserSetText(ShownInput(d), comment);
+                }
+                // Ctrl+Enter completes. The dialog closes on the press, so
+                // Ctrl is let go where the program does not hear it.
+                KvUserSetKeyDown(VK_CONTROL, TRUE);
+                d.Key(VK_RETURN);
+                CScriptedUser::Pump();
             });
+        CDataContainer* page = ActiveView() != nullptr ? ActiveView()->m_pPage : nullptr;
+        const size_t before = page != nullptr ? KvRoadSymbolsOf(page).size() : 0;
         CScriptedMouse cellMouse(cell);
-        cellMouse.Click(CPoint(10, 10));
+        cellMouse.PostClick(CPoint(10, 10));
         CScriptedUser::Pump();
         CLentraxView* view = ActiveView();
         CScriptedMouse mouse(view);
         const CPoint point = view->ScrolledToClient(view->WorldToDevice(at));
-        // A click right after the view comes back active belongs to the
-        // activation; the user's comes later.
-        KvWaitUntilTheViewTakesClicks();
-        mouse.Move(point);
-        mouse.Click(point);
+        mouse.PostClick(point);
         CScriptedUser::Pump();
-        mouse.Click(point, MK_RBUTTON);
+        mouse.PostClick(point, MK_RBUTTON);
         CScriptedUser::Pump();
-        return true;
+        return page != nullptr && KvRoadSymbolsOf(page).size() == before + 1;
+    }
+
+    // The next placement looks at Symbol Attribute Input (and clears this).
+    bool lookAtTheDialog = false;
+    // The input the dialog shows for the attribute asked (the keyboard's
+    // going there is the platform's dialog-box activation, tested there).
+    static HWND ShownInput(CDialogDriver& d)
+    {
+        auto* dialog = static_cast<CSymAttEditDialog*>(d.Dialog());
+        for (CComboBoxAc* box : dialog->m_pCombo)
+            if (box != nullptr && box->IsWindowVisible())
+                return box->GetSafeHwnd();
+        return d.Control(CSymAttEditDialog::IDC_VALUE);
+    }
+    // Symbol Attribute Input as the user sees it: the input lies inside the
+    // dialog, clear of every other control; each of those shows its text or
+    // face where the template puts it (not a blank box over them); what is
+    // typed shows in the input.
+    void ExpectTheDialogShown(CDialogDriver& d, const wchar_t* typed)
+    {
+        CWnd* dialog = d.Dialog();
+        const HWND input = ShownInput(d);
+        ASSERT_NE(input, nullptr);
+        EXPECT_TRUE(::IsChild(dialog->GetSafeHwnd(), input));
+        EXPECT_TRUE(::IsWindowVisible(input));
+        CRect client;
+        dialog->GetClientRect(&client);
+        const CShownPicture before(dialog->GetSafeHwnd());
+        ASSERT_TRUE(before.IsValid());
+        const CRect field = before.ChildRect(input);
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&field, &client) && inside == field)
+            << "the input " << field.left << "," << field.top << " " << field.Width() << "x" << field.Height();
+        const int controls[] = {CSymAttEditDialog::IDC_CTRL_ENTER_HINT, CSymAttEditDialog::IDC_PREVIOUS,
+                                CSymAttEditDialog::IDC_NEXT, IDOK, IDCANCEL};
+        for (int id : controls) {
+            SCOPED_TRACE(id);
+            const HWND control = d.Control(id);
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(::IsWindowVisible(control));
+            const CRect r = before.ChildRect(control);
+            CRect common;
+            EXPECT_FALSE(common.IntersectRect(&r, &field)) << "covered by the input";
+            EXPECT_GT(before.Ink(r), 10) << "drawn";
+        }
+        const int inkBefore = before.Ink(field);
+        KvUserSetText(input, typed);
+        CScriptedUser::Pump();
+        const CShownPicture after(dialog->GetSafeHwnd());
+        EXPECT_GT(after.Ink(field), inkBefore + 10) << "the typed name shows";
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            after.Write((std::string(folder) + "/road-starter-attribute-input-" +
+                         (GetParam() == 2 ? "en" : "ja") + ".ppm").c_str());
     }
 };
 
@@ -291,7 +356,38 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_EQ(bar.GetLibraryTitle().CompareNoCase(L"STARTER"), 0) << CStringA(bar.GetLibraryTitle()).GetString();
     for (int number : {1, 2, 3, 17, 18})
         EXPECT_TRUE(bar.HasSymbol(number)) << number;
-    KvRoadScreenshot(&bar, "road-starter-bar.ppm");
+    // At once, without a number typed: the cells from number 1 on, each
+    // with its symbol's picture under its number, and the tip over a cell
+    // names its symbol.
+    {
+        const CShownPicture shown(bar.GetSafeHwnd());
+        ASSERT_TRUE(shown.IsValid());
+        const int cells = std::min(bar.GetVisibleCount(), 18);
+        ASSERT_GE(cells, 3);
+        for (int i = 0; i < cells; ++i) {
+            EXPECT_EQ(bar.GetCellNumber(i), i + 1);
+            const CRect cell = shown.ChildRect(bar.GetCell(i)->GetSafeHwnd());
+            const CRect picture(cell.left + 2, cell.top + 22, cell.right - 2, cell.bottom - 2);
+            EXPECT_GT(shown.Ink(picture), 20) << "the picture of " << i + 1;
+        }
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            shown.Write((std::string(folder) + "/road-starter-bar-" + (GetParam() == 2 ? "en" : "ja") + ".ppm").c_str());
+        const wchar_t* const names[] = {L"a-contact", L"b-contact", L"coil", L"timer coil", L"timer a-contact",
+                                        L"timer b-contact", L"push button a", L"push button b", L"selector switch",
+                                        L"lamp", L"breaker", L"thermal relay", L"motor", L"fuse", L"terminal",
+                                        L"wire number", L"PLC input", L"PLC output"};
+        for (int index : {0, 2, cells - 1}) {
+            CScriptedMouse(bar.GetCell(index)).Move(CPoint(35, 35));
+            CScriptedUser::Pump();
+            const HWND tip = bar.GetToolTipWindow();
+            EXPECT_TRUE(::IsWindowVisible(tip)) << index;
+            CString want;
+            want.Format(L"%d:%s", index + 1, names[index]);
+            EXPECT_EQ(CDialogDriver::ShownText(tip), want);
+        }
+        CScriptedMouse(ActiveView()).Move(CPoint(5, 5));
+        CScriptedUser::Pump();
+    }
 
     // The A3 format's coil table above the title block: its first cell's
     // head holds a coil's name, the cell under it where the contacts are
@@ -302,8 +398,11 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     const int headBefore = inkInCell(1068, 1112);
     const int contactsBefore = inkInCell(960, 1052);
 
-    // A coil and an a- and a b-contact of it, placed from the bar.
+    // A coil and an a- and a b-contact of it, placed from the bar one after
+    // the other, each with the first click on the page.
+    lookAtTheDialog = true;
     ASSERT_TRUE(Place(bar, 3, CDoublePoint(2600, 2000), L"KM1", L"Pump"));
+    EXPECT_FALSE(lookAtTheDialog) << "Symbol Attribute Input came up";
     ASSERT_TRUE(Place(bar, 1, CDoublePoint(1000, 1600), L"KM1"));
     ASSERT_TRUE(Place(bar, 2, CDoublePoint(1000, 1200), L"KM1"));
     CDataContainer* page = doc->GetPageData(1);

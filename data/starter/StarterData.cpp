@@ -43,6 +43,21 @@ struct Source {
     CRefArea area;
     bool hasArea = false;
     reference table{};   // the coil table over the title block (formats)
+    // The figure's extent (x1, y1, x2, y2): a symbol's display range.
+    double extent[4] = {0, 0, 0, 0};
+    bool hasExtent = false;
+    void Grow(double x1, double y1, double x2, double y2)
+    {
+        if (!hasExtent) {
+            extent[0] = x1, extent[1] = y1, extent[2] = x2, extent[3] = y2;
+            hasExtent = true;
+            return;
+        }
+        extent[0] = std::min(extent[0], x1);
+        extent[1] = std::min(extent[1], y1);
+        extent[2] = std::max(extent[2], x2);
+        extent[3] = std::max(extent[3], y2);
+    }
     Source() = default;
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -87,6 +102,7 @@ bool Parse(const fs::path& path, Source& s)
             double x1, y1, x2, y2;
             if (!(line >> x1 >> y1 >> x2 >> y2))
                 return Fail(s, lineNo, "line X1 Y1 X2 Y2 expected");
+            s.Grow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
             auto* pen = new CMovePen(CDoublePoint(x1, y1));
             s.entities.AddTail(pen);
             auto* to = new CLine(CDoublePoint(x2, y2));
@@ -98,10 +114,14 @@ bool Parse(const fs::path& path, Source& s)
             if (!(line >> circle->m_ptCenter.x >> circle->m_ptCenter.y >> circle->m_dRadius))
                 return Fail(s, lineNo, "circle X Y R expected");
             circle->m_dRadius2 = circle->m_dRadius;
+            const CDoublePoint c = circle->m_ptCenter;
+            const double r = circle->m_dRadius;
+            s.Grow(c.x - r, c.y - r, c.x + r, c.y + r);
         } else if (word == "point") {
             double x, y;
             if (!(line >> x >> y))
                 return Fail(s, lineNo, "point X Y expected");
+            s.Grow(x, y, x, y);
             auto* point = new CContPoint;
             point->SetPoint(CDoublePoint(x, y));
             s.entities.AddTail(point);
@@ -118,6 +138,10 @@ bool Parse(const fs::path& path, Source& s)
             text->m_nPosiH = align == "l" ? 1 : align == "r" ? 2 : 0;
             text->m_nPosiV = 1;
             text->m_FontName = L"MS Gothic";
+            // Its box by the text's length: glyphs about as wide as high.
+            const double width = h * static_cast<double>(text->m_Text.GetLength());
+            const double left = text->m_nPosiH == 1 ? x : text->m_nPosiH == 2 ? x - width : x - width / 2.0;
+            s.Grow(left, y - h / 2.0, left + width, y + h / 2.0);
         } else if (word == "area") {
             double l, b, r, t;
             int cols, rows;
@@ -204,6 +228,14 @@ bool WriteLibrary(const std::vector<std::unique_ptr<Source>>& symbols, const fs:
         CSymHeaderImage::Defaults(info);
         info.symbolNumber = static_cast<short>(s->number);
         std::wcsncpy(info.symbolText, Wide(s->name), 40);
+        // The display range: what the symbol bar's cell fits its picture to.
+        if (s->hasExtent) {
+            constexpr double kMargin = 2.0;
+            info.symbolValues[2] = s->extent[0] - kMargin;
+            info.symbolValues[3] = s->extent[1] - kMargin;
+            info.symbolValues[4] = s->extent[2] + kMargin;
+            info.symbolValues[5] = s->extent[3] + kMargin;
+        }
         if (writer.SymDataWrite(path, &header, info.symbolNumber, 0, nullptr, nullptr, &info, 0) != 1) {
             std::fprintf(stderr, "%s: symbol %d not written: %ls\n", target.string().c_str(), s->number,
                          static_cast<const wchar_t*>(writer.GetLastErrorString()));

@@ -1,9 +1,13 @@
 #include "platform/testing/ScriptedMouse.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include "platform/win/MouseInput.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
 namespace {
@@ -48,6 +52,33 @@ void CScriptedMouse::Click(CPoint p, UINT button)
 {
     Down(p, button);
     Up(p, button);
+}
+
+void CScriptedMouse::PostClick(CPoint p, UINT button)
+{
+    m_at = p;
+    kvwin::WndData* d = kvwin::Data(m_hwnd);
+    if (d == nullptr || d->widget == nullptr)
+        return;
+    POINT screen{p.x, p.y};
+    ClientToScreen(m_hwnd, &screen);
+    QCursor::setPos(screen.x, screen.y);
+    // A grab held when the click is made takes it, as the pointer's grab does.
+    QWidget* target = QWidget::mouseGrabber() != nullptr ? QWidget::mouseGrabber() : d->widget.data();
+    const QPointF global(screen.x, screen.y);
+    const QPointF local = target->mapFromGlobal(global);
+    Qt::KeyboardModifiers keys;
+    if (m_keys & MK_SHIFT)
+        keys |= Qt::ShiftModifier;
+    if (m_keys & MK_CONTROL)
+        keys |= Qt::ControlModifier;
+    const Qt::MouseButton which = button == MK_RBUTTON   ? Qt::RightButton
+                                  : button == MK_MBUTTON ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(QEvent::MouseButtonPress, local, local, global, which, which, keys));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, which,
+                                                        Qt::NoButton, keys));
 }
 
 void CScriptedMouse::DoubleClick(CPoint p, UINT button)

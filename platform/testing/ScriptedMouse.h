@@ -28,6 +28,11 @@ public:
     void Down(CPoint p, UINT button = MK_LBUTTON);
     void Up(CPoint p, UINT button = MK_LBUTTON);
     void Click(CPoint p, UINT button = MK_LBUTTON);
+    // A quick click as the window system brings it: the press and the
+    // release wait together in the toolkit's queue for the window under the
+    // pointer and reach the program when it next takes events (whatever
+    // capture the press takes, the release was made before it).
+    void PostClick(CPoint p, UINT button = MK_LBUTTON);
     void DoubleClick(CPoint p, UINT button = MK_LBUTTON);
     // Down at from, moves in equal steps, up at to.
     void Drag(CPoint from, CPoint to, int steps = 4, UINT button = MK_LBUTTON);

@@ -212,8 +212,13 @@ struct KeyEventState {
 };
 void NoteAsyncKey(int vk, bool down);
 void ApplyKeyEventState(const KeyEventState& state);
+// The modifiers a pointer event carried: held as it says, for both.
+void NoteModifierKeys(bool shift, bool control, bool alt);
 // Queues a key message with the state its event carried.
 void EnqueueKeyMessage(const MSG& msg, const KeyEventState& state);
+// Queues a pointer message of a toolkit event: taken, it goes to the
+// window that has the capture then.
+void EnqueuePointerMessage(const MSG& msg);
 int VirtualKeyFromQt(int qtKey, std::uint32_t nativeVirtualKey);
 
 }  // namespace kvwin

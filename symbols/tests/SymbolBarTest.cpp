@@ -9,6 +9,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/WinApi.h"
 #include "platform/testing/ScratchFolder.h"
 #include "symbols/SymbolBarDialogs.h"
@@ -259,6 +260,61 @@ TEST_F(SymbolBarWindow, PartsSpecsListTheClassesAndFollowThePageKind)
     m_bar.RefreshClassCombo();
     kubun->DeleteMembers();
     delete kubun;
+}
+
+// A cell reads its symbol's header as the cache lends it: the tip names the
+// symbol, and the picture is fitted to the symbol's display range, so it
+// spans the cell.
+TEST_F(SymbolBarWindow, ACellsTipNamesItsSymbolAndItsPictureFillsTheCell)
+{
+    KvScratchFolder dir;
+    const CString lib = dir.File("Relay.STL");
+    ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, lib));
+    {
+        // A line across the range, 100 wide.
+        CObList list;
+        auto* pen = new CMovePen(CDoublePoint(10, 40));
+        list.AddTail(pen);
+        auto* line = new CLine(CDoublePoint(110, 40));
+        line->m_pStart = pen;
+        list.AddTail(line);
+        CDLL_Rawfile rw(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.symbolNumber = 2;
+        const double range[4] = {10, 0, 110, 80};
+        std::copy(range, range + 4, info.symbolValues + 2);
+        std::wcsncpy(info.symbolText, L"Relay coil", 40);
+        ASSERT_EQ(rw.SymDataWrite(lib, &header, 2, 0, nullptr, nullptr, &info, 0), 1);
+        symbols_test::FreeEntities(list);
+    }
+    CSymbolCache cache;
+    CSymbolCacheHooks hooks(cache);
+    hooks.Install();
+    m_host.names = {{1, L"Relay coil"}};
+    m_bar.SetSymbolFile(lib, TRUE);
+    m_bar.RefreshCells();
+    ASSERT_EQ(m_bar.GetCellNumber(0), 2);
+    CSymbolBarCell* cell = m_bar.GetCell(0);
+    EXPECT_EQ(cell->GetTipText(), L"2:Relay coil");
+
+    cell->Invalidate();
+    cell->UpdateWindow();
+    CRect client;
+    cell->GetClientRect(&client);
+    CClientDC dc(cell);
+    // Columns with ink away from the frame and the number.
+    const COLORREF paper = dc.GetPixel(client.Width() / 2, client.bottom - 3);
+    int inked = 0;
+    for (int x = 1; x < client.right - 1; ++x) {
+        bool ink = false;
+        for (int y = 20; y < client.bottom - 2 && !ink; ++y)
+            ink = dc.GetPixel(x, y) != paper;
+        inked += ink ? 1 : 0;
+    }
+    EXPECT_GT(inked, client.Width() * 3 / 4) << "the line spans the cell";
+    hooks.Remove();
+    m_host.names = {{2, L"Relay coil"}, {4, L"Lamp red"}, {9, L"Relay contact"}};
 }
 
 // A drag in a sign-symbol library writes and deletes in that library, as in

@@ -5,10 +5,10 @@
 #include "view/tests/ViewTestKit.h"
 
 #include "common/SymbolServices.h"
-#include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/win/ClientDC.h"
 #include "settings/ProgramSettings.h"
 
@@ -37,7 +37,8 @@ struct CScriptedSymbols : CSymbolServices {
         h.symbolValues[4] = 3000;
         h.symbolValues[5] = 1200;
         wcscpy(h.symbolText, L"Lamp");
-        EncodeSymbolInfo(h, header.data());
+        // As the program's cache lends it: the 232-byte image.
+        CSymHeaderImage::Write(h, header.data());
         KvSetSymbolServices(this);
     }
     ~CScriptedSymbols() override

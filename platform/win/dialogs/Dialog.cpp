@@ -185,6 +185,7 @@ INT_PTR CDialog::DoModal()
     m_nModalResult = -1;
     m_bInModal = TRUE;
     const BOOL made = CreateFromTemplate(t, ownerHwnd, true);
+    bool shownToUser = false;
     if (made) {
         if (hook != nullptr) {
             if (m_bInModal)
@@ -192,16 +193,28 @@ INT_PTR CDialog::DoModal()
             if (m_bInModal)
                 EndDialog(IDCANCEL);
         } else if (m_bInModal) {
+            // A dialog box comes up as the active window: the keyboard is
+            // its own from the start.
+            if (!::IsWindowVisible(m_hWnd))
+                ShowWindow(SW_SHOWNORMAL);
+            ::SetForegroundWindow(m_hWnd);
+            shownToUser = true;
             RunModalLoop();
         }
     }
     m_bInModal = FALSE;
+    // The owner takes the activation back, as from a dialog box that ends:
+    // without it the keyboard goes nowhere once the dialog is gone (with no
+    // window manager nobody else hands it on).
+    const bool wasActive = shownToUser && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd;
+    if (m_hWnd != nullptr)
+        ShowWindow(SW_HIDE);
     if (disabledOwner && ::IsWindow(ownerHwnd))
         ::EnableWindow(ownerHwnd, TRUE);
-    if (m_hWnd != nullptr) {
-        ShowWindow(SW_HIDE);
+    if (wasActive && ownerHwnd != nullptr && ::IsWindow(ownerHwnd))
+        ::SetForegroundWindow(ownerHwnd);
+    if (m_hWnd != nullptr)
         DestroyWindow();
-    }
     return made ? m_nModalResult : -1;
 }
 

@@ -11,6 +11,12 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinImpl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -435,6 +441,47 @@ TEST(MessageBoxShown, ShowsItsIconAndTheSystemsButtonOrderAndAnswersThePressedBu
     EXPECT_EQ(MessageBox(nullptr, L"x", L"KVPTR", MB_ABORTRETRYIGNORE), IDABORT);
     EXPECT_EQ(seen.buttons, (std::vector<CString>{L"中止(&A)", L"再試行(&R)", L"無視(&I)"}));
     KvSetResourceLanguage(0);
+}
+
+// A dialog box a person uses comes up with the keyboard, and its owner has
+// the keyboard again once it ends (with no window manager to hand it on, a
+// Ctrl+Enter that closed the dialog would leave the keys going nowhere).
+TEST(ModalDialogShown, TakesTheKeyboardAndGivesItBackToItsOwner)
+{
+    CScriptedAttendance someone(KvAttendance::Attended);
+    AfxSetResourceHandle(KvModuleHandle(L"platformwintest"));
+    KvSetResourceLanguage(1033);
+    const auto widgetOf = [](HWND h) {
+        kvwin::WndData* d = kvwin::Data(h);
+        return d != nullptr ? d->widget.data() : nullptr;
+    };
+    // Pumps until the window is the active one, for at most 3 s.
+    const auto becomesActive = [&](HWND h) {
+        QElapsedTimer clock;
+        clock.start();
+        while (QApplication::activeWindow() != widgetOf(h) && clock.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return QApplication::activeWindow() == widgetOf(h);
+    };
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                               nullptr, nullptr));
+    ::SetForegroundWindow(owner.GetSafeHwnd());
+    ASSERT_TRUE(becomesActive(owner.GetSafeHwnd()));
+
+    CSampleDlg dlg;
+    dlg.m_pParentWnd = &owner;
+    bool dialogHadTheKeyboard = false;
+    QTimer::singleShot(0, [&] {
+        dialogHadTheKeyboard = becomesActive(dlg.GetSafeHwnd());
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dialogHadTheKeyboard);
+    EXPECT_TRUE(becomesActive(owner.GetSafeHwnd())) << "the owner has the keyboard again";
+    owner.DestroyWindow();
+    KvSetResourceLanguage(0);
+    AfxSetResourceHandle(AfxGetInstanceHandle());
 }
 
 }  // namespace

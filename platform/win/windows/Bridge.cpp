@@ -125,6 +125,8 @@ bool Deliver(WndData* d, MSG msg, bool queueable, const KeyEventState* keys = nu
     if (queueable && d->cls->kind == Kind::Custom && g_peekDepthPublic > 0) {
         if (keys != nullptr)
             EnqueueKeyMessage(msg, *keys);
+        else if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK)
+            EnqueuePointerMessage(msg);
         else
             EnqueueMessage(msg);
         return true;
@@ -160,6 +162,26 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
+        // A button's event tells which modifiers are held: a key released
+        // where none of our windows had the keyboard (the dialog that had it
+        // just closed) is not held for this click. (A move may be the
+        // toolkit's own, made when the pointer was put somewhere.)
+        if (e->type() != QEvent::MouseMove)
+            NoteModifierKeys((me->modifiers() & Qt::ShiftModifier) != 0, (me->modifiers() & Qt::ControlModifier) != 0,
+                             (me->modifiers() & Qt::AltModifier) != 0);
+        // The capture takes the mouse wherever it is, as the scripted
+        // mouse's does: the release of a press that captured for another
+        // window goes to that window, not to the one pressed.
+        if (HWND capture = GetCapture(); capture != nullptr && capture != h) {
+            WndData* cd = Data(capture);
+            if (cd == nullptr || cd->widget == nullptr)
+                return false;
+            const QPointF at = cd->widget->mapFromGlobal(me->globalPosition());
+            QMouseEvent moved(me->type(), at, at, me->globalPosition(), me->button(), me->buttons(), me->modifiers(),
+                              me->pointingDevice());
+            eventFilter(cd->widget, &moved);
+            return true;
+        }
         if (HasCaptionFrame(d) && CaptionFrameMouse(d, me))
             return true;
         const QPoint p = me->position().toPoint() - origin;
@@ -185,7 +207,11 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
             // of its own on top of the child's.
             return took || d->cls->kind == Kind::Custom;
         }
-        return Deliver(d, m, true);
+        // The message is the window's alone, as on Windows: what the program
+        // left to the default does not go on to the parent's window (a cell's
+        // pointer move would reach the bar around it and take its tip away).
+        const bool took = Deliver(d, m, true);
+        return took || d->cls->kind == Kind::Custom;
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <clocale>
 #include <string>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -35,6 +36,8 @@
 namespace kvwin {
 // Applies a queued key message's event state when it is taken (below).
 void TakeQueuedKeyState(const MSG& msg);
+// A queued pointer message of the user's goes to the capture when taken.
+void TakeQueuedPointer(MSG& msg, bool remove);
 
 namespace {
 
@@ -75,6 +78,7 @@ bool TakeMessage(MSG& out, HWND filter, UINT minMsg, UINT maxMsg, bool remove)
             g_queue.erase(it);
             TakeQueuedKeyState(out);
         }
+        TakeQueuedPointer(out, remove);
         return true;
     }
     return false;
@@ -676,6 +680,26 @@ void ApplyKeyEventState(const KeyEventState& state)
     SetKey(g_messageKeys, state.vk, state.down);
 }
 
+void NoteModifierKeys(bool shift, bool control, bool alt)
+{
+    const struct {
+        int generic, left, right;
+        bool held;
+    } modifiers[] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT, shift},
+                     {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, control},
+                     {VK_MENU, VK_LMENU, VK_RMENU, alt}};
+    for (KeyState* keys : {g_keys, g_messageKeys}) {
+        for (const auto& m : modifiers) {
+            if (!m.held) {
+                SetKey(keys, m.left, false);
+                SetKey(keys, m.right, false);
+            }
+            if (KeyDown(keys, m.generic) != m.held)
+                SetKey(keys, m.generic, m.held);
+        }
+    }
+}
+
 void EnqueueKeyMessage(const MSG& msg, const KeyEventState& state)
 {
     {
@@ -683,6 +707,43 @@ void EnqueueKeyMessage(const MSG& msg, const KeyEventState& state)
         g_queuedKeyStates.emplace_back(msg, state);
     }
     EnqueueMessage(msg);
+}
+
+namespace {
+// Pointer messages of toolkit events waiting in the queue.
+std::deque<MSG> g_queuedPointers;
+}  // namespace
+
+void EnqueuePointerMessage(const MSG& msg)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_queuedPointers.push_back(msg);
+    }
+    EnqueueMessage(msg);
+}
+
+// The window of a pointer message is the capture's when it is taken, as
+// Windows makes it: a release queued for the window pressed goes to the
+// window that took the capture on that press (called with the queue
+// locked). Messages posted by the program keep their window.
+void TakeQueuedPointer(MSG& msg, bool remove)
+{
+    if (msg.message < WM_MOUSEMOVE || msg.message > WM_MBUTTONDBLCLK)
+        return;
+    auto it = std::find_if(g_queuedPointers.begin(), g_queuedPointers.end(),
+                           [&msg](const MSG& m) { return SameMessage(m, msg); });
+    if (it == g_queuedPointers.end())
+        return;
+    if (remove)
+        g_queuedPointers.erase(it);
+    HWND capture = GetCapture();
+    if (capture == nullptr || capture == msg.hwnd)
+        return;
+    POINT at = msg.pt;
+    ScreenToClient(capture, &at);
+    msg.hwnd = capture;
+    msg.lParam = MAKELPARAM(static_cast<WORD>(static_cast<short>(at.x)), static_cast<WORD>(static_cast<short>(at.y)));
 }
 
 // A key message taken from the queue brings its event's state along

@@ -36,6 +36,9 @@ Qt::KeyboardModifiers Modifiers(UINT keys)
         m |= Qt::ShiftModifier;
     if (keys & MK_CONTROL)
         m |= Qt::ControlModifier;
+    // The flags have no Alt: the key as the user holds it.
+    if (GetKeyState(VK_MENU) < 0)
+        m |= Qt::AltModifier;
     return m;
 }
 
