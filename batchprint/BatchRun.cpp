@@ -188,7 +188,8 @@ BOOL CBatchRun::OpenDrawing()
     // A drawing or clip file whose first listed page is missing asks for the
     // page to be created. When it is not (cancelled, or nobody there to
     // answer), the run still prints the listed pages that exist rather than
-    // stay behind with nothing open.
+    // stay behind with nothing open: a hidden program with no window and no
+    // job would wait for ever.
     const int kind = GetBatchFileKindOfExt(m_tokens.drawingPath);
     if (!m_tokens.singlePage && !m_pageList.IsEmpty() && (kind == 1 || kind == 2)) {
         const int first = m_pageList.Pages().front();
@@ -366,7 +367,9 @@ void CBatchRun::Abort()
 {
     // Called from inside a symbol read (a paint may be on the stack): only
     // the job's files are settled, nothing is torn down before the end. A
-    // PDF being written goes too: no half a document is left behind.
+    // PDF being written goes too: no half a document is left behind. The
+    // log entry is written before the end, so the reason of the abort is
+    // not lost with the process.
     KvDiscardUnfinishedPrintFiles();
     Close();
     CSymbolReadLog::Append(m_strLogPath, m_loader.m_errors);

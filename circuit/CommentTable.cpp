@@ -153,10 +153,8 @@ std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kin
 
 bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows)
 {
-    // A table without rows is kept only over one the user had: opening and
-    // closing the editor on a drawing without comments leaves no files.
-    if (rows.empty() && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-        return true;
+    // A table without rows is written too: the empty file tells the next
+    // opening that the table was emptied, not that it was never made.
     return Write(path, FormatCommentTableFile(rows, kind));
 }
 

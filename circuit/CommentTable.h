@@ -48,7 +48,7 @@ bool ReadCommentTableFile(const CString& path, CommentTableKind kind, CommentRow
 // CTB a trailing CR (LF) of the main comment is dropped.
 std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kind);
 // Written beside and renamed over; false (the old file kept) when it cannot.
-// No rows empty an existing file and make none where there was none.
+// No rows make an empty file.
 bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows);
 
 // ---- rows from the drawing ----

@@ -125,8 +125,9 @@ BOOL CLentraxDoc::ReadFormatPage()
 
 BOOL CLentraxDoc::ReadDrawingPage(int page)
 {
-    // A loaded page keeps its edits and history; a caller that wants the
-    // file's copy unloads it first (after asking to save).
+    // A loaded page keeps its edits and history: reading it again would
+    // drop the user's unsaved work. A caller that wants the file's copy
+    // unloads it first (after asking to save).
     if (GetPageData(page) != nullptr) {
         return TRUE;
     }

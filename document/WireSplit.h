@@ -22,6 +22,8 @@ struct CConnectionEntry {
     double v;
     int g;
 };
+// Grows with the row: a fixed table of 256 points would write past its end,
+// or drop points and split the wire wrongly, on a long row of symbols.
 using CConnectionArray = std::vector<CConnectionEntry>;
 
 // Exchanges the groups of two neighbours within 3.5 when the left one

@@ -60,19 +60,14 @@ void CChangeTextParameterDialog::DoDataExchange(CDataExchange* pDX)
         DDX_Check(pDX, kFlagIds[i], m_bFlags[i]);
     DDX_Check(pDX, IDC_PROPORTIONAL, m_bProportional);
     DDX_CBIndex(pDX, IDC_LF_PITCH, m_nLineFeedPitch);
-    // Only the values to be changed are held to their ranges.
     DDX_Text(pDX, IDC_SIZE, m_dSize);
-    if (m_bFlags[1])
-        DDV_MinMaxDouble(pDX, m_dSize, 0.1, 256.0);
+    DDV_MinMaxDouble(pDX, m_dSize, 0.1, 256.0);
     DDX_Text(pDX, IDC_WIDTH_RATIO, m_dWidthRatio);
-    if (m_bFlags[2])
-        DDV_MinMaxDouble(pDX, m_dWidthRatio, 0.1, 100.0);
+    DDV_MinMaxDouble(pDX, m_dWidthRatio, 0.1, 100.0);
     DDX_Text(pDX, IDC_INTERVAL_RATIO, m_dIntervalRatio);
-    if (m_bFlags[3])
-        DDV_MinMaxDouble(pDX, m_dIntervalRatio, 0.0, 100.0);
+    DDV_MinMaxDouble(pDX, m_dIntervalRatio, 0.0, 100.0);
     DDX_Text(pDX, IDC_LINE_FEED, m_dLineFeed);
-    if (m_bFlags[4])
-        DDV_MinMaxDouble(pDX, m_dLineFeed, -128.0, 128.0);
+    DDV_MinMaxDouble(pDX, m_dLineFeed, -128.0, 128.0);
 }
 
 BOOL CChangeTextParameterDialog::OnInitDialog()

@@ -167,12 +167,12 @@ void CDrawingPropertyCommands::ApplyRefresh(CLentraxDoc& doc, int refresh)
         RedrawDocument(doc);
 }
 
-UINT CDrawingPropertyCommands::SettingDialogOf(const ZbnHeaderED& header, BOOL oldLayout)
+UINT CDrawingPropertyCommands::SettingDialogOf(const ZbnHeaderED& header, BOOL oldLayout, BOOL closedFile)
 {
     const int version = ZbnTagVersion(header);
     if (oldLayout || version == 1)
         return CCreateDrawingSettingV40Dialog::IDD;
-    if (version == 5 || version == 6 || version == 9)
+    if (version == 5 || version == 9 || (version == 6 && !closedFile))
         return CCreateDrawingSettingV70Dialog::IDD;
     return CCreateDrawingSettingDialog::IDD;
 }
@@ -296,7 +296,7 @@ BOOL CDrawingPropertyCommands::OnDrawingSetting()
     if (!reader.ZumenHeaderRead(file))
         return FALSE;
     ZbnHeaderED edited = reader.m_ZbnHeader;
-    const UINT dialog = SettingDialogOf(edited, FALSE);
+    const UINT dialog = SettingDialogOf(edited, FALSE, TRUE);
     if (!RunSettingDialog(dialog, edited))
         return FALSE;
     bool cleared = false;

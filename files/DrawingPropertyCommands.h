@@ -41,8 +41,9 @@ public:
     static BOOL OnFileDrawingProperty();
 
     // The setting dialog of a header's format: 513 Ver4.0, 691 "#V70",
-    // "#C70" and "#VX0", else 451.
-    static UINT SettingDialogOf(const ZbnHeaderED& header, BOOL oldLayout);
+    // "#C70" and "#VX0", else 451. A closed file's kind comes from its tag
+    // alone, and a closed "#C70" file gets 451.
+    static UINT SettingDialogOf(const ZbnHeaderED& header, BOOL oldLayout, BOOL closedFile = FALSE);
     // Runs that dialog on the header; TRUE on OK.
     static BOOL RunSettingDialog(UINT dialog, ZbnHeaderED& header);
 };

@@ -333,7 +333,7 @@ int CPDAssistLine::CancelOnUndo()
 }
 
 // The lines of the step go with the document's own undo, which the view
-// runs after this only when the answer is 0; the base point moves back here.
+// runs after this; the base point moves back here.
 int CPDAssistLine::Undo()
 {
     if (!m_undo.empty()) {

@@ -692,7 +692,8 @@ int CStringEx::mcopy(unsigned char* dst, const wchar_t* src, unsigned n)
     CStringA bytes;
     if (!w2m(src, bytes))
         return 0;
-    // A field is cut at whole characters, never inside a double-byte one.
+    // A field is cut at whole characters, never inside a double-byte one:
+    // half a character left at the end corrupts the text read back.
     const size_t length = KvWholeCharBytes(bytes.str(), n);
     std::memcpy(dst, bytes.GetString(), length);
     return 1;

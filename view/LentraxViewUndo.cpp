@@ -1,6 +1,6 @@
 // Undo, redo and save act on the page the view shows. The running command
-// is settled first: it either drops its pending input (cancel) or takes
-// the undo as its own; then the document steps the page.
+// is settled first: it either drops its pending input (cancel) or undoes
+// its own last step; then the document steps the page.
 
 #include "view/LentraxView.h"
 
@@ -53,11 +53,9 @@ int CLentraxView::EditUndo()
         if (CPDFuncManager::GetFuncType() == 4 && (kind == 0 || kind == 2) && tool != nullptr &&
             KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0)
             tool->Activate();
-    } else if (CPDFuncManager::Undo() != 0) {
-        // The command took the undo for its own last step; the page's
-        // history is not touched on the same key press.
-        SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
-        return 1;
+    } else {
+        // The command undoes its own last step; the page steps back too.
+        CPDFuncManager::Undo();
     }
     SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
     CLentraxDoc* doc = GetDocument();
@@ -69,9 +67,8 @@ int CLentraxView::EditRedo()
     ClearPointerMarksForUndo(*this);
     if (CPDFuncManager::CancelOnUndo()) {
         CPDFuncManager::Cancel();
-    } else if (CPDFuncManager::Redo() != 0) {
-        SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
-        return 1;
+    } else {
+        CPDFuncManager::Redo();
     }
     SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
     CLentraxDoc* doc = GetDocument();

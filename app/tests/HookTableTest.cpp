@@ -1531,8 +1531,12 @@ void AddPastePrintAndControlChecks(HookChecks& checks, HookRun& run)
              CScriptedUser user;
              bool shown = false;
              user.OnDialog(499, [&](CDialogDriver& d) {
-                 // The warning shows its icon.
+                 // The warning shows its icon, the yellow warning sign.
                  shown = CDialogDriver::ShownPicture(d.Control(1809)).cx > 0;
+                 const COLORREF sign = CDialogDriver::ShownPicturePixel(d.Control(1809), 0.4, 0.78);
+                 EXPECT_GT(GetRValue(sign), 200);
+                 EXPECT_GT(GetGValue(sign), 150);
+                 EXPECT_LT(GetBValue(sign), 80);
                  d.Check(1810);
                  d.Click(IDCANCEL);
              });

@@ -177,10 +177,27 @@ TEST_P(AppMenuReach, EveryMenuItemIsAnsweredAndEveryCommandHasItsItem)
     ASSERT_EQ(::GetMenuItemCount(documentMenu), ::GetMenuItemCount(frame->GetMenu()->GetSafeHmenu()));
     ::DestroyMenu(documentMenu);
 
+    // The searches sit in Edit's Search submenu, not in Tool.
+    auto expectSearchSubmenu = [](HMENU menu, const std::wstring& prefix) {
+        std::vector<MenuItem> items;
+        WalkMenu(menu, L"", items);
+        for (UINT id : {33196u, 33384u, 33734u, 33388u, 33438u}) {
+            int found = 0;
+            for (const MenuItem& item : items)
+                if (item.id == id) {
+                    ++found;
+                    EXPECT_EQ(item.path.rfind(prefix, 0), 0u) << id << " " << CString(item.path.c_str()).GetString();
+                }
+            EXPECT_EQ(found, 1) << id;
+        }
+    };
+    expectSearchSubmenu(frame->GetMenu()->GetSafeHmenu(), GetParam() == 2 ? L"&Edit > Search > " : L"編集(&E) > 検索 > ");
+
     if (GetParam() == 2) {
         const HMENU english = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(539));
         std::set<UINT> inEnglish;
         walk(english, "539", &inEnglish);
+        expectSearchSubmenu(english, L"&Edit > Search > ");
         EXPECT_EQ(inEnglish, onTheBar) << "the English menu holds the document menu's commands";
         ::DestroyMenu(english);
     }

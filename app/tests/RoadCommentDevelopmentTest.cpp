@@ -206,6 +206,7 @@ TEST_P(AppRoadCommentDevelopment, DotAndMarkSizeChangesThePresentPageOrAll)
 TEST_P(AppRoadCommentDevelopment, TheEditCommentWindowDevelopsATypedCommentIntoThePages)
 {
     ASSERT_NE(Start(), nullptr);
+    bool warningShown = false;
     int rows = 0;
     user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
         auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
@@ -215,12 +216,17 @@ TEST_P(AppRoadCommentDevelopment, TheEditCommentWindowDevelopsATypedCommentIntoT
         for (int row = 1; row <= rows; ++row)
             if (general->m_grid.GetItemText(row, 1) == L"K1")
                 general->m_grid.SetItemText(row, 4, L"Pump run");
-        user.AnswerDialog(CExpCommentWarnDialog::IDD, IDOK);
+        user.OnDialog(CExpCommentWarnDialog::IDD, [&](CDialogDriver& w) {
+            // The question shows the warning sign beside its texts.
+            warningShown = CDialogDriver::ShownPicture(w.Control(1809)).cx > 0;
+            w.Click(IDOK);
+        });
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_MAIN);
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
     });
     Frame()->SendMessage(WM_COMMAND, kRoadEditCommentCommand, 0);
     CScriptedUser::Pump();
+    EXPECT_TRUE(warningShown);
     EXPECT_EQ(rows, 3);
     using Symbols = std::vector<std::pair<int, std::wstring>>;
     EXPECT_EQ(SymbolsOnFile(path, 3), (Symbols{{1, L"*cs=K1;"}, {1, L"*cs=K2;"}, {11, L"*GC=Pump run;"}}));

@@ -19,6 +19,8 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
 
+#include <string>
+
 namespace {
 
 // A text of the string table in the interface language.
@@ -187,4 +189,45 @@ TEST_P(AppRoadDrawingProperty, NewDrawingIntoAWrongFolderKeepsTheDialogAndWhatWa
     EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{310, kCreateDrawingDialog, kCreateDrawingDialog}));
     const CString made = KvPathCombine(folder, L"Pump.PDN");
     EXPECT_EQ(ZbnText(PropertyFileHeader(made).drawingName), L"Pump house");
+}
+
+// The setting dialog of a closed drawing follows the kind its tag names: the
+// V70 dialog for "#V70" and "#VX0", the general one for a "#C70" file.
+TEST_P(AppRoadDrawingProperty, AClosedDrawingsSettingDialogFollowsItsTag)
+{
+    const CString open = dir.File("Open.PDW");
+    KvWriteTestDrawing(open, {{KvPageRecord(L"only", 1), {}}});
+    ASSERT_TRUE(StartProgram(open));
+    const struct {
+        const char* tag;
+        UINT dialog;
+    } cases[] = {{"#C70", 451}, {"#V70", 691}, {"#VX0", 691}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string name = "Closed" + std::to_string(++n) + ".PDW";
+        const CString path = dir.File(name.c_str());
+        KvWriteTestDrawing(path, {{KvPageRecord(L"first", 1), {}}});
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareExclusive));
+            CDLL_Rawfile raw;
+            ASSERT_NE(raw.ZumenHeaderRead(file), 0);
+            for (int i = 0; i < 4; ++i)
+                raw.m_ZbnHeader.tag[i] = static_cast<char16_t>(c.tag[i]);
+            ASSERT_NE(raw.ZumenHeaderWrite(file, 0), 0);
+            file.Close();
+        }
+        ASSERT_TRUE(Bar().AddToProjectBar(path, FALSE));
+        HTREEITEM item = Bar().FindDrawingItem(Bar().GetRootTreeItem(), path);
+        ASSERT_NE(item, nullptr);
+        Bar().m_wndTree.ClearSelection();
+        Bar().m_wndTree.SelectItem(item);
+        user.AnswerDialog(c.dialog, IDCANCEL);
+        const size_t before = user.DialogsRun().size();
+        ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kDrawingSetting));
+        CScriptedUser::Pump();
+        ASSERT_EQ(user.DialogsRun().size(), before + 1);
+        EXPECT_EQ(user.DialogsRun().back(), c.dialog);
+    }
 }

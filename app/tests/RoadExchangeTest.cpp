@@ -689,15 +689,30 @@ TEST_P(AppRoadExchange, CharacterStringSetupChangesTheTextsOfEveryPage)
     std::vector<int> at;
     ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), 33658, at));
 
+    bool stayed = false;
+    size_t rangeMessages = 0;
     user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
         d.Click(CChangeTextParameterDialog::IDC_FLAG_SIZE);
         d.SetText(CChangeTextParameterDialog::IDC_SIZE, L"100");
+        // A value out of its range is refused even when it is not to be changed.
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_WIDTH);
+        d.SetText(CChangeTextParameterDialog::IDC_WIDTH_RATIO, L"0");
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_WIDTH);
+        const size_t shown = user.MessageBoxes().size();
+        d.Click(IDOK);
+        stayed = d.IsOpen();
+        rangeMessages = user.MessageBoxes().size() - shown;
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_WIDTH);
+        d.SetText(CChangeTextParameterDialog::IDC_WIDTH_RATIO, L"1");
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_WIDTH);
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
     frame->SendMessage(WM_COMMAND, 33658, 0);
     CScriptedUser::Pump();
     const bool english = RoadLanguage() == 1033;
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(rangeMessages, 1u);
     EXPECT_EQ(user.LastMessageBoxText(), english ? L"3 data was changed." : L"3 個のデータを変更しました。");
     for (int page : {1, 2}) {
         KvReadFilePage(path, page, [](CEntity* e) {

@@ -1,7 +1,7 @@
 // The user's files stay as the user left them, through the started
 // program: a connector list whose texts end in blanks is saved back byte
-// for byte; looking at Edit Comment on a drawing without comments leaves no
-// empty tables beside it; the comment dictionary's next save removes the
+// for byte; looking at Edit Comment on a drawing without comments leaves
+// both tables beside it, empty; the comment dictionary's next save removes the
 // temporary an interrupted save left beside it.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
@@ -18,6 +18,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/ViewClipboard.h"
 
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,8 +107,8 @@ TEST_P(AppRoadKeptFiles, AConnectorListWithTrailingBlanksIsSavedAsItWasRead)
 }
 
 // Edit Comment opened and closed on a drawing without coils or functions
-// writes no comment tables; one with coils writes its table as before.
-TEST_P(AppRoadKeptFiles, EditCommentOnADrawingWithoutCommentsLeavesNoEmptyTables)
+// leaves both comment tables, empty; a table the user had is emptied.
+TEST_P(AppRoadKeptFiles, EditCommentOnADrawingWithoutCommentsLeavesBothTablesEmpty)
 {
     ASSERT_NE(Start(), nullptr);
     const CString drawing = KvMakeThreePageRoadDrawing(dir, "plain.pdn");
@@ -123,9 +124,13 @@ TEST_P(AppRoadKeptFiles, EditCommentOnADrawingWithoutCommentsLeavesNoEmptyTables
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_KEPT_EDIT_COMMENT, 0);
     CScriptedUser::Pump();
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(std::filesystem::exists(dir.Native("plain.CTB")));
-    EXPECT_FALSE(std::filesystem::exists(dir.Native("plain.FTB")));
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"plain.pdn"});
+    ASSERT_TRUE(std::filesystem::exists(dir.Native("plain.CTB")));
+    ASSERT_TRUE(std::filesystem::exists(dir.Native("plain.FTB")));
+    EXPECT_EQ(KvReadTestBytes(dir.Native("plain.CTB")), "");
+    EXPECT_EQ(KvReadTestBytes(dir.Native("plain.FTB")), "");
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"plain.CTB", "plain.FTB", "plain.pdn"}));
 
     // A table the user had is emptied when its rows are all deleted.
     std::ofstream(dir.Native("plain.CTB"), std::ios::binary) << "X001\tK1\t\tpump\t\r\n";
@@ -141,7 +146,7 @@ TEST_P(AppRoadKeptFiles, EditCommentOnADrawingWithoutCommentsLeavesNoEmptyTables
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_KEPT_EDIT_COMMENT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(KvReadTestBytes(dir.Native("plain.CTB")), "");
-    EXPECT_FALSE(std::filesystem::exists(dir.Native("plain.FTB")));
+    EXPECT_EQ(KvReadTestBytes(dir.Native("plain.FTB")), "");
 }
 
 // A save of the comment dictionary cut off before its rename left its

@@ -124,9 +124,10 @@ TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
     ASSERT_TRUE(ReadCommentTableFile(path, CommentTableKind::Function, read));
     EXPECT_EQ(read, (CommentRows{Row({L"a", L"b", L"c", L"d"}), Row({L"q,1\"x", L"plain"}), Row({L"short"})}));
 
-    // No rows and no file: none is made.
-    ASSERT_TRUE(WriteCommentTableFile(dir.File("never.FTB"), CommentTableKind::Function, {}));
-    EXPECT_EQ(GetFileAttributes(dir.File("never.FTB")), INVALID_FILE_ATTRIBUTES);
+    // No rows and no file: an empty file is made.
+    ASSERT_TRUE(WriteCommentTableFile(dir.File("empty.FTB"), CommentTableKind::Function, {}));
+    ASSERT_NE(GetFileAttributes(dir.File("empty.FTB")), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(KvReadBytes(dir.File("empty.FTB")).empty());
 
     CommentRows kept = {Row({L"keep"})};
     EXPECT_FALSE(ReadCommentTableFile(dir.File("none.CTB"), CommentTableKind::GeneralRelay, kept));

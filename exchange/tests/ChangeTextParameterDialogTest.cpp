@@ -1,5 +1,5 @@
 // The character settings dialog: which switch gives which bit, the values
-// held to their ranges only when switched on, a font switch without a font
+// held to their ranges whether switched on or not, a font switch without a font
 // dropped, and the question by document kind.
 
 #include "exchange/ChangeTextParameterDialog.h"
@@ -10,6 +10,8 @@
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -82,6 +84,23 @@ TEST_F(TextParameterTest, ValuesOutOfRangeAndAnEmptyChoiceKeepTheDialogOpen)
         });
         D dialog(L"", 40.0, 1.0, 0.0, 0.0, 0, 0, 0);
         EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
+    }
+
+    // A value out of its range is refused also when its switch is off.
+    for (const auto& [flag, edit, value] : {std::tuple{D::IDC_FLAG_WIDTH, D::IDC_WIDTH_RATIO, L"0"},
+                                            std::tuple{D::IDC_FLAG_LINE_FEED, D::IDC_LINE_FEED, L"129"}}) {
+        user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
+            d.Click(flag);
+            d.SetText(edit, value);
+            d.Click(flag);
+            d.Click(D::IDC_FLAG_SIZE);
+            const size_t shown = user.MessageBoxes().size();
+            d.Click(IDOK);
+            if (user.MessageBoxes().size() > shown)
+                d.Click(IDCANCEL);
+        });
+        D dialog(L"", 40.0, 1.0, 0.0, 0.0, 0, 0, 0);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << CStringA(value).GetString();
     }
 
     // The font switch with no font chosen is dropped: nothing is left to change.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 
 #include "platform/win/WinImpl.h"
@@ -170,6 +171,17 @@ SIZE CDialogDriver::ShownPicture(HWND control)
         return SIZE{0, 0};
     const QPixmap p = l->pixmap();
     return p.isNull() ? SIZE{0, 0} : SIZE{p.width(), p.height()};
+}
+
+COLORREF CDialogDriver::ShownPicturePixel(HWND control, double fx, double fy)
+{
+    kvwin::WndData* d = kvwin::Data(control);
+    auto* l = d != nullptr ? qobject_cast<QLabel*>(d->widget.data()) : nullptr;
+    if (l == nullptr || l->pixmap().isNull())
+        return 0;
+    const QImage image = l->pixmap().toImage();
+    const QColor c = image.pixelColor(static_cast<int>(fx * image.width()), static_cast<int>(fy * image.height()));
+    return RGB(c.red(), c.green(), c.blue());
 }
 
 COLORREF CDialogDriver::ShownBackground(HWND control)

@@ -28,6 +28,8 @@ public:
     static COLORREF ShownBackground(HWND control);
     // The size of the picture a static shows on screen; 0, 0 when none.
     static SIZE ShownPicture(HWND control);
+    // The colour of the shown picture at a point given in fractions of its size.
+    static COLORREF ShownPicturePixel(HWND control, double fx, double fy);
 
     bool SetText(int id, LPCTSTR text);
     CString Text(int id) const;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,30 @@ protected:
     CFrameWnd* m_frame = nullptr;
     CSymbolBar m_bar;
 };
+
+// Docked, the cells start 3 above the bottom of the last tool row.
+TEST_F(SymbolBarWindow, TheCellsStartJustBelowTheLastToolRow)
+{
+    auto rectOf = [&](UINT id) {
+        CRect r;
+        m_bar.GetDlgItem(id)->GetWindowRect(&r);
+        m_bar.ScreenToClient(&r);
+        return r;
+    };
+    auto shown = [&](UINT id) { return (m_bar.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(shown(CSymbolBar::IDC_SET));
+    const CRect set = rectOf(CSymbolBar::IDC_SET);
+    EXPECT_EQ(set.top, rectOf(CSymbolBar::IDC_SCROLL_BACK).top) << "the tools share the scroll buttons' row";
+    int lastRowTop = set.top;
+    for (UINT id : {CSymbolBar::IDC_BLANK, CSymbolBar::IDC_NUMBER, CSymbolBar::IDC_NAME, CSymbolBar::IDC_HEAD,
+                    CSymbolBar::IDC_AREA, CSymbolBar::IDC_INIT, CSymbolBar::IDC_FILTER_SWITCH})
+        if (shown(id))
+            lastRowTop = std::max(lastRowTop, rectOf(id).top);
+    CRect cell;
+    m_bar.GetCell(0)->GetWindowRect(&cell);
+    m_bar.ScreenToClient(&cell);
+    EXPECT_EQ(cell.top, lastRowTop + set.Height() - 3);
+}
 
 TEST_F(SymbolBarWindow, TheLibrarysLayoutFileFillsTheCombosAndAHeadJumps)
 {

@@ -157,7 +157,7 @@ TEST(ViewUndo, TheRunningCommandIsSettledBeforeThePageSteps)
         {"text kind 2 as well", 4, 2, 1, 0, 1, 1, 0, true},
         {"text kind 1 is only cancelled", 4, 1, 1, 0, 1, 0, 0, true},
         {"another command is only cancelled", 1, 0, 1, 0, 1, 0, 0, true},
-        {"a command that takes the undo: the page is left alone", 1, 0, 0, 1, 0, 0, 1, false},
+        {"a command with its own step: it and the page step back", 1, 0, 0, 1, 0, 0, 1, true},
         {"a command with nothing of its own to undo: the page steps", 1, 0, 0, 0, 0, 0, 1, true},
     };
     for (const Case& c : cases) {
