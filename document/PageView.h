@@ -8,6 +8,10 @@
 
 class CDataContainer;
 class CEntity;
+class CObList;
+template <class BASE_CLASS, class TYPE>
+class CTypedPtrList;
+using CEntityList = CTypedPtrList<CObList, CEntity*>;
 
 // The view's grid and origin, as a page or a symbol block keeps them.
 struct KvViewGridState {
@@ -38,6 +42,9 @@ public:
     virtual void RedrawViewArea(const CDoubleRect& area) = 0;
     // Marks the screen rectangle of a page rectangle for the next paint.
     virtual void InvalidateViewArea(const CDoubleRect& area) = 0;
+    // Marks for the next paint the one rectangle that holds all the
+    // entities put on the screen (a text's glyphs and grips included).
+    virtual void InvalidateViewEntities(const CEntityList& entities);
     // Writes the view's caption afresh (page name, modified mark).
     virtual void RefreshViewCaption() = 0;
     // The view's window procedure, reached at once.

@@ -1,8 +1,9 @@
 // What the drawing view shows after an edit, against a full repaint of the
 // same page, through the started program: a symbol a drawing carries is
 // drawn from its own copy; an erased symbol takes its connection gaps along;
-// grips go with Escape and erased texts go whole; a dragged selection is
-// drawn, every kind of it, while the button is held.
+// grips go with Escape and erased texts go whole, also after an undo or a
+// redo and past the paper's edge; a dragged selection is drawn, every kind
+// of it, while the button is held.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
@@ -19,6 +20,7 @@
 #include "outside/entcore/PlLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
@@ -33,6 +35,8 @@
 #include <thread>
 
 namespace {
+
+constexpr UINT kSelectAllData = 33378;  // Edit > Select All Data
 
 // A symbol number no library holds: only its own copy can draw it.
 constexpr WORD kCarriedNumber = 77;
@@ -408,6 +412,68 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         Settle();
         KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
         Settle();
+        StopProgram();
+    }
+}
+
+// A text that runs off the paper onto the grey surround, alone or among
+// more entities than are erased one by one: after Delete, after Ctrl+Z and
+// after Ctrl+Y the paper and the surround show what a full repaint shows.
+TEST_P(AppRoadViewRepaint, DeleteUndoAndRedoLeaveNothingOnThePaperOrItsSurround)
+{
+    const struct {
+        const char* what;
+        int strokes;  // short lines besides the text
+    } cases[] = {{"the text alone, picked", 0}, {"among 220 lines, all selected", 220}};
+    for (const auto& kase : cases) {
+        SCOPED_TRACE(kase.what);
+        const CString path = KvMakeThreePageRoadDrawing(dir, kase.strokes ? "edge-many.pdn" : "edge.pdn");
+        KvRoadAddToPage(path, 1, {Text(L"Erase across the paper's edge", CDoublePoint(1700, 1500), 0.0)});
+        std::vector<CEntity*> strokes;
+        for (int i = 0; i < kase.strokes; ++i) {
+            strokes.push_back(new CMovePen(CDoublePoint(1000 + 5 * i, 500)));
+            strokes.push_back(new CLine(CDoublePoint(1000 + 5 * i, 520)));
+        }
+        KvRoadAddToPage(path, 1, strokes);
+        ASSERT_TRUE(Open(path));
+        CDataContainer* page = view->GetDocument()->GetPageData(1);
+        ASSERT_NE(page, nullptr);
+        const int before = static_cast<int>(page->m_pList->GetCount());
+        // Past the paper's right edge (2100) the text stands on the surround.
+        const CDoublePoint low(900, 400), high(3200, 2000);
+        const COLORREF grey = KvRoadColourAt(view, CDoublePoint(2500, 1300));
+        const auto onSurround = [&] {
+            const std::vector<COLORREF> pixels = Shown(CDoublePoint(2150, 1440), CDoublePoint(3200, 1560));
+            return std::count_if(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != grey; });
+        };
+        ASSERT_GT(onSurround(), 0) << "the text does not reach past the paper";
+        if (kase.strokes == 0)
+            Click(CDoublePoint(1760, 1500));
+        else
+            ASSERT_TRUE(KvScriptedMenuChoose(program->m_pMainWnd->GetSafeHwnd(), kSelectAllData));
+        Settle();
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        const int gone = kase.strokes ? before - 1 - 2 * kase.strokes : before - 1;
+        // The pointer rests in a corner, away from the compared box.
+        CScriptedMouse(view).Move(Client(CDoublePoint(250, 2850)));
+        const auto control = [this](UINT key) {
+            KvUserSetKeyDown(VK_CONTROL, TRUE);
+            KvUserKey(view->GetSafeHwnd(), key);
+            KvUserSetKeyDown(VK_CONTROL, FALSE);
+            Settle();
+        };
+        KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+        Settle();
+        ASSERT_LE(static_cast<int>(page->m_pList->GetCount()), gone);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Delete";
+        control('Z');
+        // Back, with the pens that start the lines a deletion cut from their chains.
+        ASSERT_GE(static_cast<int>(page->m_pList->GetCount()), before);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Z";
+        control('Y');
+        ASSERT_LE(static_cast<int>(page->m_pList->GetCount()), gone);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Y";
+        EXPECT_EQ(onSurround(), 0);
         StopProgram();
     }
 }
