@@ -382,6 +382,11 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
     }
     UpdateRecordCount(page);
     RebuildPageReferences(c);
+    // The circuit blocks are compared with the original drawing as the
+    // step left the page: a block the step changed loses or gets its frame.
+    for (CPageView* v : views) {
+        v->DrawCircuitComparePage();
+    }
 
     if (TheProgramSettings().invoption.glayout && c->m_bOptionTouched && !views.empty()) {
         views.front()->SendViewMessage(WM_COMMAND, kCollectOptionsCommand, 0);

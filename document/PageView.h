@@ -59,6 +59,9 @@ public:
     virtual BOOL GetViewGridState(KvViewGridState&) const { return FALSE; }
     // Compares the page with its original drawing: nonzero when they differ.
     virtual int UpdateCircuitCompare() { return 0; }
+    // Compares the page with its original drawing again and frames its
+    // circuit blocks anew (after an undo or redo step of the page).
+    virtual void DrawCircuitComparePage() {}
     // A symbol view checks its symbol before it is saved; FALSE refuses.
     virtual BOOL CheckSymbolBeforeSave() { return TRUE; }
     // The number the symbol shows in the view, and the one it was loaded

@@ -248,8 +248,8 @@ public:
     void DrawAreaFrame();
     void CreateCircuitComparison();
     void DrawCircuitCompare(CDC* pDC, CEntityList* list);
-    void DrawCircuitComparePage();
-    int UpdateCircuitCompare();
+    void DrawCircuitComparePage() override;
+    int UpdateCircuitCompare() override;
     KvComparePage ComparePage() const;
     // The renderer's questions to the command manager and the document.
     static void InstallPaintHooks();

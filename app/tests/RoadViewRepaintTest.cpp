@@ -477,3 +477,67 @@ TEST_P(AppRoadViewRepaint, DeleteUndoAndRedoLeaveNothingOnThePaperOrItsSurround)
         StopProgram();
     }
 }
+
+// A ladder page with its original drawing (each entity's copy marked as the
+// original): deleting a contact frames its rung in the comparison colour;
+// Ctrl+Z takes the frame away and Ctrl+Y brings it back, each time what a
+// full repaint shows.
+TEST_P(AppRoadViewRepaint, ComparisonFramesFollowUndoAndRedo)
+{
+    // The symbol-match table the comparison reads from the PLC folder.
+    std::filesystem::create_directories(home.Native("PLC"));
+    std::ofstream(home.Native("PLC/SymMatch.txt")).close();
+    const CString path = KvMakeThreePageRoadDrawing(dir, "compare.pdn");
+    // Grid from (100, 2770): row r's line at y = 2770 - 100 r, column c from
+    // x = 100 + 100 c; rungs on rows 2 and 5 with a contact each.
+    const auto lineY = [](int row) { return 2770.0 - 100.0 * row; };
+    std::vector<CEntity*> circuit;
+    for (const int row : {2, 5}) {
+        circuit.push_back(Wire(CDoublePoint(100, lineY(row)), CDoublePoint(1100, lineY(row))));
+        circuit.push_back(CarriedSymbol(CDoublePoint(450, lineY(row))));
+    }
+    const size_t current = circuit.size();
+    for (size_t i = 0; i < current; ++i) {
+        CEntity* original = circuit[i]->Duplicate();
+        original->m_bOriginal = 1;
+        circuit.push_back(original);
+    }
+    KvRoadAddToPage(path, 1, circuit, [](CPageInfo& info) {
+        info.gridOriginX = 100;
+        info.gridOriginY = 200;
+        info.rowCount = 20;
+        info.columnCount = 10;
+        info.rowPitch = 100;
+        info.columnPitch = 100;
+    });
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(view->m_pCircuitComp, nullptr) << "no comparison with the original drawing";
+    const COLORREF frame = RGB(255, 0, 0);
+    const CDoublePoint low(50, 2100), high(1250, 2700);
+    const auto framePixels = [&] {
+        const std::vector<COLORREF> pixels = Shown(low, high);
+        return std::count(pixels.begin(), pixels.end(), frame);
+    };
+    ASSERT_EQ(framePixels(), 0) << "the page starts as its original";
+
+    Click(CDoublePoint(450, lineY(2) + 50));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    CScriptedMouse(view).Move(Client(CDoublePoint(1800, 300)));
+    KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+    Settle();
+    view->Invalidate();
+    view->UpdateWindow();
+    ASSERT_GT(framePixels(), 0) << "the changed rung is not framed";
+    const auto control = [this](UINT key) {
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(view->GetSafeHwnd(), key);
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+        Settle();
+    };
+    control('Z');
+    EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Z";
+    EXPECT_EQ(framePixels(), 0) << "the rung is its original again";
+    control('Y');
+    EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Y";
+    EXPECT_GT(framePixels(), 0);
+}
