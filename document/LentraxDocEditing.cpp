@@ -347,14 +347,16 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
                 v->DrawViewEntity(leaving.GetNext(pos), 10);
             }
         } else {
-            // Those drawn behind go first, then the whole area once.
+            // Those drawn behind go first, then the whole area once. The
+            // area is painted after the step, once they have left the page:
+            // painted now it would draw them all again.
             for (POSITION pos = leaving.GetHeadPosition(); pos;) {
                 CEntity* e = leaving.GetNext(pos);
                 if (e->IsImaginary()) {
                     v->DrawViewEntity(e, -1);
                 }
             }
-            v->RedrawViewArea(EntityListExtent(leaving));
+            v->InvalidateViewEntities(leaving);
         }
         for (POSITION pos = returning.GetHeadPosition(); pos;) {
             v->DrawViewEntity(returning.GetNext(pos), -1);
@@ -380,6 +382,11 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
     }
     UpdateRecordCount(page);
     RebuildPageReferences(c);
+    // The circuit blocks are compared with the original drawing as the
+    // step left the page: a block the step changed loses or gets its frame.
+    for (CPageView* v : views) {
+        v->DrawCircuitComparePage();
+    }
 
     if (TheProgramSettings().invoption.glayout && c->m_bOptionTouched && !views.empty()) {
         views.front()->SendViewMessage(WM_COMMAND, kCollectOptionsCommand, 0);

@@ -8,6 +8,10 @@
 
 class CDataContainer;
 class CEntity;
+class CObList;
+template <class BASE_CLASS, class TYPE>
+class CTypedPtrList;
+using CEntityList = CTypedPtrList<CObList, CEntity*>;
 
 // The view's grid and origin, as a page or a symbol block keeps them.
 struct KvViewGridState {
@@ -38,6 +42,9 @@ public:
     virtual void RedrawViewArea(const CDoubleRect& area) = 0;
     // Marks the screen rectangle of a page rectangle for the next paint.
     virtual void InvalidateViewArea(const CDoubleRect& area) = 0;
+    // Marks for the next paint the one rectangle that holds all the
+    // entities put on the screen (a text's glyphs and grips included).
+    virtual void InvalidateViewEntities(const CEntityList& entities);
     // Writes the view's caption afresh (page name, modified mark).
     virtual void RefreshViewCaption() = 0;
     // The view's window procedure, reached at once.
@@ -52,6 +59,9 @@ public:
     virtual BOOL GetViewGridState(KvViewGridState&) const { return FALSE; }
     // Compares the page with its original drawing: nonzero when they differ.
     virtual int UpdateCircuitCompare() { return 0; }
+    // Compares the page with its original drawing again and frames its
+    // circuit blocks anew (after an undo or redo step of the page).
+    virtual void DrawCircuitComparePage() {}
     // A symbol view checks its symbol before it is saved; FALSE refuses.
     virtual BOOL CheckSymbolBeforeSave() { return TRUE; }
     // The number the symbol shows in the view, and the one it was loaded

@@ -16,6 +16,11 @@ bool ListHasEntities(const CEntityList* list)
     return list && !list->IsEmpty();
 }
 
+bool SameFrame(const KvCompareMark& a, const KvCompareMark& b)
+{
+    return a.from == b.from && a.to == b.to && a.widthExtension == b.widthExtension && a.height == b.height;
+}
+
 }  // namespace
 
 CCircuitCompareDisplay::CCircuitCompareDisplay(EngineFactory factory) : m_factory(std::move(factory)) {}
@@ -32,6 +37,7 @@ void CCircuitCompareDisplay::Create(const KvComparePage& page, ZbnHeaderED& head
     m_pEngine.reset();
     m_bMessagePending = FALSE;
     m_bChangeTold = FALSE;
+    m_framed.clear();
     if (!m_factory || !page.record)
         return;
     m_pEngine = m_factory(page.record->rowCount, page.record->columnCount, header, plcFolder + L"\\");
@@ -95,6 +101,18 @@ std::vector<KvCompareMark> CCircuitCompareDisplay::DrawCircuitCompare(const KvCo
     if (after && !before.empty())
         marks = CompareMarks(before.data(), after, static_cast<int>(before.size()), *page.record);
     m_pEngine->DeleteList(0);
+    std::vector<KvCompareMark> framed;
+    for (const KvCompareMark& m : marks)
+        if (m.mode == 0)
+            framed.push_back(m);
+    for (KvCompareMark gone : m_framed) {
+        const auto still = [&](const KvCompareMark& m) { return SameFrame(m, gone); };
+        if (std::none_of(framed.begin(), framed.end(), still)) {
+            gone.mode = 10;
+            marks.push_back(gone);
+        }
+    }
+    m_framed = std::move(framed);
     return marks;
 }
 

@@ -83,7 +83,9 @@ public:
     // Compares list (the page's entities as painted) with the reference and
     // gives the frames to draw and erase; nothing with the display switched
     // off, without a comparison or reference, or when rows or lines changed
-    // (then the message waits for ShowPendingMessage).
+    // (then the message waits for ShowPendingMessage). A frame the last
+    // comparison drew that this one does not draw is erased, so that a block
+    // an undo or redo made like its reference again loses its frame.
     std::vector<KvCompareMark> DrawCircuitCompare(const KvComparePage& page, CEntityList* list);
     // 1 when the page's circuit differs from the reference; ignores the
     // display switch and draws nothing.
@@ -111,4 +113,6 @@ private:
     std::unique_ptr<CCircuitCompareEngine> m_pEngine;
     BOOL m_bMessagePending = FALSE;
     BOOL m_bChangeTold = FALSE;
+    // The frames the last comparison drew.
+    std::vector<KvCompareMark> m_framed;
 };

@@ -147,8 +147,9 @@ void CEntityRenderer::DrawReferenceArea(CDC* dc, CRefArea* area, int erase)
             const double x = x1 + w * (i + 0.5);
             if (columnSides == 0 || columnSides == 2)
                 label(s, x, top + kRefLabelGap, 0, 2);
+            // Under the bottom edge the label hangs from the edge itself.
             if (columnSides == 1 || columnSides == 2)
-                label(s, x, y1 - kRefLabelGap, 0, 0);
+                label(s, x, y1, 0, 0);
         }
     }
     const int rowSides = area->rowLabelPlace;

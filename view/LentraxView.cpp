@@ -42,6 +42,7 @@
 // command groups, imports, create table, format print
 #include "view/ViewCommandGroups.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CLentraxView, CScrollView)
@@ -987,13 +988,8 @@ void CLentraxView::SetViewPageNo(int newNumber)
     m_nPage = newNumber;
 }
 
-void CLentraxView::DrawViewEntity(CEntity* entity, int mode)
+CDoubleRect CLentraxView::ShownArea(CEntity* entity)
 {
-    // The page's paint draws it; until entities are drawn on their own the
-    // area is repainted: all that the entity put on the screen, its grips
-    // and a text's glyphs included.
-    if (entity == nullptr || GetSafeHwnd() == nullptr)
-        return;
     CDoubleRect area = entity->GetArea();
     area.NormalizeRect();
     if (entity->m_nType == ENTITY_TEXT) {
@@ -1002,12 +998,47 @@ void CLentraxView::DrawViewEntity(CEntity* entity, int mode)
         const double reach = 0.5 * static_cast<CText*>(entity)->m_dHeight;
         area.InflateRect(reach, reach);
     }
+    return area;
+}
+
+void CLentraxView::DrawViewEntity(CEntity* entity, int mode)
+{
+    // The page's paint draws it; until entities are drawn on their own the
+    // area is repainted: all that the entity put on the screen, its grips
+    // and a text's glyphs included.
+    if (entity == nullptr || GetSafeHwnd() == nullptr)
+        return;
     // A grip square reaches 5 pixels past its point.
-    InvalidateViewArea(area, kGripReach + 1);
+    InvalidateViewArea(ShownArea(entity), kGripReach + 1);
     // An erased symbol takes along the gaps it cut in the wires through its
     // connection points.
     if (mode == 10 && entity->m_nType == ENTITY_SYMBOL)
         InvalidateRenderConnectCrosses(&static_cast<CSymbol*>(entity)->m_ConnectList);
+}
+
+void CLentraxView::InvalidateViewEntities(const CEntityList& entities)
+{
+    if (GetSafeHwnd() == nullptr || entities.IsEmpty())
+        return;
+    CDoubleRect all;
+    bool first = true;
+    for (POSITION pos = entities.GetHeadPosition(); pos;) {
+        CEntity* e = entities.GetNext(pos);
+        if (e == nullptr)
+            continue;
+        const CDoubleRect r = ShownArea(e);
+        if (first) {
+            all = r;
+            first = false;
+            continue;
+        }
+        all.x1 = std::min(all.x1, r.x1);
+        all.y1 = std::min(all.y1, r.y1);
+        all.x2 = std::max(all.x2, r.x2);
+        all.y2 = std::max(all.y2, r.y2);
+    }
+    if (!first)
+        InvalidateViewArea(all, kGripReach + 1);
 }
 
 void CLentraxView::RedrawViewArea(const CDoubleRect& area)

@@ -185,12 +185,15 @@ public:
     void SetViewPageData(CDataContainer* page) override { m_pPage = page; }
     void SetViewFormatData(CDataContainer* format) override { m_pFormat = format; }
     void DrawViewEntity(CEntity* entity, int mode) override;
+    void InvalidateViewEntities(const CEntityList& entities) override;
     void RedrawViewArea(const CDoubleRect& area) override;
     void InvalidateViewArea(const CDoubleRect& area) override;
     // The area grown by margin pixels on each side.
     void InvalidateViewArea(const CDoubleRect& area, int margin);
     // How far a grip square reaches past its point, pixels.
     static constexpr int kGripReach = 5;
+    // The page rectangle an entity covers on the screen, without its grips.
+    static CDoubleRect ShownArea(CEntity* entity);
     void RefreshViewCaption() override { UpdateCaption(); }
     LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -245,8 +248,8 @@ public:
     void DrawAreaFrame();
     void CreateCircuitComparison();
     void DrawCircuitCompare(CDC* pDC, CEntityList* list);
-    void DrawCircuitComparePage();
-    int UpdateCircuitCompare();
+    void DrawCircuitComparePage() override;
+    int UpdateCircuitCompare() override;
     KvComparePage ComparePage() const;
     // The renderer's questions to the command manager and the document.
     static void InstallPaintHooks();

@@ -14,6 +14,7 @@
 #include "platform/afx/DockBar.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/core/system/AppProfile.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -371,4 +373,91 @@ TEST_P(AppRoadSession, AFrameLeftMaximisedStartsMaximised)
     ASSERT_TRUE(frame->GetWindowPlacement(&placement));
     EXPECT_EQ(CRect(placement.rcNormalPosition), normal);
     Shutdown(app);
+}
+
+namespace {
+
+// Where each shown bar of the frame stands: its dock side and its window
+// rectangle in the frame's client coordinates.
+struct SessionBarPlace {
+    UINT id = 0;
+    UINT side = 0;
+    CRect rect;
+    bool operator==(const SessionBarPlace& o) const { return id == o.id && side == o.side && rect == o.rect; }
+};
+
+std::vector<SessionBarPlace> SessionBarPlaces(CMainFrame* frame)
+{
+    std::vector<SessionBarPlace> places;
+    for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* bar = static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos));
+        if (bar->GetSafeHwnd() == nullptr || bar->IsDockBar() || !bar->IsWindowVisible() || bar->IsFloating() ||
+            bar->m_pDockBar == nullptr)
+            continue;
+        SessionBarPlace p;
+        p.id = static_cast<UINT>(bar->GetDlgCtrlID());
+        p.side = static_cast<UINT>(bar->m_pDockBar->GetDlgCtrlID());
+        bar->GetWindowRect(&p.rect);
+        frame->ScreenToClient(&p.rect);
+        places.push_back(p);
+    }
+    std::sort(places.begin(), places.end(), [](const SessionBarPlace& a, const SessionBarPlace& b) { return a.id < b.id; });
+    return places;
+}
+
+std::string SessionBarText(const std::vector<SessionBarPlace>& places)
+{
+    std::string out;
+    for (const SessionBarPlace& p : places) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%u on %u at %d,%d-%d,%d\n", p.id, p.side, p.rect.left, p.rect.top,
+                      p.rect.right, p.rect.bottom);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The docked bars come back as the last run left them: in their rows, in
+// their order, where they stood. The user shows the layer and command bars
+// through the View menu and drags the page bar up beside the main bar; two
+// more starts in the same registry take the bars from the saved state.
+TEST_P(AppRoadSession, TheDockedBarsComeBackInTheirRowsAndOrder)
+{
+    constexpr UINT kLayerBar = 33071, kCommandBar = 33070;
+    std::vector<std::vector<SessionBarPlace>> runs;
+    for (int run = 0; run < 3; ++run) {
+        CLentraxApp app;
+        app.m_lpCmdLine = wcsdup(L"");
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(CRect(0, 0, 1200, 900));
+        CScriptedUser::Pump();
+        if (run == 0) {
+            for (UINT bar : {kLayerBar, kCommandBar})
+                ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), bar));
+            CControlBar* page = frame->GetControlBar(kPageBar);
+            CControlBar* main = frame->GetControlBar(kMainBar);
+            ASSERT_TRUE(page != nullptr && main != nullptr);
+            CRect beside;
+            main->GetWindowRect(&beside);
+            beside.OffsetRect(beside.Width() + 1, 0);
+            frame->DockControlBar(page, AFX_IDW_DOCKBAR_TOP, &beside);
+            CScriptedUser::Pump();
+        }
+        runs.push_back(SessionBarPlaces(frame));
+        frame->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        app.ExitInstance();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    const auto shown = [&](UINT id) {
+        return std::any_of(runs[0].begin(), runs[0].end(), [id](const SessionBarPlace& p) { return p.id == id; });
+    };
+    ASSERT_TRUE(shown(kLayerBar) && shown(kCommandBar) && shown(kPageBar));
+    EXPECT_EQ(SessionBarText(runs[1]), SessionBarText(runs[0]));
+    EXPECT_EQ(SessionBarText(runs[2]), SessionBarText(runs[0]));
 }

@@ -9,7 +9,8 @@
 // names cross-reference and the format's coil table lists them, the circuit
 // check finds a contact without its coil, wire-number marks placed with the
 // count-up on show their numbers, the title block shows the drawing's values
-// and File > Print's PDF holds the texts.
+// the frame's column numbers and row letters are drawn once, by the format's
+// reference area, and File > Print's PDF holds the texts.
 
 #include "app/MainFrame.h"
 #include "app/FrameMessages.h"
@@ -19,6 +20,7 @@
 #include "common/AutoAttributes.h"
 #include "devices/AutoCountupDialog.h"
 #include "outside/entcore/SymAttText.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "app/tests/RoadCoilRows.h"
 #include "app/tests/RoadSymbolPlacing.h"
@@ -489,6 +491,49 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_EQ(name, L"Starter Panel");
     EXPECT_EQ(total, L"1");
     KvRoadScreenshot(view, "road-starter-view.ppm");
+    // The frame's column numbers and row letters are the reference area's
+    // alone, in its face: without the format's own entities the label cells
+    // show the same pixels, and they hold ink.
+    EXPECT_TRUE(view->m_pFormat->m_RefArea.labelFace == L"MS Gothic")
+        << CStringA(view->m_pFormat->m_RefArea.labelFace).GetString();
+    {
+        CDoublePoint a(80, 2450), b(900, 2970);
+        view->SendMessage(VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        CScriptedUser::Pump();
+        KvRoadScreenshot(view, "road-starter-labels.ppm");
+        // Column 1 above the frame, row A left of it, between the format's
+        // own frame lines.
+        const CDoublePoint cells[][2] = {{{160, 2828}, {465, 2882}}, {{88, 2500}, {142, 2800}}};
+        const auto shown = [&] {
+            std::vector<COLORREF> pixels;
+            CClientDC dc(view);
+            for (const auto& cell : cells) {
+                const CPoint p = view->ScrolledToClient(view->WorldToDevice(cell[0]));
+                const CPoint q = view->ScrolledToClient(view->WorldToDevice(cell[1]));
+                for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
+                    for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x)
+                        pixels.push_back(dc.GetPixel(x, y));
+            }
+            return pixels;
+        };
+        const std::vector<COLORREF> withFormat = shown();
+        CEntityList* own = view->m_pFormat->m_pList;
+        CEntityList none;
+        view->m_pFormat->m_pList = &none;
+        view->Invalidate();
+        view->UpdateWindow();
+        const std::vector<COLORREF> areaOnly = shown();
+        view->m_pFormat->m_pList = own;
+        view->Invalidate();
+        view->UpdateWindow();
+        ASSERT_EQ(withFormat.size(), areaOnly.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < withFormat.size(); ++i)
+            differ += withFormat[i] != areaOnly[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << "the format draws labels of its own over the area's";
+        for (const auto& cell : cells)
+            EXPECT_GT(KvRoadInkInBox(view, cell[0], cell[1]), 0) << "a label at " << cell[0].x << ", " << cell[0].y;
+    }
 
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no pdftotext to read the print";
@@ -525,18 +570,24 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     const std::string boxFile = dir.Native("first-boxes.txt");
     ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + boxFile + "'").c_str()), 0);
     std::ifstream boxes(boxFile, std::ios::binary);
-    std::map<std::string, int> fullWords;
+    std::map<std::string, int> fullWords, allWords;
     for (std::string line; std::getline(boxes, line);) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         char word[64] = {};
         if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%63[^<]", &x0, &y0,
-                        &x1, &y1, word) == 5 &&
-            x1 - x0 >= 0.25 * (y1 - y0) * static_cast<double>(std::strlen(word)))
+                        &x1, &y1, word) != 5)
+            continue;
+        ++allWords[word];
+        if (x1 - x0 >= 0.25 * (y1 - y0) * static_cast<double>(std::strlen(word)))
             ++fullWords[word];
     }
     // The coil's and contacts' names, the coil's comment, the wire numbers.
     for (const char* text : {"KM1", "Pump", "100", "101"})
         EXPECT_GT(fullWords[text], 0) << text;
+    // The row letters print once on either side, the column numbers once
+    // above and once below the frame (1 is the page number too).
+    for (const char* label : {"A", "D", "H", "2", "7", "12"})
+        EXPECT_EQ(allWords[label], 2) << label;
 
     // A cover format and a contents format chosen in the details: the cover
     // sheet comes first, its title block with the drawing's values, then the

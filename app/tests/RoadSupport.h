@@ -218,7 +218,7 @@ inline CSymbol* KvRoadSymbol(CDoublePoint at, std::initializer_list<std::pair<co
 
 // Appends the entities (the page takes them) to a page of the drawing file
 // and makes it a circuit page; `editRecord` may change the page record too.
-inline void KvRoadAddToPage(const CString& path, short page, std::initializer_list<CEntity*> entities,
+inline void KvRoadAddToPage(const CString& path, short page, const std::vector<CEntity*>& entities,
                             const std::function<void(CPageInfo&)>& editRecord = {})
 {
     CEntityList list;
@@ -240,6 +240,12 @@ inline void KvRoadAddToPage(const CString& path, short page, std::initializer_li
     }
     while (!list.IsEmpty())
         delete list.RemoveHead();
+}
+
+inline void KvRoadAddToPage(const CString& path, short page, std::initializer_list<CEntity*> entities,
+                            const std::function<void(CPageInfo&)>& editRecord = {})
+{
+    KvRoadAddToPage(path, page, std::vector<CEntity*>(entities), editRecord);
 }
 
 inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)

@@ -1,8 +1,9 @@
 // What the drawing view shows after an edit, against a full repaint of the
 // same page, through the started program: a symbol a drawing carries is
 // drawn from its own copy; an erased symbol takes its connection gaps along;
-// grips go with Escape and erased texts go whole; a dragged selection is
-// drawn, every kind of it, while the button is held.
+// grips go with Escape and erased texts go whole, also after an undo or a
+// redo and past the paper's edge; a dragged selection is drawn, every kind
+// of it, while the button is held.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
@@ -19,6 +20,7 @@
 #include "outside/entcore/PlLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
@@ -33,6 +35,8 @@
 #include <thread>
 
 namespace {
+
+constexpr UINT kSelectAllData = 33378;  // Edit > Select All Data
 
 // A symbol number no library holds: only its own copy can draw it.
 constexpr WORD kCarriedNumber = 77;
@@ -410,4 +414,130 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         Settle();
         StopProgram();
     }
+}
+
+// A text that runs off the paper onto the grey surround, alone or among
+// more entities than are erased one by one: after Delete, after Ctrl+Z and
+// after Ctrl+Y the paper and the surround show what a full repaint shows.
+TEST_P(AppRoadViewRepaint, DeleteUndoAndRedoLeaveNothingOnThePaperOrItsSurround)
+{
+    const struct {
+        const char* what;
+        int strokes;  // short lines besides the text
+    } cases[] = {{"the text alone, picked", 0}, {"among 220 lines, all selected", 220}};
+    for (const auto& kase : cases) {
+        SCOPED_TRACE(kase.what);
+        const CString path = KvMakeThreePageRoadDrawing(dir, kase.strokes ? "edge-many.pdn" : "edge.pdn");
+        KvRoadAddToPage(path, 1, {Text(L"Erase across the paper's edge", CDoublePoint(1700, 1500), 0.0)});
+        std::vector<CEntity*> strokes;
+        for (int i = 0; i < kase.strokes; ++i) {
+            strokes.push_back(new CMovePen(CDoublePoint(1000 + 5 * i, 500)));
+            strokes.push_back(new CLine(CDoublePoint(1000 + 5 * i, 520)));
+        }
+        KvRoadAddToPage(path, 1, strokes);
+        ASSERT_TRUE(Open(path));
+        CDataContainer* page = view->GetDocument()->GetPageData(1);
+        ASSERT_NE(page, nullptr);
+        const int before = static_cast<int>(page->m_pList->GetCount());
+        // Past the paper's right edge (2100) the text stands on the surround.
+        const CDoublePoint low(900, 400), high(3200, 2000);
+        const COLORREF grey = KvRoadColourAt(view, CDoublePoint(2500, 1300));
+        const auto onSurround = [&] {
+            const std::vector<COLORREF> pixels = Shown(CDoublePoint(2150, 1440), CDoublePoint(3200, 1560));
+            return std::count_if(pixels.begin(), pixels.end(), [&](COLORREF c) { return c != grey; });
+        };
+        ASSERT_GT(onSurround(), 0) << "the text does not reach past the paper";
+        if (kase.strokes == 0)
+            Click(CDoublePoint(1760, 1500));
+        else
+            ASSERT_TRUE(KvScriptedMenuChoose(program->m_pMainWnd->GetSafeHwnd(), kSelectAllData));
+        Settle();
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        const int gone = kase.strokes ? before - 1 - 2 * kase.strokes : before - 1;
+        // The pointer rests in a corner, away from the compared box.
+        CScriptedMouse(view).Move(Client(CDoublePoint(250, 2850)));
+        const auto control = [this](UINT key) {
+            KvUserSetKeyDown(VK_CONTROL, TRUE);
+            KvUserKey(view->GetSafeHwnd(), key);
+            KvUserSetKeyDown(VK_CONTROL, FALSE);
+            Settle();
+        };
+        KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+        Settle();
+        ASSERT_LE(static_cast<int>(page->m_pList->GetCount()), gone);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Delete";
+        control('Z');
+        // Back, with the pens that start the lines a deletion cut from their chains.
+        ASSERT_GE(static_cast<int>(page->m_pList->GetCount()), before);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Z";
+        control('Y');
+        ASSERT_LE(static_cast<int>(page->m_pList->GetCount()), gone);
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Y";
+        EXPECT_EQ(onSurround(), 0);
+        StopProgram();
+    }
+}
+
+// A ladder page with its original drawing (each entity's copy marked as the
+// original): deleting a contact frames its rung in the comparison colour;
+// Ctrl+Z takes the frame away and Ctrl+Y brings it back, each time what a
+// full repaint shows.
+TEST_P(AppRoadViewRepaint, ComparisonFramesFollowUndoAndRedo)
+{
+    // The symbol-match table the comparison reads from the PLC folder.
+    std::filesystem::create_directories(home.Native("PLC"));
+    std::ofstream(home.Native("PLC/SymMatch.txt")).close();
+    const CString path = KvMakeThreePageRoadDrawing(dir, "compare.pdn");
+    // Grid from (100, 2770): row r's line at y = 2770 - 100 r, column c from
+    // x = 100 + 100 c; rungs on rows 2 and 5 with a contact each.
+    const auto lineY = [](int row) { return 2770.0 - 100.0 * row; };
+    std::vector<CEntity*> circuit;
+    for (const int row : {2, 5}) {
+        circuit.push_back(Wire(CDoublePoint(100, lineY(row)), CDoublePoint(1100, lineY(row))));
+        circuit.push_back(CarriedSymbol(CDoublePoint(450, lineY(row))));
+    }
+    const size_t current = circuit.size();
+    for (size_t i = 0; i < current; ++i) {
+        CEntity* original = circuit[i]->Duplicate();
+        original->m_bOriginal = 1;
+        circuit.push_back(original);
+    }
+    KvRoadAddToPage(path, 1, circuit, [](CPageInfo& info) {
+        info.gridOriginX = 100;
+        info.gridOriginY = 200;
+        info.rowCount = 20;
+        info.columnCount = 10;
+        info.rowPitch = 100;
+        info.columnPitch = 100;
+    });
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(view->m_pCircuitComp, nullptr) << "no comparison with the original drawing";
+    const COLORREF frame = RGB(255, 0, 0);
+    const CDoublePoint low(50, 2100), high(1250, 2700);
+    const auto framePixels = [&] {
+        const std::vector<COLORREF> pixels = Shown(low, high);
+        return std::count(pixels.begin(), pixels.end(), frame);
+    };
+    ASSERT_EQ(framePixels(), 0) << "the page starts as its original";
+
+    Click(CDoublePoint(450, lineY(2) + 50));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    CScriptedMouse(view).Move(Client(CDoublePoint(1800, 300)));
+    KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+    Settle();
+    view->Invalidate();
+    view->UpdateWindow();
+    ASSERT_GT(framePixels(), 0) << "the changed rung is not framed";
+    const auto control = [this](UINT key) {
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(view->GetSafeHwnd(), key);
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+        Settle();
+    };
+    control('Z');
+    EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Z";
+    EXPECT_EQ(framePixels(), 0) << "the rung is its original again";
+    control('Y');
+    EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Y";
+    EXPECT_GT(framePixels(), 0);
 }

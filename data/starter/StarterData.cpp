@@ -18,6 +18,7 @@
 #include "platform/core/ObList.h"
 #include "outside/streamer/RefArea.h"
 #include "platform/core/CodePage.h"
+#include "platform/gdi/GdiTypes.h"
 #include "symbols/SymbolBarModel.h"
 
 #include <algorithm>
@@ -153,6 +154,11 @@ bool Parse(const fs::path& path, Source& s)
             s.area.rowCount = rows;
             s.area.columnLabelKind = 0;
             s.area.rowLabelKind = 1;
+            // The area draws the labels and ticks on all four sides, in the
+            // face of the format's other texts; the format draws none itself.
+            s.area.columnLabelPlace = s.area.rowLabelPlace = 2;
+            s.area.labelFace = L"MS Gothic";
+            s.area.labelCharSet = SHIFTJIS_CHARSET;
             s.area.frameShown = 1;
             s.hasArea = true;
         } else if (word == "coiltable") {

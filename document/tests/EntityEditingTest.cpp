@@ -296,6 +296,14 @@ TEST(EntityEditing, ManyEntitiesRepaintOneWidenedArea)
     EXPECT_LE(view.m_Areas[0].x1, -50.0);
     EXPECT_GE(view.m_Areas[0].x2, 150.0);
     EXPECT_GE(view.m_Areas[0].y2, 90.0);
+    // Redoing the removal marks their area for the paint after the step: a
+    // paint before it would draw them all again.
+    ASSERT_TRUE(f.doc.UndoPage(1));
+    view.m_Invalid.clear();
+    ASSERT_TRUE(f.doc.RedoPage(1));
+    EXPECT_EQ(view.m_Areas.size(), 1u);
+    ASSERT_EQ(view.m_Invalid.size(), 1u);
+    EXPECT_GE(view.m_Invalid[0].x2, 100.0);
     f.doc.RemoveView(&view);
 }
 

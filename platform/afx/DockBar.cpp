@@ -68,6 +68,27 @@ BOOL CDockBar::RemoveControlBar(CControlBar* bar)
     return TRUE;
 }
 
+void CDockBar::SetRows(const std::vector<CControlBar*>& rows)
+{
+    std::vector<CControlBar*> order;
+    auto add = [&order](CControlBar* b) {
+        // No empty rows: a break only after a bar, and never two.
+        if (b == nullptr && (order.empty() || order.back() == nullptr))
+            return;
+        order.push_back(b);
+    };
+    for (CControlBar* b : rows)
+        if (b == nullptr || Contains(b))
+            add(b);
+    add(nullptr);
+    for (CControlBar* b : m_arrBars)
+        if (b == nullptr || std::find(rows.begin(), rows.end(), b) == rows.end())
+            add(b);
+    while (!order.empty() && order.back() == nullptr)
+        order.pop_back();
+    m_arrBars = std::move(order);
+}
+
 void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
 {
     RemoveControlBar(bar);

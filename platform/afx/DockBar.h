@@ -23,6 +23,9 @@ public:
     void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
     // Takes the bar out; TRUE when it was here.
     BOOL RemoveControlBar(CControlBar* pBar);
+    // Orders bars that are here into rows as given (nullptr ends a row);
+    // bars here that the list leaves out follow on rows of their own.
+    void SetRows(const std::vector<CControlBar*>& rows);
     BOOL Contains(const CControlBar* pBar) const;
     int GetDockedVisibleCount() const;
 

@@ -367,35 +367,24 @@ void CFrameWnd::LoadBarState(LPCTSTR profile)
         }
         return ids;
     };
-    // Sides first: their bars in saved order, rows as saved.
+    // Sides first: their bars in saved order, rows as saved. Each bar is
+    // brought to its side, then the side takes the saved rows as they are:
+    // placing them one by one beside the others would go by where the bars
+    // stand now, before the layout, and shuffle rows and order.
     for (const Entry& e : entries) {
         CDockBar* dock = AlignOf(e.id) != 0 ? GetDockBar(e.id) : nullptr;
         if (dock == nullptr)
             continue;
-        bool newRow = true;
+        std::vector<CControlBar*> rows;
         for (UINT id : barsOf(e)) {
-            if (id == 0) {
-                newRow = true;
+            CControlBar* bar = id != 0 ? GetControlBar(id) : nullptr;
+            if (id != 0 && bar == nullptr)
                 continue;
-            }
-            CControlBar* bar = GetControlBar(id);
-            if (bar == nullptr)
-                continue;
-            if (newRow) {
+            if (bar != nullptr && bar->m_pDockBar != dock)
                 DockControlBar(bar, dock, nullptr);
-            } else {
-                // Beside the bar before it on the same row.
-                CRect rc(0, 0, 0, 0);
-                for (auto it = dock->m_arrBars.rbegin(); it != dock->m_arrBars.rend(); ++it)
-                    if (*it != nullptr && *it != bar) {
-                        (*it)->GetWindowRect(&rc);
-                        rc.OffsetRect(rc.Width() + 1, 0);
-                        break;
-                    }
-                DockControlBar(bar, dock, &rc);
-            }
-            newRow = false;
+            rows.push_back(bar);
         }
+        dock->SetRows(rows);
     }
     for (const Entry& e : entries) {
         if (e.id != AFX_IDW_DOCKBAR_FLOAT)

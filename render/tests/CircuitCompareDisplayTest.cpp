@@ -209,6 +209,31 @@ TEST_F(CircuitCompareDisplay, APaintComparesCopiesAllTwiceNBlocksAndFramesThem)
     EXPECT_EQ(JoinedCalls(s.calls), "edit;block cur;compare 3;delete 0;");
 }
 
+// A frame one comparison drew and the next does not (an undo made its
+// block like the reference again) is erased; one still drawn is not.
+TEST_F(CircuitCompareDisplay, AFrameTheNextComparisonNoLongerDrawsIsErased)
+{
+    CompareFixturePage f;
+    ScriptedDisplay s;
+    s.display.Create(f.Page(), f.header, L"/plc");
+    s.engine->blocks = {Block(1, 1, 2, 2), Block(5, 1, 6, 2)};
+    const auto first = s.display.DrawCircuitCompare(f.Page(), &f.entities);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].mode + first[1].mode, 0);
+    s.engine->blocks = {CBlockDiff(), Block(5, 1, 6, 2)};
+    const auto second = s.display.DrawCircuitCompare(f.Page(), &f.entities);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].mode, 0);
+    EXPECT_EQ(second[1].mode, 10);
+    EXPECT_TRUE(second[1].from == first[0].from && second[1].to == first[0].to);
+    s.engine->blocks.clear();
+    const auto third = s.display.DrawCircuitCompare(f.Page(), &f.entities);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].mode, 10);
+    EXPECT_TRUE(third[0].from == first[1].from);
+    EXPECT_TRUE(s.display.DrawCircuitCompare(f.Page(), &f.entities).empty());
+}
+
 TEST_F(CircuitCompareDisplay, TheDisplaySwitchHidesFramesButDifferencesAreStillReported)
 {
     CompareFixturePage f;

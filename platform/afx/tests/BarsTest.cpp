@@ -606,6 +606,47 @@ TEST(BarState, SavedUnderBarsLayoutAndReadBackAfterARestart)
     EXPECT_EQ(RectIn(size.get(), size->GetParent()).Height(), 150);
 }
 
+// The rows of a side come back as saved, whatever rows the bars were made
+// in: here the saved top side holds C alone above A and B side by side,
+// while the new frame docks A, B and C a row each.
+TEST(BarState, RowsAndOrderComeBackWhateverRowsTheBarsWereMadeIn)
+{
+    BarSession t;
+    auto a = MakeBar(t.frame, kBarA);
+    auto b = MakeBar(t.frame, kBarB);
+    auto c = MakeBar(t.frame, kBarC);
+    for (CToolBar* bar : {c.get(), a.get()})
+        t.frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    CRect beside;
+    a->GetWindowRect(&beside);
+    beside.OffsetRect(beside.Width() + 1, 0);
+    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, &beside);
+    CDockBar* top = t.frame->GetDockBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    const std::vector<CControlBar*> saved = {c.get(), nullptr, a.get(), b.get()};
+    ASSERT_EQ(top->m_arrBars, saved);
+    const CRect aAt = RectIn(a.get(), t.frame), bAt = RectIn(b.get(), t.frame), cAt = RectIn(c.get(), t.frame);
+    t.frame->SaveSizeBarState(L"BarsLayout");
+
+    a.reset();
+    b.reset();
+    c.reset();
+    t.Close();
+    t.Open();
+    a = MakeBar(t.frame, kBarA);
+    b = MakeBar(t.frame, kBarB);
+    c = MakeBar(t.frame, kBarC);
+    for (CToolBar* bar : {a.get(), b.get(), c.get()})
+        t.frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    t.frame->LoadSizeBarState(L"BarsLayout");
+    top = t.frame->GetDockBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->m_arrBars, (std::vector<CControlBar*>{c.get(), nullptr, a.get(), b.get()}));
+    EXPECT_EQ(RectIn(a.get(), t.frame), aAt);
+    EXPECT_EQ(RectIn(b.get(), t.frame), bAt);
+    EXPECT_EQ(RectIn(c.get(), t.frame), cAt);
+}
+
 TEST(SizeBar, DocksWithItsSizeHearsItAndTogglesDocking)
 {
     BarSession t;

@@ -1,0 +1,10 @@
+#include "document/PageView.h"
+
+#include "document/EntityListFunctions.h"
+#include "outside/entcore/Entity.h"
+
+void CPageView::InvalidateViewEntities(const CEntityList& entities)
+{
+    if (!entities.IsEmpty())
+        InvalidateViewArea(EntityListExtent(entities));
+}
