@@ -8,7 +8,7 @@
 // Attribute Input, which shows all its controls, and Ctrl+Enter) with their
 // names cross-reference and the format's coil table lists them, the circuit
 // check finds a contact without its coil, wire-number marks placed with the
-// count-up on show their numbers, the title block shows the drawing's values
+// count-up on show their numbers, the title block shows the drawing's values,
 // the frame's column numbers and row letters are drawn once, by the format's
 // reference area, and File > Print's PDF holds the texts.
 
