@@ -11,6 +11,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MemPageInfo.h"
 #include "files/DocumentHeaderServices.h"
+#include "files/SideFiles.h"
 #include "formats/PageRefArea.h"
 #include "view/LentraxView.h"
 #include "view/ViewState.h"
@@ -71,10 +72,25 @@ bool CLentraxAppShell::FindCachedFormat(const CString& format, KvCachedFormat& e
 }
 
 // The page's own format in a drawing that carries its formats, else the
-// cached format of its name (formats/).
-bool CLentraxAppShell::GetPageRefArea(const CPageInfo& page, CRefArea& area) const
+// cached format of its name (formats/). A drawing being opened is not the
+// active one yet, so the page's drawing is asked, not the active view's.
+bool CLentraxAppShell::GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const
 {
-    return KvFindPageRefArea(page, ActiveDrawingDocument(), area);
+    const auto* doc = drawing != nullptr ? dynamic_cast<const CLentraxDoc*>(drawing) : ActiveDrawingDocument();
+    CSymbolCache* cache = m_app.FindSymbolCache();
+    const auto formats = [doc, cache](const CString& name) -> const CDataContainer* {
+        if (cache == nullptr)
+            return nullptr;
+        // A clip file's formats are searched in the clip file by name.
+        const CString source = doc != nullptr && doc->m_bClipFile == 0
+                                   ? cache->GetFormatFilePathForDrawing(name, DrawingPathOf(*doc))
+                                   : name;
+        KvCacheEntry format = cache->FindCachedFormat(source);
+        if (!format && cache->LoadFormat(source))
+            format = cache->FindCachedFormat(source);
+        return format.get();
+    };
+    return KvFindPageRefArea(page, doc, formats, area);
 }
 
 bool CLentraxAppShell::LoadFormat(const CString& path) { return m_app.SymbolCache().LoadFormat(path) != 0; }

@@ -20,7 +20,9 @@ public:
     bool FindShortcut(UINT commandId, KvShortcutKey& key) const override;
     CString GetSymbolFilePath(const CString& libraryName) const override;
     bool FindCachedFormat(const CString& format, KvCachedFormat& entry) override;
-    bool GetPageRefArea(const CPageInfo& page, CRefArea& area) const override;
+    // The page's drawing, or the active one when none is given; a bare
+    // format name is looked for in the drawing's own family of formats.
+    bool GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const override;
     bool LoadFormat(const CString& path) override;
     // The active view's drawing: its PLC type, and its own drawing fonts
     // when it is a version-7.0 drawing or carries fonts of its own.

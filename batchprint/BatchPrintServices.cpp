@@ -5,6 +5,7 @@
 #include "circuit/CrossReferenceModel.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
+#include "formats/PageRefArea.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "settings/ProgramSettings.h"
@@ -155,6 +156,20 @@ BOOL CBatchTextSource::GetIoReferenceKey(CSymbol& symbol, CString& code, CString
 const CMapStringToOb* CBatchTextSource::GetOptionMap()
 {
     return m_pDocument != nullptr ? m_pDocument->m_pOptionMap : nullptr;
+}
+
+CBatchAppShell::CBatchAppShell(CBatchSymbolLoader& loader) : m_loader(loader) {}
+
+bool CBatchAppShell::GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const
+{
+    CBatchSymbolLoader& loader = m_loader;
+    const auto formats = [&loader](const CString& name) -> const CDataContainer* {
+        KvCacheEntry format = loader.FindCachedFormat(name);
+        if (!format && loader.LoadFormat(name))
+            format = loader.FindCachedFormat(name);
+        return format.get();
+    };
+    return KvFindPageRefArea(page, dynamic_cast<const CLentraxDoc*>(drawing), formats, area);
 }
 
 CBatchRenderHooks::CBatchRenderHooks(CBatchSymbolLoader& loader) : m_symbols(loader), m_loader(loader)

@@ -6,6 +6,7 @@
 // run's values.
 
 #include "batchprint/BatchSymbolLoader.h"
+#include "common/AppShell.h"
 #include "formats/TitleKeywords.h"
 #include "render/DrawingTextSource.h"
 #include "symbols/SymbolCacheHooks.h"
@@ -49,6 +50,19 @@ public:
     using CSymbolCacheHooks::LoadSymbol;
     bool LoadSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
     CEntityList* FindSymbolDefinition(const CString& symbolFile, WORD number, CDoublePoint& origin) override;
+
+private:
+    CBatchSymbolLoader& m_loader;
+};
+
+// The batch printer's answers to the drawing code it shares with the main
+// program: a page's reference area comes from the drawing the page belongs
+// to, else from the format of its name in the run's format cache, so the
+// printed references and coil tables name the places the main program shows.
+class CBatchAppShell : public CAppShell {
+public:
+    explicit CBatchAppShell(CBatchSymbolLoader& loader);
+    bool GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const override;
 
 private:
     CBatchSymbolLoader& m_loader;

@@ -70,6 +70,7 @@ BOOL CBatchRun::Start(const CString& commandLine)
 {
     // No OLE and no C library locale here: texts are converted by the
     // platform layer itself.
+    KvSetAppShell(&m_shell);
     m_strProgramFolder = KvProgramFolder();
     m_strTempFolder = GetTempFolder();
     while (m_strTempFolder.GetLength() > 1 &&
@@ -361,6 +362,8 @@ void CBatchRun::Shutdown()
         DeleteObject(m_hBoldFont);
     m_hMemoryDC = nullptr;
     m_hBoldFont = nullptr;
+    if (&KvAppShell() == &m_shell)
+        KvSetAppShell(nullptr);
 }
 
 void CBatchRun::Abort()

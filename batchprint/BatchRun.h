@@ -10,6 +10,7 @@
 #include "batchprint/BatchCommandLine.h"
 #include "batchprint/BatchDrawingFile.h"
 #include "batchprint/BatchIniSettings.h"
+#include "batchprint/BatchPrintServices.h"
 #include "batchprint/BatchServices.h"
 #include "batchprint/BatchSymbolLoader.h"
 #include "batchprint/SymbolReadError.h"
@@ -138,6 +139,8 @@ public:
     CBatchDrawingCache m_drawingCache;
     CSymbolCache m_symbolCache;
     CBatchSymbolLoader m_loader;
+    // Installed while the run lives.
+    CBatchAppShell m_shell{m_loader};
     CBatchPageList m_pageList;
     // PRINTER.DAT of the program folder, or the default printer; the
     // application's printer while the run lives.

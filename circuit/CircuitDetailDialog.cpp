@@ -427,9 +427,12 @@ void CCircuitDetailDialog::LoadPages()
     a.m_nRowMethod = r.labelShown[1] == 0 ? kCircuitAddressNothing : (r.labelNumeric[1] != 0 ? 1 : 0);
     a.m_strLineStart = KvCircuitStartText(r.labelStart[0], r.labelNumeric[0]);
     a.m_strRowStart = KvCircuitStartText(r.labelStart[1], r.labelNumeric[1]);
-    a.m_nLineOffsetX = a.m_nRowOffsetX = static_cast<int>(r.m_dAddrOffsetX);
-    a.m_nLineOffsetY = a.m_nRowOffsetY = static_cast<int>(r.m_dAddrOffsetY);
-    a.m_bLineZeroOff = a.m_bRowZeroOff = r.m_nAddrZeroPad != 0 ? 1 : 0;
+    a.m_nLineOffsetX = r.m_nAddrOffsetX[0];
+    a.m_nLineOffsetY = r.m_nAddrOffsetY[0];
+    a.m_bLineZeroOff = r.m_bAddrZeros[0] != 0 ? 1 : 0;
+    a.m_nRowOffsetX = r.m_nAddrOffsetX[1];
+    a.m_nRowOffsetY = r.m_nAddrOffsetY[1];
+    a.m_bRowZeroOff = r.m_bAddrZeros[1] != 0 ? 1 : 0;
     a.m_bItalic = r.m_bAddrItalic != 0 ? 1 : 0;
     a.m_nSize = static_cast<UINT>(r.m_dAddrSize);
 
@@ -548,12 +551,12 @@ void CCircuitDetailDialog::StoreRecord()
         r.labelNumeric[axis] = methods[axis];
         r.labelStart[axis] = KvCircuitStartValue(*starts[axis], methods[axis]);
     }
-    // One offset pair and zero padding in the record: the shown line
-    // address's, else the row address's.
-    const bool lineShown = r.labelShown[0] != 0;
-    r.m_dAddrOffsetX = lineShown || r.labelShown[1] == 0 ? a.m_nLineOffsetX : a.m_nRowOffsetX;
-    r.m_dAddrOffsetY = lineShown || r.labelShown[1] == 0 ? a.m_nLineOffsetY : a.m_nRowOffsetY;
-    r.m_nAddrZeroPad = lineShown || r.labelShown[1] == 0 ? a.m_bLineZeroOff : a.m_bRowZeroOff;
+    r.m_nAddrOffsetX[0] = a.m_nLineOffsetX;
+    r.m_nAddrOffsetY[0] = a.m_nLineOffsetY;
+    r.m_bAddrZeros[0] = a.m_bLineZeroOff;
+    r.m_nAddrOffsetX[1] = a.m_nRowOffsetX;
+    r.m_nAddrOffsetY[1] = a.m_nRowOffsetY;
+    r.m_bAddrZeros[1] = a.m_bRowZeroOff;
     r.m_dAddrSize = a.m_nSize;
     r.m_bAddrItalic = a.m_bItalic;
     r.m_nAddrMethod = methods[0] >= 0 ? methods[0] : r.m_nAddrMethod;

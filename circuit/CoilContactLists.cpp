@@ -87,7 +87,7 @@ CString CCoilContactLists::ContactKey(const CReference& coil, const CRefManager&
 CString CCoilContactLists::ContactPositionText(const CRefManager& record, const CDoublePoint& point) const
 {
     return KvMakePositionText(record.m_PageInfo, record.m_nPage, point, ZbnText(m_doc.m_ZbnHeader.referenceDisplay),
-                              KvPositionForm::Compact);
+                              KvPositionForm::Compact, FALSE, nullptr, nullptr, nullptr, &m_doc);
 }
 
 void CCoilContactLists::PostPageUpdate(const CDataContainer* container)

@@ -60,14 +60,15 @@ bool IsEsCode(const CString& code) { return IsCode(code, L"*es"); }
 }  // namespace
 
 CString KvMakePositionText(const CPageInfo& info, int page, const CDoublePoint& point, const CString& format,
-                           KvPositionForm form, BOOL keepAreaText, WORD* rowOut, WORD* columnOut, int* kindOut)
+                           KvPositionForm form, BOOL keepAreaText, WORD* rowOut, WORD* columnOut, int* kindOut,
+                           const CObject* drawing)
 {
     double x = point.x;
     double y = point.y;
     WORD row = 0;
     WORD column = 0;
     CString cell;
-    const int kind = MakePointReferenceText(info, x, y, row, column, cell, FALSE, keepAreaText);
+    const int kind = MakePointReferenceText(info, x, y, row, column, cell, FALSE, keepAreaText, drawing);
     if (rowOut != nullptr)
         *rowOut = row;
     if (columnOut != nullptr)
@@ -112,7 +113,7 @@ const CObList* CReferenceQueries::EntriesOf(const CString& key) const
 CString CReferenceQueries::PositionTextOf(const CReference& entry, const CRefManager& record) const
 {
     return KvMakePositionText(record.m_PageInfo, record.m_nPage, entry.Position, ZbnText(m_doc.m_ZbnHeader.formHC),
-                              KvPositionForm::Compact);
+                              KvPositionForm::Compact, FALSE, nullptr, nullptr, nullptr, &m_doc);
 }
 
 // ---- contacts and coils ----
@@ -264,7 +265,7 @@ std::vector<KvReferenceLine> CReferenceQueries::MakeReferenceList(const CString&
         WORD row = 0;
         WORD column = 0;
         CString cell;
-        const int where = MakePointReferenceText(record->m_PageInfo, x, y, row, column, cell, FALSE, FALSE);
+        const int where = MakePointReferenceText(record->m_PageInfo, x, y, row, column, cell, FALSE, FALSE, &m_doc);
         const CString& pageName = record->m_PageInfo.m_strPageName;
         const bool named = !pageName.IsEmpty();
         const int page = entry->Page;
@@ -327,14 +328,16 @@ CString CReferenceQueries::FormatFromReferenceText(int page, const CDoublePoint&
 {
     const KvPositionForm form =
         m_doc.m_ZbnHeader.englishFromTo != 0 ? KvPositionForm::FromEnglish : KvPositionForm::FromJapanese;
-    return KvMakePositionText(info, page, point, ZbnText(m_doc.m_ZbnHeader.formFrom), form);
+    return KvMakePositionText(info, page, point, ZbnText(m_doc.m_ZbnHeader.formFrom), form, FALSE, nullptr, nullptr,
+                              nullptr, &m_doc);
 }
 
 CString CReferenceQueries::FormatToReferenceText(int page, const CDoublePoint& point, const CPageInfo& info) const
 {
     const KvPositionForm form =
         m_doc.m_ZbnHeader.englishFromTo != 0 ? KvPositionForm::ToEnglish : KvPositionForm::ToJapanese;
-    return KvMakePositionText(info, page, point, ZbnText(m_doc.m_ZbnHeader.formTo), form);
+    return KvMakePositionText(info, page, point, ZbnText(m_doc.m_ZbnHeader.formTo), form, FALSE, nullptr, nullptr,
+                              nullptr, &m_doc);
 }
 
 BOOL CReferenceQueries::GetReferenceText(int method, BOOL from, const CString& name, const CString& group, int page,
@@ -544,7 +547,7 @@ int CReferenceQueries::GetDeviceReferenceText(const CString& key, CString& text,
         WORD r = 0;
         WORD c = 0;
         const CString position = KvMakePositionText(record->m_PageInfo, entry->Page, entry->Position, format,
-                                                    KvPositionForm::Device, TRUE, &r, &c);
+                                                    KvPositionForm::Device, TRUE, &r, &c, nullptr, &m_doc);
         if (entry->Page == page && r == row && c == column)
             continue;
         if (!text.IsEmpty())

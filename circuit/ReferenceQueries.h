@@ -16,6 +16,7 @@
 #include <vector>
 
 class CLentraxDoc;
+class CObject;
 class CListBox;
 class CReference;
 class CRefManager;
@@ -36,10 +37,12 @@ enum class KvPositionForm {
 // row, page name and the column text (or "**" outside the grid), else the
 // built-in form. keepAreaText: the page's reference area and its grid both
 // count. row and column (may be null) receive the cell; the result of the
-// grid lookup (0 row, 1 text, -1 outside) goes to kind when given.
+// grid lookup (0 row, 1 text, -1 outside) goes to kind when given. drawing:
+// the document of the page, whose format gives the reference area (null for
+// the active drawing).
 CString KvMakePositionText(const CPageInfo& info, int page, const CDoublePoint& point, const CString& format,
                            KvPositionForm form, BOOL keepAreaText = FALSE, WORD* row = nullptr,
-                           WORD* column = nullptr, int* kind = nullptr);
+                           WORD* column = nullptr, int* kind = nullptr, const CObject* drawing = nullptr);
 
 // One line of a reference list and the entry it stands for.
 struct KvReferenceLine {

@@ -62,7 +62,7 @@ double CAppShell::GetScreenScale() const
     return 1.0;
 }
 
-bool CAppShell::GetPageRefArea(const CPageInfo&, CRefArea&) const
+bool CAppShell::GetPageRefArea(const CPageInfo&, CRefArea&, const CObject*) const
 {
     return false;
 }

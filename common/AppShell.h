@@ -14,6 +14,7 @@
 class CAppProfile;
 class IProgressSink;
 class CObList;
+class CObject;
 class CDoublePoint;
 class CRefArea;
 struct CPageInfo;
@@ -56,10 +57,12 @@ public:
     virtual int GetResourceLanguage() const;
     // Owner-drawn item heights are multiplied by it.
     virtual double GetScreenScale() const;
-    // The reference area of the page's format: from the active drawing when
-    // it carries its formats, else from the format cache. False when the
-    // page has no format or the format no area.
-    virtual bool GetPageRefArea(const CPageInfo& page, CRefArea& area) const;
+    // The reference area of the page's format, the page being one of the
+    // drawing's (a document; null for the active drawing): from the drawing
+    // when it carries its formats, else from the format cache by the format
+    // name in the drawing's own family. False when the page has no format or
+    // the format no area.
+    virtual bool GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const;
     // The PLC type code and sub-code of the active drawing document; false
     // when no drawing is active.
     virtual bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const;

@@ -167,13 +167,13 @@ int GetPageCellAtPoint(const CPageInfo& page, double& x, double& y, WORD& row, W
 }
 
 int MakePointReferenceText(const CPageInfo& page, double& x, double& y, WORD& row, WORD& column, CString& text,
-                           BOOL bothLabels, BOOL keepAreaText)
+                           BOOL bothLabels, BOOL keepAreaText, const CObject* drawing)
 {
     RoundPoint(x, y);
     bool areaMade = false;
     if (!page.m_strFormatName.IsEmpty()) {
         CRefArea area;
-        if (KvAppShell().GetPageRefArea(page, area)) {
+        if (KvAppShell().GetPageRefArea(page, area, drawing)) {
             const CString areaText = AreaText(area, x, y);
             if (!areaText.IsEmpty()) {
                 text = areaText;

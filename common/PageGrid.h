@@ -10,6 +10,7 @@
 struct CPageInfo;
 struct CDoublePoint;
 class CElecLine;
+class CObject;
 
 // Width and height of a paper kind (0 A4 vertical .. 6 A0 horizontal);
 // other kinds give A3 vertical.
@@ -20,8 +21,10 @@ int GetPageCellPoint(const CPageInfo& page, WORD row, WORD column, CDoublePoint&
 // point is rounded to 5 decimals in place first.
 int GetPageCellAtPoint(const CPageInfo& page, double& x, double& y, WORD& row, WORD& column);
 // 1 with a reference text, 0 without, -1 outside the grid and any area.
+// drawing: the document the page belongs to, whose format the reference
+// area comes from; null for the active drawing.
 int MakePointReferenceText(const CPageInfo& page, double& x, double& y, WORD& row, WORD& column, CString& text,
-                           BOOL bothLabels, BOOL keepAreaText);
+                           BOOL bothLabels, BOOL keepAreaText, const CObject* drawing = nullptr);
 // The n-th letter (from 0) at or after first that is not a skip letter.
 wchar_t NthLetterSkipping(wchar_t first, int n, const wchar_t* skipLetters);
 int IsPointOnRowLine(const CPageInfo& page, const CDoublePoint& point, int row);

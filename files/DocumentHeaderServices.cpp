@@ -444,6 +444,9 @@ void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask)
             target.m_bAddrShown[axis] = source.m_bAddrShown[axis];
             target.labelNumeric[axis] = source.labelNumeric[axis];
             target.labelStep[axis] = source.labelStep[axis];
+            target.m_nAddrOffsetX[axis] = source.m_nAddrOffsetX[axis];
+            target.m_nAddrOffsetY[axis] = source.m_nAddrOffsetY[axis];
+            target.m_bAddrZeros[axis] = source.m_bAddrZeros[axis];
         }
         for (int i = 0; i < 3; ++i)
             target.labelStart[i] = source.labelStart[i];
@@ -451,9 +454,6 @@ void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask)
         target.m_nAddrStart = source.m_nAddrStart;
         target.m_nAddrRightStart = source.m_nAddrRightStart;
         target.m_nAddrStep = source.m_nAddrStep;
-        target.m_dAddrOffsetX = source.m_dAddrOffsetX;
-        target.m_dAddrOffsetY = source.m_dAddrOffsetY;
-        target.m_nAddrZeroPad = source.m_nAddrZeroPad;
     }
 }
 

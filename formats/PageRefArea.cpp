@@ -1,6 +1,5 @@
 #include "formats/PageRefArea.h"
 
-#include "common/AppShell.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/streamer/RefArea.h"
@@ -14,7 +13,8 @@ bool Divided(const CRefArea& area)
 
 }  // namespace
 
-bool KvFindPageRefArea(const CPageInfo& page, const CLentraxDoc* drawing, CRefArea& area)
+bool KvFindPageRefArea(const CPageInfo& page, const CLentraxDoc* drawing, const KvCachedFormatLookup& formats,
+                       CRefArea& area)
 {
     if (drawing != nullptr && (drawing->m_nVersion == 9 || drawing->m_nVersion == 10)) {
         const CDataContainer* own = drawing->FindExtraPageData(page.m_nPageNumber);
@@ -24,15 +24,11 @@ bool KvFindPageRefArea(const CPageInfo& page, const CLentraxDoc* drawing, CRefAr
         }
         return false;
     }
-    if (page.m_strFormatName.IsEmpty())
+    if (page.m_strFormatName.IsEmpty() || !formats)
         return false;
-    CAppShell& shell = KvAppShell();
-    KvCachedFormat entry;
-    if (!shell.FindCachedFormat(page.m_strFormatName, entry) &&
-        !(shell.LoadFormat(page.m_strFormatName) && shell.FindCachedFormat(page.m_strFormatName, entry)))
+    const CDataContainer* format = formats(page.m_strFormatName);
+    if (format == nullptr || !Divided(format->m_RefArea))
         return false;
-    if (entry.area == nullptr || !Divided(*entry.area))
-        return false;
-    area = *entry.area;
+    area = format->m_RefArea;
     return true;
 }

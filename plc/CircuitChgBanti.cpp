@@ -152,6 +152,9 @@ CPageInfo KvLineRowRecord(const KvLineRowSettings& s)
         r.labelShown[i] = r.m_bAddrShown[i] = a.method != kNothing ? 1 : 0;
         r.labelNumeric[i] = a.method == kLetters ? 0 : 1;
         r.labelStep[i] = static_cast<WORD>(a.step);
+        r.m_nAddrOffsetX[i] = a.offsetX;
+        r.m_nAddrOffsetY[i] = a.offsetY;
+        r.m_bAddrZeros[i] = a.zeroPad;
         if (!a.start.IsEmpty()) {
             r.labelStart[i] = StartValue(a.start, a.method);
             right[i] = StartValue(a.rightStart, a.method);
@@ -162,11 +165,6 @@ CPageInfo KvLineRowRecord(const KvLineRowSettings& s)
     r.m_nAddrMethod = s.axis[0].method;
     r.m_nAddrStart = r.labelStart[0];
     r.m_nAddrStep = r.labelStep[0];
-    // One offset and zero padding for both axes: the shown line address's.
-    const KvAddressAxisSettings& shared = s.axis[s.axis[0].method != kNothing ? 0 : 1];
-    r.m_dAddrOffsetX = shared.offsetX;
-    r.m_dAddrOffsetY = shared.offsetY;
-    r.m_nAddrZeroPad = shared.zeroPad;
     return r;
 }
 
@@ -181,9 +179,9 @@ KvLineRowSettings KvLineRowSettingsOf(const CPageInfo& page)
         a.method = page.labelShown[i] == 0 ? kNothing : (page.labelNumeric[i] != 0 ? kNumbers : kLetters);
         // A stored step of 0 means one, as the grid counts it.
         a.step = page.labelStep[i] > 1 ? page.labelStep[i] : 1;
-        a.offsetX = static_cast<int>(page.m_dAddrOffsetX);
-        a.offsetY = static_cast<int>(page.m_dAddrOffsetY);
-        a.zeroPad = page.m_nAddrZeroPad != 0 ? 1 : 0;
+        a.offsetX = page.m_nAddrOffsetX[i];
+        a.offsetY = page.m_nAddrOffsetY[i];
+        a.zeroPad = page.m_bAddrZeros[i] != 0 ? 1 : 0;
         a.start = StartText(page.labelStart[i], a.method);
         a.rightStart = StartText(rightStarts[i], a.method);
     }

@@ -30,9 +30,12 @@ KvCircuitAddressLayout KvCircuitAddressLayoutOf(const CPageInfo& page)
     l.columnStyle = page.labelNumeric[1];
     l.rowStep = page.labelStep[0];
     l.columnStep = page.labelStep[1];
-    l.rowOffsetX = l.columnOffsetX = page.m_dAddrOffsetX;
-    l.rowOffsetY = l.columnOffsetY = page.m_dAddrOffsetY;
-    l.rowZeros = l.columnZeros = page.m_nAddrZeroPad != 0;
+    l.rowOffsetX = page.m_nAddrOffsetX[0];
+    l.rowOffsetY = page.m_nAddrOffsetY[0];
+    l.rowZeros = page.m_bAddrZeros[0] != 0;
+    l.columnOffsetX = page.m_nAddrOffsetX[1];
+    l.columnOffsetY = page.m_nAddrOffsetY[1];
+    l.columnZeros = page.m_bAddrZeros[1] != 0;
     l.firstBlockRows = page.leftRows;
     l.secondBlockX = page.rightOffset;
     int size[2];

@@ -179,6 +179,13 @@ CString CSymbolCache::GetFormatFilePath(const CString& name, const CString& exte
     return ext.IsEmpty() ? CString() : LibraryPathIn(m_strFormatFolder, name, ext);
 }
 
+CString CSymbolCache::GetFormatFilePathForDrawing(const CString& name, const CString& drawingPath) const
+{
+    if (drawingPath.IsEmpty() || !m_strFixedFormatExt.IsEmpty())
+        return GetFormatFilePath(name);
+    return GetFormatFilePath(name, KvFormatExtForDrawing(drawingPath));
+}
+
 CString CSymbolCache::GetSignSymbolFilePath(const CString& name) const
 {
     return TakesLibraryFolder(name) ? LibraryPathIn(m_strSignSymbolFolder, name, m_strSignSymbolExt) : name;

@@ -64,6 +64,10 @@ public:
 
     CString GetSymbolFilePath(const CString& name, const CString& extension = CString()) const;
     CString GetFormatFilePath(const CString& name, const CString& extension = CString()) const;
+    // The format file of a bare name for a page of the given drawing: the
+    // extension of the drawing's own family (or the fixed one), whichever
+    // document is active.
+    CString GetFormatFilePathForDrawing(const CString& name, const CString& drawingPath) const;
     CString GetSignSymbolFilePath(const CString& name) const;
     // "SSG" or "SSW", in any case.
     static bool IsSignSymbolName(const CString& name);

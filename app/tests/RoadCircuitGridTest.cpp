@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -460,4 +461,94 @@ TEST_P(AppRoadCircuitGrid, CircuitDetailsFromThePagePropertySheet)
         ADD_FAILURE() << CStringA(box.text).GetString();
     EXPECT_EQ(view->m_pPage->m_PageInfo.columnCount, 12);
     EXPECT_EQ(view->m_pPage->m_PageInfo.labelStep[1], 2);
+}
+
+// Edit > Page Property, the Circuit page's Details: the line and the row
+// address keep offsets and zero flags of their own, in the page and in the
+// drawing file, and show them again when the details are opened anew,
+// after File > Save and again after the drawing is closed and opened.
+TEST_P(AppRoadCircuitGrid, EachAddressKeepsItsOffsetsAndZeroFlagThroughTheDetails)
+{
+    constexpr UINT kPageSheet = 24237;
+    constexpr UINT kEditPageProperty = 33014;
+    constexpr int kCircuitSheetPage = 6;
+    constexpr int kDetailsButton = 1069;
+    constexpr int kAddressTab = 1;
+    constexpr int kLineMethod = 1089, kLineX = 1103, kLineY = 1105, kLineZeros = 1090;
+    constexpr int kRowMethod = 1093, kRowX = 1107, kRowY = 1109, kRowZeros = 1094;
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartOnLadder(dir));
+    CCircuitDetailDialog::LastTab() = 0;
+    struct FirstSheetPage {
+        FirstSheetPage() { CPagePropertySheet::SetRememberedPage(0); }
+        ~FirstSheetPage() { CPagePropertySheet::SetRememberedPage(0); }
+    } firstSheetPage;
+    CScriptedUser user;
+    // Opens the details through the menu and the sheet's button; the
+    // address tab's offsets and zero flags as shown, then the script.
+    struct Shown {
+        CString lineX, lineY, rowX, rowY;
+        int lineZeros = -1, rowZeros = -1;
+    };
+    const auto details = [&](const std::function<void(CDialogDriver&)>& edit) {
+        Shown shown;
+        user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+            ASSERT_TRUE(d.SelectPage(kCircuitSheetPage));
+            ASSERT_TRUE(d.Click(kDetailsButton));
+            d.Click(IDOK);
+        });
+        user.OnDialog(CCircuitDetailDialog::IDD, [&](CDialogDriver& d) {
+            static_cast<CCircuitDetailDialog*>(d.Dialog())->SelectTab(kAddressTab);
+            CScriptedUser::Pump();
+            shown = {d.Text(kLineX), d.Text(kLineY), d.Text(kRowX), d.Text(kRowY), d.CheckState(kLineZeros),
+                     d.CheckState(kRowZeros)};
+            edit(d);
+        });
+        EXPECT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kEditPageProperty));
+        CScriptedUser::Pump();
+        return shown;
+    };
+    const auto expectKept = [](const Shown& s, const char* when) {
+        EXPECT_EQ(s.lineX, L"-30") << when;
+        EXPECT_EQ(s.lineY, L"5") << when;
+        EXPECT_EQ(s.lineZeros, BST_UNCHECKED) << when;
+        EXPECT_EQ(s.rowX, L"55") << when;
+        EXPECT_EQ(s.rowY, L"44") << when;
+        EXPECT_EQ(s.rowZeros, BST_CHECKED) << when;
+    };
+
+    // Both addresses as numbers, each with its own place and zero flag.
+    details([&](CDialogDriver& d) {
+        ASSERT_TRUE(d.Select(kLineMethod, 1));
+        ASSERT_TRUE(d.Select(kRowMethod, 1));
+        d.SetText(kLineX, L"-30");
+        d.SetText(kLineY, L"5");
+        d.Check(kLineZeros, BST_UNCHECKED);
+        d.SetText(kRowX, L"55");
+        d.SetText(kRowY, L"44");
+        ASSERT_TRUE(d.Check(kRowZeros));
+        // The ladder came without steps: 0 is refused, so they are given.
+        static_cast<CCircuitDetailDialog*>(d.Dialog())->SelectTab(0);
+        d.SetText(1076, L"1");
+        d.SetText(1082, L"1");
+        d.Click(IDOK);
+    });
+    const CPageInfo& record = view->m_pPage->m_PageInfo;
+    EXPECT_EQ(record.m_nAddrOffsetX[1], 55);
+    EXPECT_EQ(record.m_nAddrOffsetY[1], 44);
+    EXPECT_EQ(record.m_bAddrZeros[1], 1);
+    expectKept(details([](CDialogDriver& d) { d.Click(IDCANCEL); }), "opened again");
+
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_CLOSE));
+    CScriptedUser::Pump();
+    ASSERT_EQ(ActiveView(), nullptr);
+    user.QueueFileDialogAnswer(dir.File("grid.pdn"));
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_OPEN));
+    CScriptedUser::Pump();
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    KvWaitUntilTheViewTakesClicks();
+    expectKept(details([](CDialogDriver& d) { d.Click(IDCANCEL); }), "after the drawing was opened anew");
 }

@@ -1,8 +1,9 @@
 // The road of the coil contact lists, contact comments and comment texts:
 // opening a drawing lists each coil's contacts in the shown page's coil
-// table, the contact's coil comment answers the renderer, deleting a
-// contact and undoing it keep the list up to date, and the view's text
-// change message replaces a comment as one undo step.
+// table, at the places its format's reference area names from the open on,
+// the contact's coil comment answers the renderer, deleting a contact and
+// undoing it keep the list up to date, and the view's text change message
+// replaces a comment as one undo step.
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandMessages.h"
 #include "app/tests/RoadCoilRows.h"
@@ -17,6 +18,8 @@
 #include "outside/entcore/Text.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/core/files/File.h"
+#include "platform/gdi/RecordingDC.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "render/ContactComments.h"
 #include "view/LentraxView.h"
@@ -24,6 +27,7 @@
 #include "view/ViewChangeMessages.h"
 #include "view/ViewServiceMessages.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -234,4 +238,85 @@ TEST_P(AppRoadCoilContactLists, AJumpOpensThePageByTheReplaceSetting)
     settings.config = savedConfig;
     settings.jump = savedJump;
     EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
+namespace {
+
+constexpr UINT kRemakeReferenceCommand = 33606;
+
+// Each coil row of the page's table as "coil: place place ...".
+std::vector<std::wstring> CoilPlaces(const CDataContainer* page)
+{
+    std::vector<std::wstring> out;
+    for (POSITION pos = page->m_RefTables.GetHeadPosition(); pos;) {
+        const auto* row = static_cast<const CRefTable*>(page->m_RefTables.GetNext(pos));
+        std::wstring line = static_cast<const wchar_t*>(CString(row->m_pReference->Name));
+        line += L":";
+        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;)
+            line += L" " + std::wstring(static_cast<const CContactor*>(row->m_ContactList.GetNext(c))->m_strText);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Every text the view draws.
+std::wstring DrawnTexts(CLentraxView* view)
+{
+    CRecordingDC dc;
+    view->OnDraw(&dc);
+    std::wstring texts;
+    for (const GdiCall& call : dc.GetCalls(true))
+        texts += call.text + L"|";
+    return texts;
+}
+
+}  // namespace
+
+// A drawing on the starter library's A3 format: the coil table lists its
+// contacts by the format's reference area (column number, row letter) when
+// the drawing opens, as File > Remake Reference lists them, and again when
+// it is opened anew from its reference file.
+TEST_P(AppRoadCoilContactLists, ContactPlacesFollowTheFormatAreaFromTheOpenOn)
+{
+    ASSERT_TRUE(KvInstallRoadStarterData(home));
+    path = KvMakeThreePageRoadDrawing(dir, "places.pdn", 3);
+    AddSymbolsToPage(path, 1, {RoadSymbol(2600, 2000, {{L"*CS", L"KM1"}, {L"*GC", L"Pump"}}),
+                               RoadSymbol(1000, 1600, {{L"*AS", L"KM1"}}), RoadSymbol(1000, 1200, {{L"*BS", L"KM1"}})});
+    KvRoadAddToPage(path, 1, {}, [](CPageInfo& info) {
+        info.m_strFormatName = L"A3";
+        info.m_strSymbolLibrary = L"STARTER";
+    });
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram(path));
+    const std::vector<std::wstring> places{L"KM1: 13D 13E"};
+    const auto expectPlaces = [&](const char* when) {
+        CLentraxView* view = ActiveView();
+        ASSERT_NE(view, nullptr) << when;
+        CDataContainer* page = view->GetDocument()->GetPageData(1);
+        ASSERT_NE(page, nullptr) << when;
+        EXPECT_EQ(CoilPlaces(page), places) << when;
+        const std::wstring drawn = DrawnTexts(view);
+        for (const wchar_t* place : {L"|13D|", L"|13E|"})
+            EXPECT_NE(drawn.find(place), std::wstring::npos) << when;
+        EXPECT_EQ(drawn.find(L"**"), std::wstring::npos) << when;
+    };
+    expectPlaces("opened");
+
+    CMainFrame* frame = Frame();
+    user.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kRemakeReferenceCommand));
+    CScriptedUser::Pump();
+    expectPlaces("remade");
+
+    // Closed and opened again: the references come from the reference file.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_CLOSE));
+    CScriptedUser::Pump();
+    ASSERT_EQ(ActiveView(), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(dir.Native("places.ref")));
+    user.QueueFileDialogAnswer(path);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_OPEN));
+    CScriptedUser::Pump();
+    expectPlaces("reopened");
+    // Only Remake Reference's question was asked.
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
 }

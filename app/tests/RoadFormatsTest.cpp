@@ -164,7 +164,7 @@ TEST_P(AppRoadFormats, KeywordsOfThePageFormatAreDrawnExpanded)
     KvRoadScreenshot(run.view, "road-formats-keywords.ppm");
     // The page takes the format's reference area over.
     CRefArea area;
-    EXPECT_TRUE(KvAppShell().GetPageRefArea(run.view->m_pPage->m_PageInfo, area));
+    EXPECT_TRUE(KvAppShell().GetPageRefArea(run.view->m_pPage->m_PageInfo, area, nullptr));
     EXPECT_EQ(area.columnCount, 4);
     // and draws it: a tick up from the top edge between the columns, the
     // column numbers over their middles, nothing over a tick's neighbour.

@@ -183,8 +183,8 @@ TEST_P(AppRoadRenderAndPick, CircuitAddressesArePaintedBesideTheGridUntilThePage
     info.labelStart[0] = info.labelStart[1] = 1;
     info.labelNumeric[0] = info.labelNumeric[1] = 1;
     info.m_dAddrSize = 60.0;
-    info.m_dAddrOffsetX = -40.0;
-    info.m_dAddrOffsetY = 60.0;
+    info.m_nAddrOffsetX[0] = info.m_nAddrOffsetX[1] = -40;
+    info.m_nAddrOffsetY[0] = info.m_nAddrOffsetY[1] = 60;
 
     const double H = 2970.0;
     const CDoublePoint start(400 - 40, H - 500 - 60);

@@ -562,8 +562,11 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     for (char ch : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
         if (!std::isspace(static_cast<unsigned char>(ch)))
             words += ch;
-    for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer", "Pump"})
+    // The coil table lists the contacts' places by the format's columns and
+    // rows (page 1, column 3, rows D and E), as the drawing view does.
+    for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer", "Pump", "13D13E"})
         EXPECT_NE(words.find(text), std::string::npos) << text << " in " << words;
+    EXPECT_EQ(words.find("**"), std::string::npos) << words;
 
     // The symbols' attribute texts print at the size the view shows: each is
     // one word as wide as its characters, not glyphs squeezed to slivers.

@@ -332,7 +332,9 @@ struct DetailScope {
         record.leftRows = 10;
         record.rightOffset = 2000;
         record.m_dAddrSize = 30;
-        record.m_dAddrOffsetX = -75;
+        record.m_nAddrOffsetX[0] = -75;
+        record.m_nAddrOffsetY[1] = 44;
+        record.m_bAddrZeros[0] = 1;
     }
 };
 
@@ -373,6 +375,13 @@ TEST(CircuitDetailDialog, ShowsTheRecordAndMethodsChangeTheStartTexts)
         EXPECT_EQ(PageText(address, 1091), L"C");
         EXPECT_EQ(PageText(dialog->m_hhPage, 1087), L"40");
         EXPECT_EQ(PageText(dialog->m_hhPage, 1091), L"K");
+        // Each axis's offsets and zero flag.
+        EXPECT_EQ(PageText(address, 1103), L"-75");
+        EXPECT_EQ(PageText(address, 1105), L"0");
+        EXPECT_EQ(PageText(address, 1107), L"0");
+        EXPECT_EQ(PageText(address, 1109), L"44");
+        EXPECT_EQ(address.IsDlgButtonChecked(1090), BST_CHECKED);
+        EXPECT_EQ(address.IsDlgButtonChecked(1094), BST_UNCHECKED);
         // Number to Alphabet and back.
         ChooseMethod(dialog, 1089, kCircuitAddressLetters);
         EXPECT_EQ(PageText(address, 1087), L"A");
@@ -424,6 +433,8 @@ TEST(CircuitDetailDialog, OkWritesTheRecordAndNothingKeepsTheOldStart)
         // Rows: letters from an empty text give A.
         dialog->m_addressPage.SetDlgItemText(1091, L"");
         dialog->m_addressPage.SetDlgItemText(1111, L"40");
+        dialog->m_addressPage.SetDlgItemText(1107, L"55");
+        dialog->m_addressPage.CheckDlgButton(1094, BST_CHECKED);
         dialog->m_hhPage.SetDlgItemText(1096, L"12");
         dialog->m_hhPage.SetDlgItemText(1091, L"M");
         d.Click(IDOK);
@@ -440,8 +451,12 @@ TEST(CircuitDetailDialog, OkWritesTheRecordAndNothingKeepsTheOldStart)
     EXPECT_EQ(s.record.m_nAddrRightStart, L'M');
     EXPECT_EQ(s.record.leftRows, 12);
     EXPECT_EQ(s.record.m_dAddrSize, 40);
-    // The record's one offset pair is the shown row address's now.
-    EXPECT_EQ(s.record.m_dAddrOffsetX, -75);
+    // Each axis keeps its own offsets and zero flag, the hidden line's too.
+    EXPECT_EQ(s.record.m_nAddrOffsetX[0], -75);
+    EXPECT_EQ(s.record.m_bAddrZeros[0], 1);
+    EXPECT_EQ(s.record.m_nAddrOffsetX[1], 55);
+    EXPECT_EQ(s.record.m_nAddrOffsetY[1], 44);
+    EXPECT_EQ(s.record.m_bAddrZeros[1], 1);
 }
 
 TEST(CircuitDetailDialog, ABadNumberKeepsTheDialogOpenOnTheFirstTab)

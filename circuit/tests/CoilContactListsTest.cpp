@@ -6,11 +6,13 @@
 #include "circuit/CoilContactLists.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/tests/CircuitFixture.h"
+#include "common/AppShell.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
 #include "document/RefTable.h"
 #include "document/SymbolDefinitions.h"
 #include "outside/entcore/ContPoint.h"
+#include "outside/streamer/RefArea.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,44 @@ TEST(CoilContactLists, TheSideDataHookKeepsTheListsOfLoadedPages)
     f.Page(3, {At(150, ListRowY(6), L"*BS", L"K7"), At(150, ListRowY(8), L"*AS", L"K7")});
     side.RefreshCoilContactLists(f.doc, 3);
     EXPECT_EQ(Rows(page2), std::vector<std::wstring>{L"K7: 306b 308a"});
+}
+
+// A format's reference area (12 numbered columns, 8 lettered rows over an A3
+// sheet) that the shell gives only for the pages of one drawing: the lists
+// are built for their own document, which need not be the active one (a
+// drawing being opened, or printed by the batch printer).
+class OwnDrawingAreaShell : public CAppShell {
+public:
+    explicit OwnDrawingAreaShell(const CObject* drawing) : m_drawing(drawing) { KvSetAppShell(this); }
+    ~OwnDrawingAreaShell() override { KvSetAppShell(nullptr); }
+    bool GetPageRefArea(const CPageInfo&, CRefArea& area, const CObject* drawing) const override
+    {
+        if (drawing != m_drawing)
+            return false;
+        area.areaOnly = 1;
+        area.rect = CDoubleRect(0, 0, 4200, 2970);
+        area.columnsOn = area.rowsOn = 1;
+        area.columnCount = 12;
+        area.rowCount = 8;
+        area.rowLabelKind = 1;
+        return true;
+    }
+
+private:
+    const CObject* m_drawing;
+};
+
+TEST(CoilContactLists, PlacesComeFromTheFormatAreaOfTheListsOwnDrawing)
+{
+    ListFixture f;
+    OwnDrawingAreaShell shell(&f.doc);
+    CPageInfo info = ListPage();
+    info.m_strFormatName = L"A3";
+    f.Page(1, {At(2600, 2000, L"*CS", L"K1"), At(1000, 1600, L"*AS", L"K1"), At(1000, 1200, L"*BS", L"K1")}, info);
+    CDataContainer* page1 = f.Load(1, info);
+    CCoilContactLists(f.doc).UpdateCoilReferences(page1, FALSE);
+    // Column 3, rows D and E of page 1, not the grid's rows.
+    EXPECT_EQ(Rows(page1), std::vector<std::wstring>{L"K1: 13Da 13Eb"});
 }
 
 TEST(CoilContactLists, ContactsOfOnePageByLayout)

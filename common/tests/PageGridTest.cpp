@@ -153,7 +153,7 @@ TEST(PageGrid, LettersSkipAndLabelsFollowTheGrid)
 // A format whose reference area labels 30 columns with capital letters.
 class AreaShell : public CAppShell {
 public:
-    bool GetPageRefArea(const CPageInfo&, CRefArea& area) const override
+    bool GetPageRefArea(const CPageInfo&, CRefArea& area, const CObject*) const override
     {
         area = m_area;
         return true;

@@ -127,9 +127,11 @@ public:
     int m_nAddrStart = 0;
     int m_nAddrRightStart = 0;     // first number of the right half
     int m_nAddrStep = 0;
-    double m_dAddrOffsetX = 0.0;
-    double m_dAddrOffsetY = 0.0;
-    int m_nAddrZeroPad = 0;
+    // Per axis (lines, rows): where the address texts stand from the grid,
+    // and whole numbers keep their leading zeros (zero suppression off).
+    std::int32_t m_nAddrOffsetX[2] = {};
+    std::int32_t m_nAddrOffsetY[2] = {};
+    std::int32_t m_bAddrZeros[2] = {};
     int m_nAddrStyle = 0;
     int m_nHHLeftLines = 0;        // HH layout: lines of the left column
     int m_nHHOffset = 0;
@@ -147,10 +149,23 @@ public:
 
     // Hands every named member (not the two blocks) to f, the members of
     // each record given side by side: f(a.m_x) for one record, f(a.m_x,
-    // b.m_x) for two. Equality and the page-file library's coding both walk
-    // this one list, so a member added here is compared and kept.
+    // b.m_x) for two. Equality walks this list. The page-file library codes
+    // the two parts around the address offsets as the first record version
+    // laid them out, and the offsets itself (outside/streamer/PageInfoCoder.cpp):
+    // a member added to the record is coded there, behind the page blocks,
+    // under a new record version.
     template <class F, class... P>
     static void VisitMembers(F&& f, P&... p)
+    {
+        VisitMembersBeforeAddressOffsets(f, p...);
+        f(p.m_nAddrOffsetX...);
+        f(p.m_nAddrOffsetY...);
+        f(p.m_bAddrZeros...);
+        VisitMembersAfterAddressOffsets(f, p...);
+    }
+
+    template <class F, class... P>
+    static void VisitMembersBeforeAddressOffsets(F&& f, P&... p)
     {
         f(p.m_nRecordCount...);
         f(p.m_nPageNumber...);
@@ -243,9 +258,11 @@ public:
         f(p.m_nAddrStart...);
         f(p.m_nAddrRightStart...);
         f(p.m_nAddrStep...);
-        f(p.m_dAddrOffsetX...);
-        f(p.m_dAddrOffsetY...);
-        f(p.m_nAddrZeroPad...);
+    }
+
+    template <class F, class... P>
+    static void VisitMembersAfterAddressOffsets(F&& f, P&... p)
+    {
         f(p.m_nAddrStyle...);
         f(p.m_nHHLeftLines...);
         f(p.m_nHHOffset...);

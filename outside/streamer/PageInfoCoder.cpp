@@ -3,6 +3,8 @@
 #include "outside/streamer/CodeIn.h"
 #include "outside/streamer/CodeOut.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -68,12 +70,59 @@ void AplBlock(X& x, A& b)
     x(b.aplByte2);
 }
 
-template <class X, class P>
-void Body(X& x, P& page)
+// A stored offset as a 32-bit number; a damaged value outside that range
+// (or no number) is none.
+std::int32_t WholeOffset(double v)
 {
-    CPageInfo::VisitMembers(x, page);
+    if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0)
+        return 0;
+    return static_cast<std::int32_t>(std::lround(v));
+}
+
+// The first version held one address offset pair (as doubles) and one zero
+// flag for both axes; the line address's stand in their place.
+template <class X, class P>
+void LineAddressSlot(X& x, P& page)
+{
+    double offsetX = page.m_nAddrOffsetX[0];
+    double offsetY = page.m_nAddrOffsetY[0];
+    std::int32_t zeros = page.m_bAddrZeros[0];
+    x(offsetX);
+    x(offsetY);
+    x(zeros);
+    if constexpr (X::kReading) {
+        page.m_nAddrOffsetX[0] = WholeOffset(offsetX);
+        page.m_nAddrOffsetY[0] = WholeOffset(offsetY);
+        page.m_bAddrZeros[0] = zeros;
+    }
+}
+
+// Version 2 on, behind the page blocks, so that a reader of the first
+// version passes over them: the row address's offsets and zero flag.
+template <class X, class P>
+void AddedInVersion2(X& x, P& page)
+{
+    x(page.m_nAddrOffsetX[1]);
+    x(page.m_nAddrOffsetY[1]);
+    x(page.m_bAddrZeros[1]);
+}
+
+template <class X, class P>
+void Body(X& x, P& page, WORD version)
+{
+    CPageInfo::VisitMembersBeforeAddressOffsets(x, page);
+    LineAddressSlot(x, page);
+    CPageInfo::VisitMembersAfterAddressOffsets(x, page);
     InfoBlock(x, page.m_FileInfo);
     AplBlock(x, page.m_FileApl);
+    if (version >= 2) {
+        AddedInVersion2(x, page);
+    } else if constexpr (X::kReading) {
+        // Both axes were drawn with the one pair and flag.
+        page.m_nAddrOffsetX[1] = page.m_nAddrOffsetX[0];
+        page.m_nAddrOffsetY[1] = page.m_nAddrOffsetY[0];
+        page.m_bAddrZeros[1] = page.m_bAddrZeros[0];
+    }
 }
 
 }  // namespace
@@ -84,7 +133,7 @@ void CPageInfoCoder::Write(CByteWriter& w, const CPageInfo& page)
     const std::size_t lengthAt = w.Size();
     w.U32(0);
     CCodeOut x(w);
-    Body(x, page);
+    Body(x, page, VERSION);
     w.PatchU32(lengthAt, static_cast<std::uint32_t>(w.Size() - lengthAt - 4));
 }
 
@@ -105,9 +154,9 @@ bool CPageInfoCoder::Read(CByteReader& r, CPageInfo& page, CString& error)
         CPageInfo read;
         CByteReader sub(body, length);
         CCodeIn x(sub);
-        Body(x, read);
+        Body(x, read, version);
         // A later version may append members; ours must all be there.
-        if (sub.Failed() || (version == VERSION && !sub.AtEnd())) {
+        if (sub.Failed() || (version <= VERSION && !sub.AtEnd())) {
             error = L"The page record is damaged.";
             return false;
         }

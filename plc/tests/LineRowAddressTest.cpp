@@ -32,23 +32,23 @@ KvLineRowSettings LineRowSettings(int lineMethod, const wchar_t* lineStart, int 
     s.axis[1].start = rowStart;
     s.axis[1].rightStart = rowStart;
     s.axis[1].offsetY = -50;
+    s.axis[1].zeroPad = 0;
     return s;
 }
 
-TEST(LineRowAddress, TheRecordCodesStartsByMethodAndSharesTheShownAxisOffset)
+TEST(LineRowAddress, TheRecordCodesStartsByMethodAndKeepsEachAxisOffset)
 {
     const struct {
         KvLineRowSettings settings;
         int shown[2], numeric[2];
         WORD starts[3];
-        double offsetX, offsetY;
     } cases[] = {
         // An empty start stores 0; a letter its character code.
-        {LineRowSettings(1, L"", 0, L"C"), {1, 1}, {1, 0}, {0, 67, 0}, -75, 0},
-        {LineRowSettings(1, L"12", 2, L""), {1, 0}, {1, 1}, {12, 0, 12}, -75, 0},
-        // Both hidden; the line address hidden gives the row address's offset.
-        {LineRowSettings(2, L"3", 2, L"4"), {0, 0}, {1, 1}, {3, 4, 3}, 0, -50},
-        {LineRowSettings(2, L"", 0, L"b"), {0, 1}, {1, 0}, {0, 98, 0}, 0, -50},
+        {LineRowSettings(1, L"", 0, L"C"), {1, 1}, {1, 0}, {0, 67, 0}},
+        {LineRowSettings(1, L"12", 2, L""), {1, 0}, {1, 1}, {12, 0, 12}},
+        // Both hidden, or the line address hidden: each axis keeps its own.
+        {LineRowSettings(2, L"3", 2, L"4"), {0, 0}, {1, 1}, {3, 4, 3}},
+        {LineRowSettings(2, L"", 0, L"b"), {0, 1}, {1, 0}, {0, 98, 0}},
     };
     for (const auto& c : cases) {
         const CPageInfo r = KvLineRowRecord(c.settings);
@@ -59,12 +59,18 @@ TEST(LineRowAddress, TheRecordCodesStartsByMethodAndSharesTheShownAxisOffset)
         EXPECT_EQ(r.labelStart[0], c.starts[0]);
         EXPECT_EQ(r.labelStart[1], c.starts[1]);
         EXPECT_EQ(r.labelStart[2], c.starts[2]);
-        EXPECT_EQ(r.m_dAddrOffsetX, c.offsetX);
-        EXPECT_EQ(r.m_dAddrOffsetY, c.offsetY);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.m_nAddrOffsetX[i], c.settings.axis[i].offsetX);
+            EXPECT_EQ(r.m_nAddrOffsetY[i], c.settings.axis[i].offsetY);
+            EXPECT_EQ(r.m_bAddrZeros[i], c.settings.axis[i].zeroPad);
+        }
         // What is stored reads back as it was set, hidden axes as Nothing.
         const KvLineRowSettings back = KvLineRowSettingsOf(r);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(back.axis[i].method, c.settings.axis[i].method);
+            EXPECT_EQ(back.axis[i].offsetX, c.settings.axis[i].offsetX);
+            EXPECT_EQ(back.axis[i].offsetY, c.settings.axis[i].offsetY);
+            EXPECT_EQ(back.axis[i].zeroPad, c.settings.axis[i].zeroPad);
             if (c.settings.axis[i].method == 0) {
                 EXPECT_EQ(back.axis[i].start, CString(c.settings.axis[i].start).Left(1));
             }

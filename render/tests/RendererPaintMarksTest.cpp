@@ -9,6 +9,7 @@
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/flatten/PageInfo.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <string>
@@ -381,6 +382,38 @@ TEST_F(PaintMarks, CircuitAddressLabels)
     EXPECT_EQ(labels[0].point, CDoublePoint(90, 2770));
     EXPECT_EQ(labels[1].point, CDoublePoint(90, 2670));
     EXPECT_EQ(labels[2].point, CDoublePoint(1090, 2770));
+}
+
+// The page record keeps the line and the row address's offsets and zero
+// flags apart; the labels of each axis take their own.
+TEST_F(PaintMarks, CircuitAddressLabelsTakeEachAxisOwnOffsetsAndZeros)
+{
+    CPageInfo page;
+    page.pageKind = 1;
+    page.paperKind = 3;
+    page.gridOriginX = 300;
+    page.gridOriginY = 200;
+    page.rowCount = 12;
+    page.columnCount = 3;
+    page.rowPitch = 100;
+    page.columnPitch = 200;
+    page.labelShown[0] = page.labelShown[1] = 1;
+    page.labelNumeric[0] = page.labelNumeric[1] = 1;
+    page.labelStart[0] = page.labelStart[1] = 1;
+    page.m_dAddrSize = 30;
+    page.m_nAddrOffsetX[0] = -40;
+    page.m_nAddrOffsetY[0] = 10;
+    page.m_bAddrZeros[0] = 1;
+    page.m_nAddrOffsetX[1] = 55;
+    page.m_nAddrOffsetY[1] = -44;
+    page.m_bAddrZeros[1] = 0;
+    const auto labels = KvCircuitAddressLabels(KvCircuitAddressLayoutOf(page));
+    EXPECT_EQ(AddressTexts(labels, TRUE), "01,02,03,04,05,06,07,08,09,10,11,12");
+    EXPECT_EQ(AddressTexts(labels, FALSE), "1,2,3");
+    const double top = 2970 - 200;
+    ASSERT_EQ(labels.size(), 15u);
+    EXPECT_EQ(labels[0].point, CDoublePoint(300 - 40, top - 10));
+    EXPECT_EQ(labels[12].point, CDoublePoint(300 + 55, top + 44));
 }
 
 TEST_F(PaintMarks, CircuitAddressTextsDrawOnlyInsideTheClient)

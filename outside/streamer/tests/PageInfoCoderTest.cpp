@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -101,7 +102,7 @@ TEST(PageInfoCoder, CutOrDamagedRecordsLeaveThePageAlone)
     if (padded[2] == 0)
         padded[3] = static_cast<BYTE>(padded[3] + 1);
     std::vector<BYTE> later = padded;
-    later[0] = 2;
+    later[0] = CPageInfoCoder::VERSION + 1;
     const Case cases[] = {
         {"version 0", version0, false},
         {"our version with a longer body", padded, false},
@@ -116,6 +117,37 @@ TEST(PageInfoCoder, CutOrDamagedRecordsLeaveThePageAlone)
         EXPECT_EQ(page == FullPage(), c.ok);
         EXPECT_TRUE(r.AtEnd());
     }
+}
+
+// A record of the first version held one address offset pair and zero flag
+// for both axes, and nothing behind the page blocks: both axes read them.
+TEST(PageInfoCoder, AFirstVersionRecordGivesItsOneAddressOffsetToBothAxes)
+{
+    CPageInfo page = FullPage();
+    page.m_nAddrOffsetX[0] = -75;
+    page.m_nAddrOffsetY[0] = 30;
+    page.m_bAddrZeros[0] = 1;
+    std::vector<BYTE> bytes = Encode(page);
+    // Version 2 added three 32-bit members at the end.
+    bytes.resize(bytes.size() - 12);
+    bytes[0] = 1;
+    bytes[1] = 0;
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes.size() - 6);
+    for (int i = 0; i < 4; ++i)
+        bytes[2 + static_cast<size_t>(i)] = static_cast<BYTE>(length >> (8 * i));
+    CByteReader r(bytes.data(), bytes.size());
+    CPageInfo back;
+    CString error;
+    ASSERT_TRUE(CPageInfoCoder::Read(r, back, error)) << CStringA(error).GetString();
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_EQ(back.m_nAddrOffsetX[axis], -75) << axis;
+        EXPECT_EQ(back.m_nAddrOffsetY[axis], 30) << axis;
+        EXPECT_EQ(back.m_bAddrZeros[axis], 1) << axis;
+    }
+    page.m_nAddrOffsetX[1] = -75;
+    page.m_nAddrOffsetY[1] = 30;
+    page.m_bAddrZeros[1] = 1;
+    EXPECT_EQ(back, page);
 }
 
 TEST(RefAreaCoder, EveryMemberComesBackAndCutsFail)
