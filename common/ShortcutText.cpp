@@ -48,12 +48,10 @@ int UpdateMenuShortcutText(CCmdUI* cmdUI)
 {
     if (!cmdUI || !cmdUI->m_pMenu)
         return 0;
+    // Only the item whose command the key runs shows it: a key shown on a
+    // second item would promise that item's command and run another.
     KvShortcutKey key;
-    bool found = KvAppShell().FindShortcut(cmdUI->m_nID, key);
-    // Search and Replace Character shares the key of Search Character when it has none.
-    if (!found && cmdUI->m_nID == 33734)
-        found = KvAppShell().FindShortcut(33384, key);
-    if (!found)
+    if (!KvAppShell().FindShortcut(cmdUI->m_nID, key))
         return 0;
     CString text;
     if (cmdUI->m_pMenu->GetMenuString(cmdUI->m_nID, text, MF_BYCOMMAND) <= 0)

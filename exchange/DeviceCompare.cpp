@@ -1,6 +1,7 @@
 #include "exchange/DeviceCompare.h"
 
 #include "common/EntityCopy.h"
+#include "common/LoadText.h"
 #include "common/NumberText.h"
 #include "common/PageGrid.h"
 #include "outside/entcore/EntityKind.h"
@@ -22,6 +23,80 @@ CDeviceInfo::~CDeviceInfo()
 }
 
 namespace {
+
+// The comparison's texts, in the interface's language: its messages, its
+// findings and the fixed texts of its logs.
+enum : UINT {
+    IDS_DEV_STANDARD = 29005,
+    IDS_DEV_COMPARISON = 29006,
+    IDS_DEV_NO_DIFFERENCE = 29017,
+    IDS_DEV_STANDARD_NOT_OPENED = 29200,
+    IDS_DEV_STANDARD_NOT_READ,
+    IDS_DEV_COMPARISON_NOT_OPENED,
+    IDS_DEV_COMPARISON_NOT_READ,
+    IDS_DEV_NO_DEVICE_CODES,
+    IDS_DEV_STANDARD_NO_DEVICE_CODE,
+    IDS_DEV_COMPARISON_NO_DEVICE_CODE,
+    IDS_DEV_PAGE_NAME_DIFFERS,
+    IDS_DEV_DEVICE_CODE_DIFFERS,
+    IDS_DEV_PAGE_KIND_DIFFERS,
+    IDS_DEV_SYMBOL_FILE_DIFFERS,
+    IDS_DEV_PAPER_DIFFERS,
+    IDS_DEV_FORMAT_DIFFERS,
+    IDS_DEV_COLUMN_STEP_DIFFERS,
+    IDS_DEV_ROW_STEP_DIFFERS,
+    IDS_DEV_CHANGE_NONE,
+    IDS_DEV_CHANGE_ADDED,
+    IDS_DEV_CHANGE_DELETED,
+    IDS_DEV_CHANGE_PAGES_AND_DIFFERENCES,
+    IDS_DEV_CHANGE_PAGES,
+    IDS_DEV_CHANGE_DIFFERENCES,
+    IDS_DEV_SPLIT_STANDARD,
+    IDS_DEV_SPLIT_COMPARISON,
+    IDS_DEV_DEVICE_DELETED,
+    IDS_DEV_DEVICE_ADDED,
+    IDS_DEV_PAGE_COUNT_DIFFERS,
+    IDS_DEV_STANDARD_ENDS,
+    IDS_DEV_COMPARISON_ENDS,
+    IDS_DEV_ENDS,
+    IDS_DEV_PAGE_NOT_READ,
+    IDS_DEV_NO_DATA,
+    IDS_DEV_STANDARD_READ_ERROR,
+    IDS_DEV_COMPARISON_READ_ERROR,
+    IDS_DEV_STANDARD_NO_DATA,
+    IDS_DEV_COMPARISON_NO_DATA,
+    IDS_DEV_TEXT,
+    IDS_DEV_MISMATCH,
+    IDS_DEV_TEXT_MISMATCH,
+    IDS_DEV_TEXT_DELETED,
+    IDS_DEV_SYMBOL_NUMBER,
+    IDS_DEV_SYMBOL_NUMBER_MISMATCH,
+    IDS_DEV_SYMBOL_DELETED,
+    IDS_DEV_CONDITION_DELETED,
+    IDS_DEV_OPTION_DELETED,
+    IDS_DEV_OPTION_PLACE_DIFFERS,
+    IDS_DEV_OPTION_WIDTH_DIFFERS,
+    IDS_DEV_OPTION_HEIGHT_DIFFERS,
+    IDS_DEV_OPTION_ENABLED_DIFFERS,
+    IDS_DEV_SYMBOL_ADDED,
+    IDS_DEV_OPTION_ADDED,
+    IDS_DEV_LOG_RANGE,
+    IDS_DEV_LOG_DEVICE_CODE,
+    IDS_DEV_LOG_COLUMNS,
+    IDS_DEV_LOG_SUMMARY_COLUMNS,
+    IDS_DEV_LOG_CHANGED_MARK,
+};
+
+CString DevText(UINT id) { return KvLoadText(id); }
+
+// A text of the table with its arguments filled in.
+template <class... Args>
+CString DevFormat(UINT id, Args... args)
+{
+    CString text;
+    text.Format(KvLoadText(id), args...);
+    return text;
+}
 
 CDeviceInfo* DevFindDevice(const CObList& devices, const CString& code)
 {
@@ -183,35 +258,35 @@ int KvComparePageRecords(const CPageInfo& a, const CPageInfo& b, CString& messag
 {
     message.Empty();
     if (a.m_strPageName != b.m_strPageName)
-        message.Format(L"ﾍﾟｰｼﾞ名称違い %s", b.m_strPageName.GetString());
+        message = DevFormat(IDS_DEV_PAGE_NAME_DIFFERS, b.m_strPageName.GetString());
     if (a.m_strDeviceCode != b.m_strDeviceCode)
-        message.Format(L"装置符号違い %s", b.m_strDeviceCode.GetString());
+        message = DevFormat(IDS_DEV_DEVICE_CODE_DIFFERS, b.m_strDeviceCode.GetString());
     if (a.pageKind != b.pageKind) {
-        message = L"ﾍﾟｰｼﾞの種類違い";
+        message = DevText(IDS_DEV_PAGE_KIND_DIFFERS);
         return 0;
     }
     if (a.m_strSymbolLibrary != b.m_strSymbolLibrary) {
-        message.Format(L"ｼﾝﾎﾞﾙﾌｧｲﾙ違い %s", b.m_strSymbolLibrary.GetString());
+        message = DevFormat(IDS_DEV_SYMBOL_FILE_DIFFERS, b.m_strSymbolLibrary.GetString());
         if (a.m_strSymbolLibrary.CompareNoCase(b.m_strSymbolLibrary) != 0)
             return 0;
     }
     if (a.paperKind != b.paperKind) {
-        message = L"用紙ｻｲｽﾞ違い";
+        message = DevText(IDS_DEV_PAPER_DIFFERS);
         return 0;
     }
     if (a.m_strFormatName != b.m_strFormatName) {
-        message.Format(L"ﾌ ｫｰﾏｯﾄﾌｧｲﾙ違い %s", b.m_strFormatName.GetString());
+        message = DevFormat(IDS_DEV_FORMAT_DIFFERS, b.m_strFormatName.GetString());
         if (a.m_strFormatName.CompareNoCase(b.m_strFormatName) != 0)
             return 0;
     }
     if (a.pageKind <= 6) {
         bool comparable = true;
         if (a.labelStep[1] != b.labelStep[1]) {
-            message = L"列ｽﾃｯﾌﾟ違い";
+            message = DevText(IDS_DEV_COLUMN_STEP_DIFFERS);
             comparable = false;
         }
         if (a.labelStep[0] != b.labelStep[0]) {
-            message = L"行ｽﾃｯﾌﾟ違い";
+            message = DevText(IDS_DEV_ROW_STEP_DIFFERS);
             comparable = false;
         }
         if (!comparable)
@@ -326,23 +401,23 @@ CString KvDeviceChangeText(BYTE flags, CString& mark)
 {
     const BYTE change = flags & ~(CDeviceOrder::kSplitStandard | CDeviceOrder::kSplitComparison);
     CString text;
-    mark = L"○";
+    mark = DevText(IDS_DEV_LOG_CHANGED_MARK);
     if (change == 0) {
         mark.Empty();
-        text = L"不一致個所なし";
+        text = DevText(IDS_DEV_CHANGE_NONE);
     } else if ((change & 0x03) == 0x01) {
-        text = L"装置符号が追加されています";
+        text = DevText(IDS_DEV_CHANGE_ADDED);
     } else if ((change & 0x03) == 0x02) {
-        text = L"装置符号が削除されています";
+        text = DevText(IDS_DEV_CHANGE_DELETED);
     } else if ((change & 0x03) == 0x03) {
-        text = (change & CDeviceOrder::kDiffers) ? L"ページ変更・不一致個所あり" : L"ページ変更あり";
+        text = DevText((change & CDeviceOrder::kDiffers) ? IDS_DEV_CHANGE_PAGES_AND_DIFFERENCES : IDS_DEV_CHANGE_PAGES);
     } else {
-        text = L"不一致個所あり";
+        text = DevText(IDS_DEV_CHANGE_DIFFERENCES);
     }
     if (flags & CDeviceOrder::kSplitStandard)
-        text += L" 標準図 装置符号が複数に分かれています";
+        text += DevText(IDS_DEV_SPLIT_STANDARD);
     if (flags & CDeviceOrder::kSplitComparison)
-        text += L" 比較図 装置符号が複数に分かれています";
+        text += DevText(IDS_DEV_SPLIT_COMPARISON);
     return text;
 }
 
@@ -374,17 +449,16 @@ struct DevDrawing {
 
 // Opens and reads a drawing's header and device list; the message of the
 // failure otherwise.
-bool DevReadDrawing(CFile& file, const CString& path, DevDrawing& drawing, const wchar_t* openFailed,
-                 const wchar_t* readFailed)
+bool DevReadDrawing(CFile& file, const CString& path, DevDrawing& drawing, UINT openFailed, UINT readFailed)
 {
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        AfxMessageBox(openFailed, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(DevText(openFailed), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     CDLL_Rawfile reader;
     if (!reader.ZumenHeaderRead(file)) {
         file.Close();
-        AfxMessageBox(readFailed, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(DevText(readFailed), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     drawing.header = reader.m_ZbnHeader;
@@ -440,13 +514,13 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
     m_strDevice.Empty();
 
     DevDrawing standard;
-    if (!DevReadDrawing(m_StdFile, standardPath, standard, L"標準図オープンに失敗しました", L"標準図読み込みに失敗しました"))
+    if (!DevReadDrawing(m_StdFile, standardPath, standard, IDS_DEV_STANDARD_NOT_OPENED, IDS_DEV_STANDARD_NOT_READ))
         return 0;
     m_bStdHideMark = standard.header.hidePunctuation;
     m_StdMark = static_cast<wchar_t>(standard.header.deviceSeparator);
     DevDrawing comparison;
-    if (!DevReadDrawing(m_CmpFile, comparisonPath, comparison, L"比較図オープンに失敗しました",
-                     L"比較図読み込みに失敗しました")) {
+    if (!DevReadDrawing(m_CmpFile, comparisonPath, comparison, IDS_DEV_COMPARISON_NOT_OPENED,
+                        IDS_DEV_COMPARISON_NOT_READ)) {
         m_StdFile.Close();
         return 0;
     }
@@ -454,13 +528,12 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
     m_CmpMark = static_cast<wchar_t>(comparison.header.deviceSeparator);
 
     if (standard.devices.IsEmpty() || comparison.devices.IsEmpty()) {
-        const wchar_t* text = standard.devices.IsEmpty() && comparison.devices.IsEmpty()
-                                  ? L"標準図・比較図 共に装置符号がありません"
-                              : standard.devices.IsEmpty() ? L"標準図に装置符号がありません"
-                                                           : L"比較図に装置符号がありません";
+        const UINT text = standard.devices.IsEmpty() && comparison.devices.IsEmpty() ? IDS_DEV_NO_DEVICE_CODES
+                          : standard.devices.IsEmpty() ? IDS_DEV_STANDARD_NO_DEVICE_CODE
+                                                       : IDS_DEV_COMPARISON_NO_DEVICE_CODE;
         m_StdFile.Close();
         m_CmpFile.Close();
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(DevText(text), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
 
@@ -480,7 +553,7 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
     m_StdFile.Close();
     m_CmpFile.Close();
     if (m_pMismatches == nullptr || m_pMismatches->IsEmpty())
-        AfxMessageBox(L"不一致個所はありません", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(DevText(IDS_DEV_NO_DIFFERENCE), MB_OK | MB_ICONINFORMATION);
     return 1;
 }
 
@@ -492,15 +565,12 @@ BOOL CDeviceCmp::CompareDevice(const CString& device, const CObList& standard, c
     m_bHeaderWritten = 0;
     if (m_bLog && k != nullptr && k->m_nKind == CDeviceInfo::kBoth)
         m_DeviceLog.Create(KvDeviceLogPath(m_strLogFolder, m_strCmpPath, device));
-    CString message;
     if (k != nullptr && k->m_nKind == CDeviceInfo::kPlaceholder) {
-        message.Format(L"標準図より装置削除 %s", device.GetString());
-        AddMismatch(message);
+        AddMismatch(DevFormat(IDS_DEV_DEVICE_DELETED, device.GetString()));
         return FALSE;
     }
     if (k == nullptr || k->m_nKind == CDeviceInfo::kAdded || s == nullptr) {
-        message.Format(L"比較図に装置追加 %s", device.GetString());
-        AddMismatch(message);
+        AddMismatch(DevFormat(IDS_DEV_DEVICE_ADDED, device.GetString()));
         m_DeviceLog.Discard(FALSE);
         return FALSE;
     }
@@ -526,8 +596,8 @@ BOOL CDeviceCmp::ComparePages(const CDeviceInfo& s, const CDeviceInfo& k)
         const auto* sp = static_cast<const CDevicePageInfo*>(s.m_Pages.GetAt(sAt));
         const auto* kp = static_cast<const CDevicePageInfo*>(k.m_Pages.GetAt(kAt));
         if (counter == longer.m_nFirstPage && s.PageCount() != k.PageCount()) {
-            LogDeviceLevel(L"装置内のページ数違い");
-            AddMismatch(L"装置内のページ数違い");
+            LogDeviceLevel(CString(), DevText(IDS_DEV_PAGE_COUNT_DIFFERS));
+            AddMismatch(DevText(IDS_DEV_PAGE_COUNT_DIFFERS));
             differs = TRUE;
         }
         if (!KvComparePageRecords(sp->m_PageInfo, kp->m_PageInfo, message)) {
@@ -555,9 +625,10 @@ BOOL CDeviceCmp::ComparePages(const CDeviceInfo& s, const CDeviceInfo& k)
         s.m_Pages.GetNext(sAt);
         k.m_Pages.GetNext(kAt);
         if ((sAt == nullptr) != (kAt == nullptr)) {
-            message.Format(sAt == nullptr ? L"標準図 %dページ以降なし" : L"比較図 %dページ以降なし", counter + 1);
-            LogDeviceLevel(message);
-            AddMismatch(message);
+            // The log names the drawing in a field of its own.
+            LogDeviceLevel(DevText(sAt == nullptr ? IDS_DEV_STANDARD : IDS_DEV_COMPARISON),
+                           DevFormat(IDS_DEV_ENDS, counter + 1));
+            AddMismatch(DevFormat(sAt == nullptr ? IDS_DEV_STANDARD_ENDS : IDS_DEV_COMPARISON_ENDS, counter + 1));
             differs = TRUE;
             break;
         }
@@ -577,20 +648,18 @@ BOOL CDeviceCmp::ComparePageContents(const CDevicePageInfo& s, const CDevicePage
         CPageInfo info;
         read = reader.OpenedZbnDataRead(m_StdFile, &header, static_cast<short>(s.m_nPage), count, &info);
     }
-    CString message;
-    auto fail = [&](bool standardSide, const wchar_t* line, const wchar_t* record, int page) {
+    auto fail = [&](bool standardSide, UINT line, UINT record, int page) {
         if (standardSide)
-            LogStandardPage(line, s);
+            LogStandardPage(DevText(line), s);
         else
-            LogComparisonPage(line, c);
-        message.Format(record, page);
-        AddMismatch(message);
+            LogComparisonPage(DevText(line), c);
+        AddMismatch(DevFormat(record, page));
         DeleteEntities(&standard);
         DeleteEntities(&comparison);
         return TRUE;
     };
     if (!read)
-        return fail(true, L"ページ読み込みできません", L"標準図読み込みエラー %d", s.m_nPage);
+        return fail(true, IDS_DEV_PAGE_NOT_READ, IDS_DEV_STANDARD_READ_ERROR, s.m_nPage);
     {
         CDLL_Rawfile reader(&comparison);
         ZbnHeaderED header{};
@@ -599,11 +668,11 @@ BOOL CDeviceCmp::ComparePageContents(const CDevicePageInfo& s, const CDevicePage
         read = reader.OpenedZbnDataRead(m_CmpFile, &header, static_cast<short>(c.m_nPage), count, &info);
     }
     if (!read)
-        return fail(false, L"ページ読み込みできません", L"比較図読み込みエラー %d", c.m_nPage);
+        return fail(false, IDS_DEV_PAGE_NOT_READ, IDS_DEV_COMPARISON_READ_ERROR, c.m_nPage);
     if (standard.IsEmpty())
-        return fail(true, L"データがありません", L"標準図データなし %d", s.m_nPage);
+        return fail(true, IDS_DEV_NO_DATA, IDS_DEV_STANDARD_NO_DATA, s.m_nPage);
     if (comparison.IsEmpty())
-        return fail(false, L"データがありません", L"比較図データなし %d", c.m_nPage);
+        return fail(false, IDS_DEV_NO_DATA, IDS_DEV_COMPARISON_NO_DATA, c.m_nPage);
     const BOOL differs = ComparePageEntities(standard, comparison, s, c);
     DeleteEntities(&standard);
     DeleteEntities(&comparison);
@@ -781,11 +850,11 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                     }
                 }
                 if (mismatch) {
-                    content = L"文字列 " + (special ? cmpShown : qText);
-                    LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin,
+                    content = DevFormat(IDS_DEV_TEXT, (special ? cmpShown : qText).GetString());
+                    LogLine({L"e", DevText(IDS_DEV_COMPARISON), DevText(IDS_DEV_MISMATCH), content, DevQuoted(m_strDevice), kind, sPage, sWithin,
                              DevNumber(pCell.row), DevNumber(pCell.column), cPage, cWithin, DevNumber(qCell.row),
                              DevNumber(qCell.column)});
-                    if (CMismatch* m = record(L"文字列不一致")) {
+                    if (CMismatch* m = record(DevText(IDS_DEV_TEXT_MISMATCH))) {
                         m->m_strStdText = stdShown;
                         m->m_strCmpText = cmpShown;
                         m->m_nCmpSymbol = q->m_nSymNo;
@@ -797,10 +866,10 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                 const bool swapped = n == 12 && q->m_nSymNo == 12 && DevAttValueOf(p, L"*GC") == DevAttValueOf(*q, L"*GS") &&
                                      DevAttValueOf(p, L"*GS") == DevAttValueOf(*q, L"*GC");
                 if (!swapped) {
-                    content = L"標準図より削除 " + pText;
-                    LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin,
+                    content = DevFormat(IDS_DEV_TEXT_DELETED, pText.GetString());
+                    LogLine({L"e", DevText(IDS_DEV_COMPARISON), DevText(IDS_DEV_MISMATCH), content, DevQuoted(m_strDevice), kind, sPage, sWithin,
                              DevNumber(pCell.row), DevNumber(pCell.column), cPage, cWithin});
-                    if (CMismatch* m = record(L"文字列不一致")) {
+                    if (CMismatch* m = record(DevText(IDS_DEV_TEXT_MISMATCH))) {
                         m->m_strStdText = ShownText(pAtt->m_Value, pAtt->m_Code, FALSE, FALSE, TRUE);
                         m->m_nCmpSymbol = q->m_nSymNo;
                         m->m_nStdAttIndex = m->m_nCmpAttIndex = i;
@@ -814,10 +883,10 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
     }
 
     if (remembered) {
-        content.Format(L"ｼﾝﾎﾞﾙNo %d", rememberedNumber);
-        LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
+        content = DevFormat(IDS_DEV_SYMBOL_NUMBER, rememberedNumber);
+        LogLine({L"e", DevText(IDS_DEV_COMPARISON), DevText(IDS_DEV_MISMATCH), content, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
                  DevNumber(pCell.column), cPage, cWithin, DevNumber(rememberedCell.row), DevNumber(rememberedCell.column)});
-        if (CMismatch* m = record(L"ｼﾝﾎﾞﾙNo不一致")) {
+        if (CMismatch* m = record(DevText(IDS_DEV_SYMBOL_NUMBER_MISMATCH))) {
             m->m_nStdAttIndex = FirstText(p, FALSE, m->m_strStdText);
             for (POSITION at = comparison.GetHeadPosition(); at != nullptr;) {
                 auto* e = static_cast<CEntity*>(comparison.GetNext(at));
@@ -835,9 +904,8 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
         return;
     }
 
-    CString message;
-    message.Format(L"標準図より削除ｼﾝﾎﾞﾙNo %d", n);
-    LogLine({L"e", L"比較図", CString(), message, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
+    const CString message = DevFormat(IDS_DEV_SYMBOL_DELETED, n);
+    LogLine({L"e", DevText(IDS_DEV_COMPARISON), CString(), message, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
              DevNumber(pCell.column), cPage, cWithin});
     if (CMismatch* m = record(message)) {
         m->m_nStdAttIndex = FirstText(p, FALSE, m->m_strStdText);
@@ -868,35 +936,31 @@ void CDeviceCmp::CompareOption(COption& o, CObList& comparison, const PagePair& 
         }
     };
     if (same.empty()) {
-        CString message;
-        message.Format(o.m_bByCondition ? L"標準図より削除ｵﾌﾟｼｮﾝ領域の条件式 %s" : L"標準図より削除ｵﾌﾟｼｮﾝNo %s",
-                       key.GetString());
+        const CString message =
+            DevFormat(o.m_bByCondition ? IDS_DEV_CONDITION_DELETED : IDS_DEV_OPTION_DELETED, key.GetString());
         LogComparisonPage(message, pair.c);
         record(message, DevPointCell(pair.s.m_PageInfo, o));
         return;
     }
     const KvCompareCell oFirst = DevCellOf(pair.s.m_PageInfo, o.m_rcArea.x1, o.m_rcArea.y1);
     const KvCompareCell oOpposite = DevCellOf(pair.s.m_PageInfo, o.m_rcArea.x2, o.m_rcArea.y2);
-    auto difference = [&](COption& r) -> const wchar_t* {
+    auto difference = [&](COption& r) -> UINT {
         const KvCompareCell rFirst = DevCellOf(pair.c.m_PageInfo, r.m_rcArea.x1, r.m_rcArea.y1);
         const KvCompareCell rOpposite = DevCellOf(pair.c.m_PageInfo, r.m_rcArea.x2, r.m_rcArea.y2);
         if (rFirst.rawRow != oFirst.rawRow || rFirst.rawColumn != oFirst.rawColumn)
-            return L"ｵﾌﾟｼｮﾝ領域 %s 位置違い";
+            return IDS_DEV_OPTION_PLACE_DIFFERS;
         if (rOpposite.rawColumn != oOpposite.rawColumn)
-            return L"ｵﾌﾟｼｮﾝ領域 %s 幅違い";
+            return IDS_DEV_OPTION_WIDTH_DIFFERS;
         if (rOpposite.rawRow != oOpposite.rawRow)
-            return L"ｵﾌﾟｼｮﾝ領域 %s 高さ違い";
+            return IDS_DEV_OPTION_HEIGHT_DIFFERS;
         if ((r.m_bEnable != 0) != (o.m_bEnable != 0))
-            return L"ｵﾌﾟｼｮﾝ領域 %s 有効/無効違い";
-        return nullptr;
+            return IDS_DEV_OPTION_ENABLED_DIFFERS;
+        return 0;
     };
-    if (std::any_of(same.begin(), same.end(), [&](COption* r) { return difference(*r) == nullptr; }))
+    if (std::any_of(same.begin(), same.end(), [&](COption* r) { return difference(*r) == 0; }))
         return;
-    for (COption* r : same) {
-        CString message;
-        message.Format(difference(*r), key.GetString());
-        record(message, oOpposite);
-    }
+    for (COption* r : same)
+        record(DevFormat(difference(*r), key.GetString()), oOpposite);
 }
 
 BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
@@ -922,9 +986,8 @@ BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
             }
             if (recorded)
                 continue;
-            CString message;
-            message.Format(L"比較図に追加ｼﾝﾎﾞﾙNo %d", q->m_nSymNo);
-            LogLine({L"e", L"比較図", message, CString(), DevQuoted(m_strDevice),
+            const CString message = DevFormat(IDS_DEV_SYMBOL_ADDED, q->m_nSymNo);
+            LogLine({L"e", DevText(IDS_DEV_COMPARISON), message, CString(), DevQuoted(m_strDevice),
                      KvPageKindLetter(pair.c.m_PageInfo.pageKind), CString(), CString(), CString(), CString(),
                      DevNumber(pair.c.m_nPage), DevNumber(pair.c.m_nDevicePage), DevNumber(cell.row), DevNumber(cell.column)});
             if (CMismatch* m = AddMismatch(message)) {
@@ -938,8 +1001,7 @@ BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
             differs = TRUE;
         } else if (e->m_nType == ENTITY_OPTION && m_MatchedOptions.count(e) == 0) {
             auto* r = static_cast<COption*>(e);
-            CString message;
-            message.Format(L"比較図に追加ｵﾌﾟｼｮﾝ領域 %s", DevOptionKey(*r).GetString());
+            const CString message = DevFormat(IDS_DEV_OPTION_ADDED, DevOptionKey(*r).GetString());
             LogComparisonPage(message, pair.c);
             if (CMismatch* m = AddMismatch(message)) {
                 m->m_strDevice = pair.c.m_PageInfo.m_strDeviceCode;
@@ -971,11 +1033,11 @@ namespace {
 
 void DevInfoLines(CCompareLogFile& log, const CString& standard, const CString& comparison, int pageCount)
 {
-    log.Line(KvLogLine({L"i", L"標準図", standard}));
-    log.Line(KvLogLine({L"i", L"比較図", comparison}));
+    log.Line(KvLogLine({L"i", DevText(IDS_DEV_STANDARD), standard}));
+    log.Line(KvLogLine({L"i", DevText(IDS_DEV_COMPARISON), comparison}));
     CString range;
     range.Format(L"1-%d", pageCount);
-    log.Line(KvLogLine({L"i", L"比較範囲(ﾍﾟｰｼﾞ)", range}));
+    log.Line(KvLogLine({L"i", DevText(IDS_DEV_LOG_RANGE), range}));
     log.Line(CString());
 }
 
@@ -983,10 +1045,9 @@ void DevInfoLines(CCompareLogFile& log, const CString& standard, const CString& 
 
 void CDeviceCmp::WriteHeader()
 {
-    m_DeviceLog.Line(KvLogLine({CString(), L"装置符号", DevQuoted(m_strDevice)}));
+    m_DeviceLog.Line(KvLogLine({CString(), DevText(IDS_DEV_LOG_DEVICE_CODE), DevQuoted(m_strDevice)}));
     DevInfoLines(m_DeviceLog, m_strStdPath, m_strCmpPath, m_nStdPageCount);
-    m_DeviceLog.Line(L"区分\tファイル\tメッセージ\t内容\t装置符号\tﾍﾟｰｼﾞ種別\t(標)全体ﾍﾟｰｼﾞ\t(標)装置内ﾍﾟｰｼﾞ\t(標)段\t(標)列\t"
-                     L"(比)全体ﾍﾟｰｼﾞ\t(比)装置内ﾍﾟｰｼﾞ\t(比)段\t(比)列");
+    m_DeviceLog.Line(DevText(IDS_DEV_LOG_COLUMNS));
 }
 
 void CDeviceCmp::LogLine(const std::vector<CString>& fields)
@@ -1000,31 +1061,30 @@ void CDeviceCmp::LogLine(const std::vector<CString>& fields)
     m_DeviceLog.Line(KvLogLine(fields));
 }
 
-void CDeviceCmp::LogDeviceLevel(const CString& message)
+void CDeviceCmp::LogDeviceLevel(const CString& file, const CString& message)
 {
-    const int blank = message.ReverseFind(L' ');
-    LogLine({L"e", blank >= 0 ? message.Left(blank) : CString(), blank >= 0 ? message.Mid(blank + 1) : message,
-             CString(), DevQuoted(m_strDevice)});
+    LogLine({L"e", file, message, CString(), DevQuoted(m_strDevice)});
 }
 
 void CDeviceCmp::LogPairLine(const CString& kind, const CString& message, const CDevicePageInfo& s,
                              const CDevicePageInfo& c)
 {
-    LogLine({kind, L"比較図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
-             DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage), CString(), CString(), DevNumber(c.m_nPage),
+    LogLine({kind, DevText(IDS_DEV_COMPARISON), message, CString(), DevQuoted(m_strDevice),
+             KvPageKindLetter(c.m_PageInfo.pageKind), DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage), CString(), CString(), DevNumber(c.m_nPage),
              DevNumber(c.m_nDevicePage)});
 }
 
 void CDeviceCmp::LogStandardPage(const CString& message, const CDevicePageInfo& s)
 {
-    LogLine({L"e", L"標準図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(s.m_PageInfo.pageKind),
-             DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage)});
+    LogLine({L"e", DevText(IDS_DEV_STANDARD), message, CString(), DevQuoted(m_strDevice),
+             KvPageKindLetter(s.m_PageInfo.pageKind), DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage)});
 }
 
 void CDeviceCmp::LogComparisonPage(const CString& message, const CDevicePageInfo& c)
 {
-    LogLine({L"e", L"比較図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
-             CString(), CString(), CString(), CString(), DevNumber(c.m_nPage), DevNumber(c.m_nDevicePage)});
+    LogLine({L"e", DevText(IDS_DEV_COMPARISON), message, CString(), DevQuoted(m_strDevice),
+             KvPageKindLetter(c.m_PageInfo.pageKind), CString(), CString(), CString(), CString(), DevNumber(c.m_nPage),
+             DevNumber(c.m_nDevicePage)});
 }
 
 void CDeviceCmp::WriteSummary(const CObList& order)
@@ -1033,7 +1093,7 @@ void CDeviceCmp::WriteSummary(const CObList& order)
     if (!log.Create(KvSummaryLogPath(m_strLogFolder, m_strCmpPath)))
         return;
     DevInfoLines(log, m_strStdPath, m_strCmpPath, m_nStdPageCount);
-    log.Line(L"装置符号\t変更有\t変更内容");
+    log.Line(DevText(IDS_DEV_LOG_SUMMARY_COLUMNS));
     for (POSITION at = order.GetHeadPosition(); at != nullptr;) {
         const auto* row = static_cast<const CDeviceOrder*>(order.GetNext(at));
         CString mark;

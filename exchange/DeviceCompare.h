@@ -8,7 +8,8 @@
 // logs are written too (one per device found in both drawings, and a
 // summary). The comparison dialog owns the list and shows it.
 //
-// Messages and log texts of this comparison exist in Japanese only.
+// Messages, findings and the fixed texts of the logs come from the string
+// tables, in the interface's language.
 
 #include "exchange/CompareLog.h"
 
@@ -164,7 +165,8 @@ private:
     CMismatch* AddMismatch(const CString& message);
     void WriteHeader();
     void LogLine(const std::vector<CString>& fields);
-    void LogDeviceLevel(const CString& message);
+    // A line of the whole device; file names the drawing it concerns, or is empty.
+    void LogDeviceLevel(const CString& file, const CString& message);
     void LogPairLine(const CString& kind, const CString& message, const CDevicePageInfo& s,
                      const CDevicePageInfo& c);
     void LogStandardPage(const CString& message, const CDevicePageInfo& s);

@@ -1,6 +1,7 @@
 #include "exchange/FreeCompare.h"
 
 #include "common/EntityCopy.h"
+#include "common/LoadText.h"
 #include "common/GeometryHelpers.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
@@ -17,6 +18,32 @@
 namespace {
 
 constexpr double FreekNear = 20.0;  // 2 mm
+
+// The comparison's texts, in the interface's language.
+enum : UINT {
+    IDS_FREE_STANDARD = 29005,
+    IDS_FREE_COMPARISON = 29006,
+    IDS_FREE_STANDARD_NOT_OPENED = 29200,
+    IDS_FREE_COMPARISON_NOT_OPENED = 29202,
+    IDS_FREE_LOG_NOT_OPENED = 29300,
+    IDS_FREE_STANDARD_READ_ERROR,
+    IDS_FREE_COMPARISON_READ_ERROR,
+    IDS_FREE_STANDARD_NO_DATA,
+    IDS_FREE_COMPARISON_NO_DATA,
+    IDS_FREE_TEXT_DIFFERS,
+    IDS_FREE_TEXT_NOT_IN_COMPARISON,
+    IDS_FREE_SYMBOL_NOT_IN_COMPARISON,
+    IDS_FREE_SYMBOL_PLACE_DIFFERS,
+    IDS_FREE_SYMBOL_TEXT_AND_PLACE_DIFFER,
+    IDS_FREE_SYMBOL_TEXT_DIFFERS,
+    IDS_FREE_TEXT_NOT_IN_STANDARD,
+    IDS_FREE_SYMBOL_NOT_IN_STANDARD,
+    IDS_FREE_MANY_DIFFERENCES,
+    IDS_FREE_NO_DIFFERENCE,
+    IDS_FREE_LOG_COLUMNS,
+};
+
+CString FreeText(UINT id) { return KvLoadText(id); }
 
 CString FreeWithoutLf(const CString& text)
 {
@@ -82,12 +109,12 @@ int CFreeCmp::Compare(const short* standardPages, const short* comparisonPages, 
 {
     m_bHeaderWritten = 0;
     if (!m_StdFile.Open(m_strStdPath, CFile::modeRead | CFile::shareDenyNone)) {
-        AfxMessageBox(L"標準図オープンに失敗しました", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FreeText(IDS_FREE_STANDARD_NOT_OPENED), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (!m_CmpFile.Open(m_strCmpPath, CFile::modeRead | CFile::shareDenyNone)) {
         m_StdFile.Close();
-        AfxMessageBox(L"比較図オープンに失敗しました", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FreeText(IDS_FREE_COMPARISON_NOT_OPENED), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (m_pMismatches != nullptr) {
@@ -104,7 +131,7 @@ int CFreeCmp::Compare(const short* standardPages, const short* comparisonPages, 
         if (!m_Log.Create(path)) {
             m_StdFile.Close();
             m_CmpFile.Close();
-            AfxMessageBox(L"ログファイルのオープンに失敗しました", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(FreeText(IDS_FREE_LOG_NOT_OPENED), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
     }
@@ -123,11 +150,11 @@ int CFreeCmp::ComparePage(int standardPage, int comparisonPage)
 {
     CObList standard;
     CObList comparison;
-    auto fail = [&](int side, const wchar_t* format, int page) {
+    auto fail = [&](int side, UINT format, int page) {
         if (m_pMismatches != nullptr) {
             auto* m = new CMismatchFree;
             m->m_nSide = side;
-            m->m_strMessage.Format(format, page);
+            m->m_strMessage.Format(FreeText(format), page);
             m_pMismatches->AddTail(m);
         }
         DeleteEntities(&standard);
@@ -135,13 +162,13 @@ int CFreeCmp::ComparePage(int standardPage, int comparisonPage)
         return 0;
     };
     if (!FreeReadPage(m_StdFile, standardPage, standard))
-        return fail(CMismatchFree::kStandard, L"標準図読み込みエラー %d ページ", standardPage);
+        return fail(CMismatchFree::kStandard, IDS_FREE_STANDARD_READ_ERROR, standardPage);
     if (!FreeReadPage(m_CmpFile, comparisonPage, comparison))
-        return fail(CMismatchFree::kComparison, L"比較図読み込みエラー %d ページ", comparisonPage);
+        return fail(CMismatchFree::kComparison, IDS_FREE_COMPARISON_READ_ERROR, comparisonPage);
     if (standard.IsEmpty())
-        return fail(CMismatchFree::kStandard, L"標準図データなし %d ページ", standardPage);
+        return fail(CMismatchFree::kStandard, IDS_FREE_STANDARD_NO_DATA, standardPage);
     if (comparison.IsEmpty())
-        return fail(CMismatchFree::kComparison, L"比較図データなし %d ページ", comparisonPage);
+        return fail(CMismatchFree::kComparison, IDS_FREE_COMPARISON_NO_DATA, comparisonPage);
     ComparePageEntities(standard, comparison, standardPage, comparisonPage);
     DeleteEntities(&standard);
     DeleteEntities(&comparison);
@@ -172,11 +199,11 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
             CMismatchFree* m;
             if (m_bTextMismatch) {
                 m = add(CMismatchFree::kComparison, CMismatchFree::kWording);
-                m->m_strMessage.Format(L"標準図と文字列不一致(%s->%s)", wording.GetString(), m_strOtherText.GetString());
+                m->m_strMessage.Format(FreeText(IDS_FREE_TEXT_DIFFERS), wording.GetString(), m_strOtherText.GetString());
                 m->m_strTextB = m_strOtherText;
             } else {
                 m = add(CMismatchFree::kStandard, CMismatchFree::kTextMissing);
-                m->m_strMessage.Format(L"比較図に存在しない文字列(%s)", wording.GetString());
+                m->m_strMessage.Format(FreeText(IDS_FREE_TEXT_NOT_IN_COMPARISON), wording.GetString());
             }
             m->m_strTextA = wording;
             m->m_ptStd = m->m_ptCmp = text.m_ptOrigin;
@@ -188,7 +215,7 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
             CMismatchFree* m;
             if (m_bNotFound) {
                 m = add(CMismatchFree::kStandard, CMismatchFree::kSymbolMissing);
-                m->m_strMessage.Format(L"比較図に存在しないシンボル[%d](%s)", n, FreeAttText(symbol, 0).GetString());
+                m->m_strMessage.Format(FreeText(IDS_FREE_SYMBOL_NOT_IN_COMPARISON), n, FreeAttText(symbol, 0).GetString());
                 m->m_strTextA = FreeAttText(symbol, 0);
                 m->m_nCmpSymbol = n;
                 m->m_ptCmp = symbol.m_ptOrigin;
@@ -206,12 +233,12 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
                                                                 : CMismatchFree::kPosition;
                 m = add(CMismatchFree::kComparison, kind);
                 if (kind == CMismatchFree::kPosition)
-                    m->m_strMessage.Format(L"標準図とシンボル[%d]位置不一致(%s)", n, m_strOtherText.GetString());
+                    m->m_strMessage.Format(FreeText(IDS_FREE_SYMBOL_PLACE_DIFFERS), n, m_strOtherText.GetString());
                 else if (kind == CMismatchFree::kAttributeTextAndPosition)
-                    m->m_strMessage.Format(L"標準図とシンボル[%d]文字列,位置不一致(%s->%s)", n,
+                    m->m_strMessage.Format(FreeText(IDS_FREE_SYMBOL_TEXT_AND_PLACE_DIFFER), n,
                                            m_strSearchedText.GetString(), m_strOtherText.GetString());
                 else
-                    m->m_strMessage.Format(L"標準図とシンボル[%d]文字列不一致(%s->%s)", n, m_strSearchedText.GetString(),
+                    m->m_strMessage.Format(FreeText(IDS_FREE_SYMBOL_TEXT_DIFFERS), n, m_strSearchedText.GetString(),
                                            m_strOtherText.GetString());
                 if (kind != CMismatchFree::kPosition)
                     m->m_nStdAttIndex = m->m_nCmpAttIndex = std::max(m_nAttIndex, 0);
@@ -237,7 +264,7 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
                 continue;
             const CString wording = FreeWithoutLf(text.m_Text);
             CMismatchFree* m = add(CMismatchFree::kComparison, CMismatchFree::kTextMissing);
-            m->m_strMessage.Format(L"標準図に存在しない文字列(%s)", wording.GetString());
+            m->m_strMessage.Format(FreeText(IDS_FREE_TEXT_NOT_IN_STANDARD), wording.GetString());
             m->m_strTextB = wording;
             m->m_ptStd = m->m_ptCmp = text.m_ptOrigin;
         } else if (e->m_nType == ENTITY_SYMBOL) {
@@ -247,7 +274,7 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
             const int n = symbol.m_nSymNo;
             CMismatchFree* m = add(CMismatchFree::kComparison, CMismatchFree::kSymbolMissing);
             m->m_strTextB = FreeAttText(symbol, 0);
-            m->m_strMessage.Format(L"標準図に存在しないシンボル[%d](%s)", n, m->m_strTextB.GetString());
+            m->m_strMessage.Format(FreeText(IDS_FREE_SYMBOL_NOT_IN_STANDARD), n, m->m_strTextB.GetString());
             m->m_nCmpSymbol = n;
             m->m_ptStd = m->m_ptCmp = symbol.m_ptOrigin;
         }
@@ -258,10 +285,10 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
         for (CMismatchFree* m : records)
             m->m_bShown = 0;
         CMismatchFree* summary = add(CMismatchFree::kSummary, 0);
-        summary->m_strMessage.Format(L"標準図と不一致箇所多数 %d箇所", count);
+        summary->m_strMessage.Format(FreeText(IDS_FREE_MANY_DIFFERENCES), count);
         LogSummary(summary->m_strMessage, standardPage, comparisonPage);
     } else if (count == 0) {
-        LogSummary(L"標準図と不一致箇所なし", standardPage, comparisonPage);
+        LogSummary(FreeText(IDS_FREE_NO_DIFFERENCE), standardPage, comparisonPage);
     } else {
         for (const CMismatchFree* m : records)
             LogRecord(*m);
@@ -384,10 +411,10 @@ void CFreeCmp::LogLine(const std::vector<CString>& fields)
     if (!m_Log.IsOpen())
         return;
     if (!m_bHeaderWritten) {
-        m_Log.Line(KvLogLine({L"i", L"標準図", m_strStdPath}));
-        m_Log.Line(KvLogLine({L"i", L"比較図", m_strCmpPath}));
+        m_Log.Line(KvLogLine({L"i", FreeText(IDS_FREE_STANDARD), m_strStdPath}));
+        m_Log.Line(KvLogLine({L"i", FreeText(IDS_FREE_COMPARISON), m_strCmpPath}));
         m_Log.Line(CString());
-        m_Log.Line(L"ファイル\tメッセージ\t内容\t(標)ﾍﾟｰｼﾞ\t(比)ﾍﾟｰｼﾞ\t(標)X座標\t(標)Y座標\t(比)X座標\t(比)Y座標");
+        m_Log.Line(FreeText(IDS_FREE_LOG_COLUMNS));
         m_bHeaderWritten = 1;
     }
     m_Log.Line(KvLogLine(fields));
@@ -395,7 +422,7 @@ void CFreeCmp::LogLine(const std::vector<CString>& fields)
 
 void CFreeCmp::LogSummary(const CString& message, int standardPage, int comparisonPage)
 {
-    LogLine({L"比較図", FreeMarked(message), CString(), FreeNumber(standardPage), FreeNumber(comparisonPage)});
+    LogLine({FreeText(IDS_FREE_COMPARISON), FreeMarked(message), CString(), FreeNumber(standardPage), FreeNumber(comparisonPage)});
 }
 
 void CFreeCmp::LogRecord(const CMismatchFree& m)
@@ -410,15 +437,15 @@ void CFreeCmp::LogRecord(const CMismatchFree& m)
         LogSummary(m.m_strMessage, m.m_nStdPage, m.m_nCmpPage);
     } else if (m.m_nKind == CMismatchFree::kTextMissing || m.m_nKind == CMismatchFree::kSymbolMissing) {
         if (m.m_nSide == CMismatchFree::kStandard)
-            LogLine({L"標準図", message, FreeMarked(m.m_strTextA), pages[0], pages[1], sx, sy});
+            LogLine({FreeText(IDS_FREE_STANDARD), message, FreeMarked(m.m_strTextA), pages[0], pages[1], sx, sy});
         else
-            LogLine({L"比較図", message, FreeMarked(m.m_strTextB), pages[0], pages[1], CString(), CString(), cx, cy});
+            LogLine({FreeText(IDS_FREE_COMPARISON), message, FreeMarked(m.m_strTextB), pages[0], pages[1], CString(), CString(), cx, cy});
     } else if (m.m_nKind == CMismatchFree::kPosition) {
-        LogLine({L"比較図", message, FreeMarked(m.m_strTextB), pages[0], pages[1], sx, sy, cx, cy});
+        LogLine({FreeText(IDS_FREE_COMPARISON), message, FreeMarked(m.m_strTextB), pages[0], pages[1], sx, sy, cx, cy});
     } else {
         CString both;
         both.Format(L"%s -> %s", FreeMarked(m.m_strTextA).GetString(), FreeMarked(m.m_strTextB).GetString());
-        LogLine({L"比較図", message, both, pages[0], pages[1], sx, sy, cx, cy});
+        LogLine({FreeText(IDS_FREE_COMPARISON), message, both, pages[0], pages[1], sx, sy, cx, cy});
     }
 }
 

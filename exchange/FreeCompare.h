@@ -4,7 +4,8 @@
 // 2 mm), alignment and wording; symbols by number, position and attribute
 // texts. Every difference becomes a CMismatchFree in the caller's list, and
 // with the log switch on a tab-separated log is written beside the other
-// logs ("<comparison title>_free.xls"). Messages exist in Japanese only.
+// logs ("<comparison title>_free.xls"). Messages, findings and the log's
+// fixed texts come from the string tables, in the interface's language.
 
 #include "exchange/CompareLog.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// CFreeDrawCmp ("FreeDrawingCompare", template 726): the free drawing pages
+// CFreeDrawCmp ("Free Drawing Comparison", template 726): the free drawing pages
 // (page kind 7) of the two drawings chosen in the comparison by device
 // code, paired by hand from two page lists and compared figure by figure.
 // Modeless; the device comparison dialog opens it on its "Drafting" button

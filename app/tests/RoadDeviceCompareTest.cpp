@@ -199,7 +199,7 @@ TEST_P(AppRoadDeviceCompare, FreeDrawingsPairedComparedAndShown)
     ASSERT_NE(cmp, nullptr);
     EXPECT_FALSE(dialog->IsWindowVisible());
     CDialogDriver f(cmp);
-    EXPECT_EQ(f.Caption(), RoadLanguage() == 1033 ? L"FreeDrawingCompare" : L"フリー図比較");
+    EXPECT_EQ(f.Caption(), RoadLanguage() == 1033 ? L"Free Drawing Comparison" : L"フリー図比較");
     ASSERT_EQ(cmp->m_FreePages.GetItemCount(), 2);
     EXPECT_EQ(cmp->m_RowIsComparison, (std::vector<BYTE>{0, 1}));
 

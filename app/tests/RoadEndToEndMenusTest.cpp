@@ -1,7 +1,7 @@
 // Every top menu of the started program as the user opens it, with no
 // drawing and with one open: the popup shows its items in the run's
 // language, each with a text and a mnemonic of its own, greyed only where
-// nothing can be done. With KV_SCREENSHOTS=<folder> each open popup and the
+// nothing can be done, and no key is shown on two items. With KV_SCREENSHOTS=<folder> each open popup and the
 // main window are kept there as pictures to look at.
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -44,6 +44,35 @@ protected:
         ::GetMenuString(menu, position, text, 255, MF_BYPOSITION);
         return text;
     }
+    // The key an item's text shows behind its tab, or empty.
+    static std::wstring Shortcut(const std::wstring& text)
+    {
+        const size_t tab = text.find(L'\t');
+        if (tab == std::wstring::npos)
+            return {};
+        const size_t from = text.find_first_not_of(L' ', tab + 1);
+        return from == std::wstring::npos ? std::wstring() : text.substr(from);
+    }
+    // Every key a popup and its submenus show, each submenu opened as the
+    // user opens it (its owner updates the items first); a key shown twice
+    // fails, since it runs one command only.
+    void CollectShortcuts(HWND owner, HMENU popup, std::map<std::wstring, std::wstring>& shown)
+    {
+        for (int k = 0; k < ::GetMenuItemCount(popup); ++k) {
+            if (const HMENU sub = ::GetSubMenu(popup, k); sub != nullptr) {
+                ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(k, FALSE));
+                CollectShortcuts(owner, sub, shown);
+                continue;
+            }
+            const std::wstring text = Text(popup, k);
+            const std::wstring key = Shortcut(text);
+            if (key.empty())
+                continue;
+            const auto [at, fresh] = shown.emplace(key, text);
+            EXPECT_TRUE(fresh) << CString(text.c_str()).GetString() << " shows the key of "
+                               << CString(at->second.c_str()).GetString();
+        }
+    }
     static bool HasWide(const std::wstring& text)
     {
         for (wchar_t c : text)
@@ -72,6 +101,7 @@ protected:
                                    (GetParam() == 2 ? "en-" : "ja-") + stage;
         EXPECT_TRUE(KvScriptedWindowPicture(window, (prefix + "-window.png").c_str()));
         std::set<wchar_t> barMnemonics;
+        std::map<std::wstring, std::wstring> shortcuts;
         const int count = ::GetMenuItemCount(bar);
         EXPECT_GE(count, 5) << stage;
         for (int i = 0; i < count; ++i) {
@@ -114,6 +144,7 @@ protected:
                 if (id != static_cast<UINT>(-1) && (::GetMenuState(popup, k, MF_BYPOSITION) & MF_GRAYED) != 0)
                     greyed[title].insert(id);
             }
+            CollectShortcuts(window, popup, shortcuts);
         }
         return greyed;
     }

@@ -73,8 +73,8 @@ protected:
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadProgramHelpers);
 
-// Search Character carries its default Ctrl+F behind its text, and Search
-// and Replace Character, which has no key of its own, shows the same key.
+// Search Character carries its default Ctrl+F behind its text; Search and
+// Replace Character, which Ctrl+F does not run, shows no key.
 // A key the user gives a command replaces the old one in the item's text
 // the next time the menu opens; it is never written twice.
 TEST_P(AppRoadProgramHelpers, MenuItemsShowTheUsersShortcutKeyOnce)
@@ -86,8 +86,8 @@ TEST_P(AppRoadProgramHelpers, MenuItemsShowTheUsersShortcutKeyOnce)
     EXPECT_TRUE(search.ends_with(std::wstring(kRoadHelpersSeparator) + L"Ctrl+F")) << CString(search.c_str()).GetString();
     EXPECT_GT(search.size(), std::wstring(L"   \tCtrl+F").size());
     const std::wstring replace = ShownMenuText(kRoadHelpersSearchReplace);
-    EXPECT_TRUE(replace.ends_with(std::wstring(kRoadHelpersSeparator) + L"Ctrl+F"))
-        << CString(replace.c_str()).GetString();
+    EXPECT_EQ(replace.find(L'\t'), std::wstring::npos) << CString(replace.c_str()).GetString();
+    EXPECT_FALSE(replace.empty());
 
     struct Case {
         UINT command;

@@ -26,7 +26,8 @@ TEST(ShortcutText, KeyNames)
     EXPECT_STREQ(MakeShortcutMenuText(L"X", 0x61, 2, kShortcutSeparator, FALSE), L"");
 }
 
-// The user's shortcuts: Ctrl+F for "Search Character" (33384) only.
+// The user's shortcuts: Ctrl+F for "Search Character" (33384) only, which
+// "Search and Replace Character" (33734) does not show.
 class ShortcutShell : public CAppShell {
 public:
     bool FindShortcut(UINT id, KvShortcutKey& key) const override
@@ -54,7 +55,7 @@ TEST(ShortcutText, MenuItemsShowTheUsersShortcutOnce)
         int position;
         int rewritten;
         const wchar_t* text;
-    } cases[] = {{500, 0, 1, L"Redraw   \tF5"}, {33734, 1, 1, L"Replace   \tCtrl+F"}, {600, 2, 0, L""}};
+    } cases[] = {{500, 0, 1, L"Redraw   \tF5"}, {33734, 1, 0, L""}, {600, 2, 0, L""}};
     for (const auto& c : cases) {
         CCmdUI ui;
         ui.m_nID = c.id;

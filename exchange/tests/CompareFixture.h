@@ -9,10 +9,21 @@
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ObList.h"
+#include "platform/core/ResourceTable.h"
 
 #include <string>
 #include <utility>
 #include <vector>
+
+// The comparisons' messages and log texts in a language of the interface
+// for as long as it lives (Japanese: the texts the comparisons' own
+// specification quotes).
+struct KvCompareTextsIn {
+    explicit KvCompareTextsIn(LANGID language) { KvSetResourceLanguage(language); }
+    ~KvCompareTextsIn() { KvSetResourceLanguage(0); }
+    KvCompareTextsIn(const KvCompareTextsIn&) = delete;
+    KvCompareTextsIn& operator=(const KvCompareTextsIn&) = delete;
+};
 
 inline CPageInfo KvCircuitPage(const wchar_t* device, WORD kind = 0)
 {

@@ -117,6 +117,7 @@ TEST(DeviceCompareLists, DeletedDeviceKeepsItsStandardPlaceAndAddedOnesAreMarked
 
 TEST(DeviceCompareRecords, MessagesAndWhetherThePagesAreStillCompared)
 {
+    const KvCompareTextsIn japanese(1041);
     const struct {
         std::function<void(CPageInfo&)> change;
         const wchar_t* message;
@@ -153,6 +154,17 @@ TEST(DeviceCompareRecords, MessagesAndWhetherThePagesAreStillCompared)
     b.labelStep[0] = 3;
     CString message;
     EXPECT_EQ(KvComparePageRecords(a, b, message), 1);
+
+    // In the English interface the findings read in English.
+    const KvCompareTextsIn english(1033);
+    CPageInfo c = KvCircuitPage(L"M1");
+    CPageInfo d = c;
+    d.m_strPageName = L"Other";
+    EXPECT_EQ(KvComparePageRecords(c, d, message), 1);
+    EXPECT_EQ(message, L"Different page name Other");
+    d.paperKind = 2;
+    EXPECT_EQ(KvComparePageRecords(c, d, message), 0);
+    EXPECT_EQ(message, L"Different paper size");
 }
 
 TEST(DeviceCompareCells, RoundedTruncatedCappedAndNumbered)
@@ -259,6 +271,7 @@ TEST(DeviceCompareOrder, SortedByDevicePlacePageAndCellKeepingEqualKeysInOrder)
 
 TEST(DeviceCompareLogs, SummaryTextsByFlagsAndSafeNames)
 {
+    const KvCompareTextsIn japanese(1041);
     const struct {
         int flags;
         const wchar_t* mark;
@@ -314,6 +327,7 @@ struct DevPairRun {
 
 TEST(DevicePageContents, SymbolsMatchOneToOnePerCellAndNumber)
 {
+    const KvCompareTextsIn japanese(1041);
     DevPairRun run;
     KvFigures standard{KvSymbolAt(50, KvCellPoint(1, 1)), KvSymbolAt(50, KvCellPoint(1, 1)),
                        KvSymbolAt(50, KvCellPoint(1, 1)), KvSymbolAt(60, KvCellPoint(2, 2)),
@@ -341,6 +355,7 @@ TEST(DevicePageContents, SymbolsMatchOneToOnePerCellAndNumber)
 
 TEST(DevicePageContents, FirstTextFindingOnlyAndSwappedCommentsTolerated)
 {
+    const KvCompareTextsIn japanese(1041);
     using Texts = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
     const struct {
         int number;
@@ -402,6 +417,7 @@ TEST(DevicePageContents, DeviceNamesComparedBeforeTheMarkIsHidden)
 
 TEST(DevicePageContents, OptionAreasByKeyAndTheirDifferences)
 {
+    const KvCompareTextsIn japanese(1041);
     auto area = [](int number, const wchar_t* condition, int r1, int c1, int r2, int c2, int enabled = 1) {
         auto* o = new COption;
         o->m_nOptionNo = number;
@@ -441,6 +457,8 @@ namespace {
 
 struct DevTwoDrawings {
     ResourceScope resources;
+    // The texts the comparisons' specification quotes.
+    KvCompareTextsIn japanese{1041};
     KvScratchFolder folder;
     CString standard;
     CString comparison;

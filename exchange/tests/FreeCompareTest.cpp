@@ -62,6 +62,7 @@ CDoublePoint FreeMoved(double dx, double dy)
 
 TEST(FreeCompareTexts, MatchedWithin2mmWithTheSameAlignment)
 {
+    const KvCompareTextsIn japanese(1041);
     const struct {
         const char* name;
         CText* comparison;
@@ -84,6 +85,7 @@ TEST(FreeCompareTexts, MatchedWithin2mmWithTheSameAlignment)
 
 TEST(FreeCompareSymbols, KindsByNumberPositionAndAttributeTexts)
 {
+    const KvCompareTextsIn japanese(1041);
     using AttTexts = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
     const AttTexts xy{{L"*GC", L"X"}, {L"*GS", L"Y"}};
     const struct {
@@ -148,6 +150,8 @@ KvTestPage FreePage(std::vector<CEntity*> entities)
 
 struct FreeTwoDrawings {
     ResourceScope resources;
+    // The texts the comparisons' specification quotes.
+    KvCompareTextsIn japanese{1041};
     KvScratchFolder folder;
     CString standard;
     CString comparison;

@@ -54,4 +54,6 @@ public:
     static bool Parse(std::string_view script, UINT id, CDialogTemplate& out, std::wstring* error = nullptr);
     // Every template number a script defines.
     static std::vector<UINT> ListIds(std::string_view script);
+    // Every template a script defines, read in one pass.
+    static bool ParseAll(std::string_view script, std::vector<CDialogTemplate>& out, std::wstring* error = nullptr);
 };

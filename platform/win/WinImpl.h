@@ -151,6 +151,9 @@ QWidget* CreateCommonWidget(WndData* d, QWidget* parentWidget);
 LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
 // The class procedure of the extended combo box, over the combo box's own.
 LRESULT ComboBoxExProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+// The toolkit's alignment and wrapping flags a button draws its caption
+// with, from its style (Controls.cpp).
+int ButtonTextFlags(const WndData* d);
 // Sends a control's notification to its parent as WM_COMMAND.
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.

@@ -20,10 +20,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <type_traits>
 
 namespace kvwin {
 
@@ -140,7 +144,60 @@ private:
     HWND m_hwnd;
 };
 
+// A check box or radio button whose style asks for several lines
+// (BS_MULTILINE) wraps its caption within its rectangle, as the system draws
+// it, the box beside the lines; a one-line button is the toolkit's own.
+template <class Base>
+class WrappingBox : public Base {
+public:
+    WrappingBox(HWND h, const QString& text, QWidget* parent) : Base(text, parent), m_hwnd(h) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        WndData* d = Data(m_hwnd);
+        if (d == nullptr || (d->style & BS_MULTILINE) == 0) {
+            Base::paintEvent(event);
+            return;
+        }
+        constexpr bool check = std::is_same_v<Base, QCheckBox>;
+        QStylePainter painter(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const QStyle* s = this->style();
+        QStyleOptionButton box = opt;
+        box.rect = s->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, this);
+        painter.drawPrimitive(check ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton, box);
+        const QRect room =
+            s->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, this);
+        const int flags = ButtonTextFlags(d);
+        s->drawItemText(&painter, room, flags, opt.palette, this->isEnabled(), opt.text, QPalette::WindowText);
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.fontMetrics().boundingRect(room, flags, opt.text).adjusted(-1, 0, 1, 0) & room;
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    HWND m_hwnd;
+};
+
 }  // namespace
+
+int ButtonTextFlags(const WndData* d)
+{
+    const DWORD style = d->style;
+    int flags = Qt::TextShowMnemonic;
+    const DWORD horz = style & BS_CENTER;
+    flags |= horz == BS_CENTER ? Qt::AlignHCenter : horz == BS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    const DWORD vert = style & BS_VCENTER;
+    flags |= vert == BS_TOP ? Qt::AlignTop : vert == BS_BOTTOM ? Qt::AlignBottom : Qt::AlignVCenter;
+    if ((style & BS_MULTILINE) != 0)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
 
 void NotifyParent(HWND h, UINT code)
 {
@@ -170,12 +227,12 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
                 b = new QPushButton(text, parent);
                 b->setCheckable(true);
             } else {
-                auto* c = new QCheckBox(text, parent);
+                auto* c = new WrappingBox<QCheckBox>(h, text, parent);
                 c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
                 b = c;
             }
         } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            auto* r = new QRadioButton(text, parent);
+            auto* r = new WrappingBox<QRadioButton>(h, text, parent);
             r->setAutoExclusive(false);  // groups follow WS_GROUP, not the parent
             b = r;
         } else {

@@ -77,6 +77,25 @@ std::vector<UINT> CDialogTemplate::ListIds(std::string_view script)
     return ids;
 }
 
+bool CDialogTemplate::ParseAll(std::string_view script, std::vector<CDialogTemplate>& out, std::wstring* error)
+{
+    out.clear();
+    kvrc::Script parsed;
+    kvrc::Error fault;
+    if (!kvrc::Parse(script, "", parsed, &fault)) {
+        if (error != nullptr)
+            *error = Utf8ToWide(fault.Text());
+        return false;
+    }
+    for (const auto& d : parsed.dialogs) {
+        if (!d.name.empty())
+            continue;
+        out.emplace_back();
+        FromRecord(d, out.back());
+    }
+    return true;
+}
+
 BOOL CDialogTemplate::Load(UINT id, HINSTANCE module)
 {
     kvrc::Dialog d;

@@ -1,253 +1,216 @@
-// Pictures of a few dialogs of the program, as they are shown, in both
-// languages: none is blank and no control cuts its caption. With
-// KV_DIALOG_SCREENSHOTS naming a folder, the pictures are kept there as PNG
-// files for people to look at.
+// Every dialog template of the resource scripts, in both languages, built by
+// the platform as the program builds it and drawn offscreen: each control's
+// text fits the room its control draws it in (measured with the control's
+// font and the wrapping its painting uses), and each control that has a text
+// shows ink (platform/testing/ShownTexts.h). With KV_DIALOG_SCREENSHOTS
+// naming a folder, the pictures are kept there as PNG files for people to
+// look at.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QWidget>
 
 #include "platform/core/CodePage.h"
-#include "platform/core/ResourceTable.h"
+#include "platform/core/rc/RcScript.h"
+#include "platform/testing/ShownTexts.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/DialogTemplate.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinImpl.h"
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#ifndef KV_SOURCE_DIR
+#error KV_SOURCE_DIR names the source tree
+#endif
+
+namespace fs = std::filesystem;
+
 namespace {
 
-QWidget* WidgetOf(HWND h)
-{
-    kvwin::WndData* d = kvwin::Data(h);
-    return d != nullptr ? d->widget.data() : nullptr;
-}
-
-// A caption as drawn: a mnemonic's ampersand is not.
-QString Drawn(const QString& text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
-
-// What a control cuts of its caption, empty when it shows it whole.
-std::string Clipped(QWidget* w, const QString& caption)
-{
-    const QFontMetrics fm = w->fontMetrics();
-    auto says = [&](int need, int have, const char* unit) {
-        return "\"" + caption.toStdString() + "\" needs " + std::to_string(need) + unit + ", has " +
-               std::to_string(have);
-    };
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text().isEmpty() || !l->pixmap().isNull())
-            return {};
-        const int width = l->contentsRect().width();
-        const int lines = l->contentsRect().height() / std::max(1, fm.height());
-        if (lines < 1)
-            return says(fm.height(), l->contentsRect().height(), " px down");
-        if (!l->wordWrap()) {
-            const int need = l->sizeHint().width();
-            return need > width ? says(need, width, " px") : std::string();
-        }
-        // A wrapped label needs its longest word across and its lines
-        // down. Lines count in whole cells, as the dialog units do: the
-        // layout's own line height is the fractional cell rounded up.
-        if (l->minimumSizeHint().width() > width)
-            return says(l->minimumSizeHint().width(), width, " px");
-        const int need = static_cast<int>(std::lround(l->heightForWidth(width) / QFontMetricsF(l->font()).height()));
-        return need > lines ? says(need, lines, " lines") : std::string();
-    }
-    if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        const int need = fm.horizontalAdvance(Drawn(g->title())) + 16;
-        return need > g->width() ? says(need, g->width(), " px") : std::string();
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->text().isEmpty())
-            return {};
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        QStyle::SubElement room = QStyle::SE_PushButtonContents;
-        if (qobject_cast<QCheckBox*>(b) != nullptr)
-            room = QStyle::SE_CheckBoxContents;
-        else if (qobject_cast<QRadioButton*>(b) != nullptr)
-            room = QStyle::SE_RadioButtonContents;
-        const int have = b->style()->subElementRect(room, &opt, b).width();
-        const int need = fm.horizontalAdvance(Drawn(b->text()));
-        if (b->height() < fm.height())
-            return says(fm.height(), b->height(), " px down");
-        return need > have ? says(need, have, " px") : std::string();
-    }
-    return {};
-}
-
-// Every control of a shown dialog that cuts its caption, by control id.
-std::vector<std::string> ClippedControls(HWND dialog)
-{
-    std::vector<std::string> out;
-    for (HWND c = ::GetWindow(dialog, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        QWidget* w = WidgetOf(c);
-        if (w == nullptr || !::IsWindowVisible(c))
-            continue;
-        const std::string cut = Clipped(w, QString::fromStdWString(KvGetWindowText(c).str()));
-        if (!cut.empty())
-            out.push_back("control " + std::to_string(::GetDlgCtrlID(c)) + " " + cut);
-    }
-    return out;
-}
-
-// True when the picture shows something: more than a background with a
-// few stray pixels.
-bool ShowsSomething(const QImage& image)
-{
-    if (image.isNull() || image.width() < 10 || image.height() < 10)
-        return false;
-    std::map<QRgb, int> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++colours[image.pixel(x, y)];
-    int most = 0;
-    for (const auto& [c, n] : colours)
-        most = std::max(most, n);
-    const int total = image.width() * image.height();
-    return colours.size() >= 3 && total - most > total / 200;
-}
-
-// Shows a dialog of module, takes its picture, keeps it where asked.
+// One template built from its text, drawn offscreen and judged.
 struct Shot {
-    QImage image;
-    std::vector<std::string> clipped;
     bool created = false;
+    KvShownTexts shown;
 };
 
-Shot TakeShot(HINSTANCE module, UINT id, const std::string& name)
+Shot Render(CDialogTemplate t, const std::string& name)
 {
     Shot shot;
-    AfxSetResourceHandle(module);
-    CDialog dlg(id);
-    shot.created = dlg.Create(id, nullptr) != FALSE;
-    AfxSetResourceHandle(AfxGetInstanceHandle());
+    // The program registers its own control classes; here an empty frame of
+    // the same place stands in for each, so the rest is laid out as shown.
+    for (KvDialogItem& item : t.m_items) {
+        if (kvwin::FindClass(item.className.str()) != nullptr)
+            continue;
+        item.className = L"Static";
+        item.text.Empty();
+        item.style = (item.style & (WS_VISIBLE | WS_DISABLED)) | SS_ETCHEDFRAME;
+    }
+    // A page of a sheet or a dialog bar is drawn as a window of its own.
+    if ((t.m_style & (WS_CHILD | DS_CONTROL)) != 0)
+        t.m_style = (t.m_style & ~(WS_CHILD | DS_CONTROL)) | WS_POPUP;
+    t.m_style &= ~WS_VISIBLE;
+    CDialog dlg;
+    shot.created = dlg.CreateIndirect(t, nullptr) != FALSE;
     if (!shot.created)
         return shot;
+    kvwin::WndData* d = kvwin::Data(dlg.m_hWnd);
+    if (d != nullptr && d->widget != nullptr)
+        d->widget->setAttribute(Qt::WA_DontShowOnScreen);
     dlg.ShowWindow(SW_SHOW);
-    dlg.UpdateWindow();
-    QApplication::processEvents();
-    QWidget* w = WidgetOf(dlg.m_hWnd);
-    if (w != nullptr) {
-        shot.image = w->grab().toImage();
-        shot.clipped = ClippedControls(dlg.m_hWnd);
-    }
-    if (const char* dir = std::getenv("KV_DIALOG_SCREENSHOTS"); dir != nullptr && *dir != '\0') {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        shot.image.save(QString::fromLocal8Bit(dir) + u'/' + QString::fromStdString(name) + QStringLiteral(".png"));
-    }
+    std::string path;
+    if (const char* dir = std::getenv("KV_DIALOG_SCREENSHOTS"); dir != nullptr && *dir != '\0')
+        path = std::string(dir) + "/" + name + ".png";
+    shot.shown = KvCheckShownTexts(dlg.m_hWnd, path.c_str());
     dlg.DestroyWindow();
     return shot;
 }
 
-TEST(DialogScreenshot, DialogsOfBothLanguagesShowWholeCaptions)
+TEST(DialogScreenshot, EveryTemplateOfBothLanguagesShowsItsTextsWhole)
 {
-    const struct {
-        const wchar_t* module;
-        UINT id;
-        const char* name;
-    } dialogs[] = {
-        {L"KVFILE", 129, "directory"},           // tree, combo, the network button
-        {L"KVFILE", 132, "authentication"},      // the seal icon, a read-only edit
-        {L"KorvaneG", 47310, "text-property"},   // labels with mnemonics, check boxes
-        {L"KorvaneG", 600, "warning"},           // long labels and check boxes
-        {L"KorvaneG", 282, "grid"},              // radio group, owner-drawn colour combos
-    };
-    const struct {
-        LANGID language;
-        const char* tag;
-    } languages[] = {{1041, "ja"}, {1033, "en"}};
-    for (const auto& language : languages) {
-        KvSetResourceLanguage(language.language);
-        for (const auto& d : dialogs) {
-            const std::string name = std::string(d.name) + "-" + language.tag;
-            const Shot shot = TakeShot(KvModuleHandle(d.module), d.id, name);
-            ASSERT_TRUE(shot.created) << name;
-            EXPECT_TRUE(ShowsSomething(shot.image)) << name << " is blank";
-            for (const std::string& cut : shot.clipped)
-                ADD_FAILURE() << name << ": " << cut;
+    const auto start = std::chrono::steady_clock::now();
+    const fs::path root = fs::path(KV_SOURCE_DIR) / "resources";
+    const std::vector<fs::path> includes{root, root / "ids"};
+    size_t templates = 0;
+    for (const char* lang : {"ja", "en"}) {
+        std::vector<fs::path> scripts;
+        for (const auto& entry : fs::directory_iterator(root / lang))
+            if (entry.path().extension() == ".rc")
+                scripts.push_back(entry.path());
+        std::sort(scripts.begin(), scripts.end());
+        for (const fs::path& path : scripts) {
+            const std::string name = std::string(lang) + "/" + path.filename().string();
+            std::string text, expandError;
+            ASSERT_TRUE(kvrc::Expand(path, name, includes, text, expandError)) << expandError;
+            std::vector<CDialogTemplate> read;
+            std::wstring error;
+            ASSERT_TRUE(CDialogTemplate::ParseAll(text, read, &error)) << name << ": " << WideToUtf8(error);
+            for (const CDialogTemplate& t : read) {
+                const std::string where = name + " dialog " + std::to_string(t.m_id);
+                const Shot shot = Render(t, path.stem().string() + "-" + std::to_string(t.m_id) + "-" + lang);
+                ++templates;
+                ASSERT_TRUE(shot.created) << where;
+                for (const std::string& fault : shot.shown.faults)
+                    ADD_FAILURE() << where << ": " << fault;
+            }
         }
     }
-    KvSetResourceLanguage(0);
+    EXPECT_GE(templates, 400u);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "%zu templates drawn in %lld ms\n", templates, static_cast<long long>(ms));
 }
 
-TEST(DialogScreenshot, TheCheckSeesACutCaptionAndABlankPicture)
+// A template of the controls the check must judge, with the font the
+// program's dialogs use.
+CDialogTemplate Fixture(std::vector<KvDialogItem> items)
 {
-    // A button far too narrow for its caption beside one that holds it.
     CDialogTemplate t;
-    t.m_cx = 160;
-    t.m_cy = 60;
+    t.m_cx = 300;
+    t.m_cy = 120;
     t.m_style |= DS_SETFONT;
     t.m_fontFace = L"Meiryo";
     t.m_fontSize = 9;
     t.m_caption = L"Check";
-    KvDialogItem narrow, wide, label, low;
-    narrow.className = wide.className = L"Button";
-    narrow.style = wide.style = BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP;
-    narrow.text = wide.text = L"ネットワーク(&W)...";
-    narrow.id = 10;
-    narrow.x = 4, narrow.y = 4, narrow.cx = 20, narrow.cy = 14;
-    wide.id = 11;
-    wide.x = 4, wide.y = 24, wide.cx = 120, wide.cy = 14;
-    label.className = L"Static";
-    label.style = SS_LEFTNOWORDWRAP | WS_VISIBLE;
-    label.text = L"A label much wider than its place";
-    label.id = 12;
-    label.x = 4, label.y = 44, label.cx = 30, label.cy = 8;
-    // A label lower than its line.
-    low = label;
-    low.text = L"Low";
-    low.id = 13;
-    low.x = 100, low.y = 44, low.cx = 40, low.cy = 4;
-    t.m_items = {narrow, wide, label, low};
+    t.m_items = std::move(items);
+    return t;
+}
+
+KvDialogItem Item(int id, const wchar_t* cls, DWORD style, const wchar_t* text, int x, int y, int cx, int cy)
+{
+    KvDialogItem i;
+    i.id = id;
+    i.className = cls;
+    i.style = style | WS_VISIBLE;
+    i.text = text;
+    i.x = x, i.y = y, i.cx = cx, i.cy = cy;
+    return i;
+}
+
+TEST(DialogScreenshot, TheCheckSeesCutTextsAndControlsWithoutInk)
+{
+    const wchar_t* note = L"Do not suppress the zero for a number address";
+    // Each case: the controls, then the beginnings of what the check must
+    // say, in order.
+    const struct {
+        std::vector<KvDialogItem> items;
+        std::vector<std::string> found;
+    } cases[] = {
+        // A button too narrow beside one that holds its caption.
+        {{Item(10, L"Button", BS_PUSHBUTTON, L"ネットワーク(&W)...", 4, 4, 20, 14),
+          Item(11, L"Button", BS_PUSHBUTTON, L"ネットワーク(&W)...", 4, 24, 120, 14)},
+         {"control 10 \"ネットワーク(&W)...\" needs "}},
+        // A one-line label too narrow, and one lower than its line.
+        {{Item(12, L"Static", SS_LEFTNOWORDWRAP, L"A label much wider than its place", 4, 4, 30, 8),
+          Item(13, L"Static", SS_LEFT, L"Low", 100, 4, 40, 4)},
+         {"control 12 ", "control 13 "}},
+        // A wrapping label needs its lines; Japanese wraps between any two
+        // characters.
+        {{Item(14, L"Static", SS_LEFT, L"alpha beta gamma delta epsilon", 4, 4, 50, 8),
+          Item(15, L"Static", SS_LEFT, L"alpha beta gamma delta epsilon", 4, 20, 50, 40),
+          Item(16, L"Static", SS_LEFT, L"ネットワークドライブの割り当て", 100, 4, 50, 40)},
+         {"control 14 "}},
+        // A check box whose style wraps shows its lines; without the style
+        // its one line is cut; a wrapping radio button lower than its lines
+        // cuts them.
+        {{Item(17, L"Button", BS_AUTOCHECKBOX | BS_MULTILINE, note, 4, 4, 98, 26),
+          Item(18, L"Button", BS_AUTOCHECKBOX, note, 4, 40, 98, 26),
+          Item(19, L"Button", BS_AUTORADIOBUTTON | BS_MULTILINE, note, 120, 4, 98, 26),
+          Item(20, L"Button", BS_AUTORADIOBUTTON | BS_MULTILINE, note, 120, 40, 98, 10)},
+         {"control 18 ", "control 20 "}},
+        // A control running out of the dialog is cut where the dialog ends.
+        {{Item(21, L"Static", SS_LEFTNOWORDWRAP, L"Beyond the edge", 260, 4, 80, 8)}, {"control 21 "}},
+        // A group box's caption needs its frame's ends beside it.
+        {{Item(22, L"Button", BS_GROUPBOX, L"Output options", 4, 4, 40, 30),
+          Item(23, L"Button", BS_GROUPBOX, L"Output options", 60, 4, 100, 30)},
+         {"control 22 "}},
+        // A label under a control drawn over it (a later sibling) shows
+        // nothing.
+        {{Item(25, L"Static", SS_LEFT, L"Hidden text", 8, 6, 60, 8), Item(24, L"Edit", WS_BORDER, L"", 4, 4, 100, 14)},
+         {"control 25 \"Hidden text\" shows no ink"}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Shot shot = Render(Fixture(cases[i].items), "fixture-" + std::to_string(i));
+        ASSERT_TRUE(shot.created) << i;
+        std::string all;
+        for (const auto& f : shot.shown.faults)
+            all += f + "\n";
+        ASSERT_EQ(shot.shown.faults.size(), cases[i].found.size()) << "case " << i << "\n" << all;
+        for (size_t k = 0; k < shot.shown.faults.size(); ++k)
+            EXPECT_EQ(shot.shown.faults[k].rfind(cases[i].found[k], 0), 0u) << "case " << i << "\n" << all;
+    }
+}
+
+TEST(DialogScreenshot, TheCheckSeesColumnHeadsNarrowerThanTheirTexts)
+{
+    CDialogTemplate t = Fixture({Item(30, L"SysListView32", LVS_REPORT | WS_BORDER, L"", 4, 4, 200, 80)});
     CDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    kvwin::Data(dlg.m_hWnd)->widget->setAttribute(Qt::WA_DontShowOnScreen);
     dlg.ShowWindow(SW_SHOW);
-    QApplication::processEvents();
-    const std::vector<std::string> cut = ClippedControls(dlg.m_hWnd);
-    QWidget* w = WidgetOf(dlg.m_hWnd);
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(ShowsSomething(w->grab().toImage()));
+    const HWND list = ::GetDlgItem(dlg.m_hWnd, 30);
+    const struct {
+        const wchar_t* text;
+        int width;
+    } columns[] = {{L"Device name", 30}, {L"Device name", 120}, {L"装置符号", 20}};
+    for (int i = 0; i < static_cast<int>(std::size(columns)); ++i) {
+        LVCOLUMN c{};
+        c.mask = LVCF_TEXT | LVCF_WIDTH;
+        c.pszText = const_cast<wchar_t*>(columns[i].text);
+        c.cx = columns[i].width;
+        ASSERT_EQ(::SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c)), i);
+    }
+    const KvShownTexts shown = KvCheckShownTexts(dlg.m_hWnd);
     dlg.DestroyWindow();
-    ASSERT_EQ(cut.size(), 3u) << (cut.empty() ? std::string() : cut.front());
-    EXPECT_EQ(cut[0].rfind("control 10 \"ネットワーク(&W)...\" needs ", 0), 0u) << cut[0];
-    EXPECT_EQ(cut[1].rfind("control 12 ", 0), 0u) << cut[1];
-    EXPECT_EQ(cut[2].rfind("control 13 \"Low\" needs ", 0), 0u) << cut[2];
-    EXPECT_NE(cut[2].find(" down"), std::string::npos) << cut[2];
-
-    QImage blank(200, 100, QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    EXPECT_FALSE(ShowsSomething(blank));
-    blank.setPixel(3, 3, qRgb(0, 0, 0));
-    blank.setPixel(4, 3, qRgb(0, 0, 255));
-    EXPECT_FALSE(ShowsSomething(blank));
+    ASSERT_EQ(shown.faults.size(), 2u);
+    EXPECT_EQ(shown.faults[0].rfind("list 30 column 0 \"Device name\" needs ", 0), 0u) << shown.faults[0];
+    EXPECT_EQ(shown.faults[1].rfind("list 30 column 2 \"装置符号\" needs ", 0), 0u) << shown.faults[1];
 }
 
 }  // namespace
