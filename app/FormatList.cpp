@@ -3,6 +3,7 @@
 #include "fileformats/kvfile/SymHeader.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/File.h"
+#include "symbols/SymbolCache.h"
 #include "uitools/CollectFile.h"
 
 #include <utility>
@@ -49,7 +50,7 @@ UINT CollectFormatFilesThread(const CString& folderArgument)
     // The FTW formats, then the FTL formats that new format files are
     // written as; a title listed under FTW is not listed again.
     std::vector<std::pair<CString, const wchar_t*>> titles;
-    for (const wchar_t* ext : {L"FTW", L"FTL"}) {
+    for (const wchar_t* ext : CSymbolCache::kListedFormatExts) {
         CCollectFile collector;
         collector.Collect(folder, ext, 0, 0);
         for (POSITION pos = collector.GetHeadPosition(); pos != nullptr;) {

@@ -208,9 +208,10 @@ bool CCollectiveChangeFormatDlg::Apply(const CWordArray& pages)
         return false;
     CWaitCursor wait;
     CPageInfo source;
-    // The page reads the format from the listed file.
-    source.m_strFormatName = format.path.IsEmpty() ? format.file : format.path;
-    BatchSetPageInfo(*m_pDoc, pages, source, kPageInfoFormat, FALSE);
+    // The page names the format by the file's name, as the page property
+    // sheet does; the listed file is what is read.
+    source.m_strFormatName = format.file;
+    BatchSetPageInfo(*m_pDoc, pages, source, kPageInfoFormat, FALSE, format.path);
     Refill(pages);
     ReloadPageFormats(*m_pDoc, pages);
     RepaintPages(*m_pDoc, pages);

@@ -7,6 +7,7 @@
 #include "common/LayerColors.h"
 #include "common/PageReadingOrder.h"
 #include "common/PlcAddressText.h"
+#include "document/DocumentCaches.h"
 #include "document/DocumentFrameLink.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -457,8 +458,9 @@ void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask)
     }
 }
 
-BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
+BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath, const CString& formatName)
 {
+    const CString named = formatName.IsEmpty() ? formatPath : formatName;
     CObList format;
     CDLL_Rawfile formatReader(&format);
     SymbolHeader file{};
@@ -476,7 +478,7 @@ BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
         CPageInfo record;
         written = ReadRecordOf(doc, page, record);
         if (written) {
-            record.m_strFormatName = formatPath;
+            record.m_strFormatName = named;
             written = WritePageRecord(doc, page, record);
         }
     } else {
@@ -493,7 +495,7 @@ BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
             CSymHeaderImage::Write(info, symBlock);
             CSymHeaderImage::WriteReference(ref, refBlock);
             pageIo.SetWriterFormatData(&format, symBlock, refBlock, &area);
-            record.m_strFormatName = formatPath;
+            record.m_strFormatName = named;
             written = pageIo.OpenedZbnDataWrite(doc.m_File, &header, static_cast<short>(page), &record, 1) ? TRUE
                                                                                                           : FALSE;
             if (written)
@@ -564,12 +566,20 @@ void ReloadPageFormats(CLentraxDoc& doc, const CWordArray& pages)
 {
     if (doc.m_nDocKind != 1)
         return;
-    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
-        if (doc.FindPageView(pages[i]) != nullptr)
-            doc.AttachPageToViews(pages[i]);
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
+        if (doc.FindPageView(pages[i]) == nullptr)
+            continue;
+        // A format no window has shown yet is read into the cache first.
+        const CDataContainer* c = doc.GetPageData(pages[i]);
+        const CString name = c != nullptr ? c->m_PageInfo.m_strFormatName : CString();
+        if (!name.IsEmpty() && DocumentCaches().FindCachedFormat(name) == nullptr)
+            DocumentCaches().LoadFormat(name);
+        doc.AttachPageToViews(pages[i]);
+    }
 }
 
-BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo& source, DWORD mask, BOOL rename)
+BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo& source, DWORD mask, BOOL rename,
+                      const CString& formatFile)
 {
     if (doc.m_nDocKind != 1)
         return FALSE;
@@ -579,7 +589,9 @@ BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo
     BOOL all = TRUE;
     for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
         const int page = pages[i];
-        if ((mask & kPageInfoFormat) && !ReplacePageFormat(doc, page, source.m_strFormatName)) {
+        if ((mask & kPageInfoFormat) &&
+            !ReplacePageFormat(doc, page, formatFile.IsEmpty() ? source.m_strFormatName : formatFile,
+                               source.m_strFormatName)) {
             all = FALSE;
             continue;
         }

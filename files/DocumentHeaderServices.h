@@ -75,9 +75,10 @@ void SendPageInfosToFrame(CLentraxDoc& doc, const CWordArray& pages);
 // Copies the masked fields of the source record into each listed page's
 // record and writes it; see the mask bits below. FALSE for a document that
 // is not a drawing, or when some page's record could not be written or a
-// format could not be replaced (that page keeps its record).
+// format could not be replaced (that page keeps its record). The format bit
+// reads formatFile, or the format name of the source when it is empty.
 BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo& source, DWORD mask,
-                      BOOL rename);
+                      BOOL rename, const CString& formatFile = CString());
 enum : DWORD {
     kPageInfoSymbolLibrary = 0x1,
     kPageInfoFormat = 0x2,
@@ -112,9 +113,11 @@ int RenameDeviceCodeReferences(CLentraxDoc& doc, const CWordArray& pages, const 
 // Each listed page that a view shows takes its format again.
 void ReloadPageFormats(CLentraxDoc& doc, const CWordArray& pages);
 // Puts the format file in place of the page's own format in the file and
-// in memory. FALSE when the format or the page cannot be read or the page
-// cannot be written; the drawing then stays as it was.
-BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath);
+// in memory; the page record names it formatName (the path when empty).
+// FALSE when the format or the page cannot be read or the page cannot be
+// written; the drawing then stays as it was.
+BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath,
+                       const CString& formatName = CString());
 
 // ---- whole-drawing scans ----
 // Whether the drawing gives its soft coils PLC addresses: over the pages of

@@ -95,6 +95,19 @@ int PA_SelectedRow(const CListCtrlEx& list)
     return pos != nullptr ? list.GetNextSelectedItem(pos) : -1;
 }
 
+// The row of the page's format: its file name, or the listed file's path
+// that pages of an earlier batch format change hold.
+bool PA_NamesListedFormat(const KvFormatListEntry& entry, const CString& format)
+{
+    if (entry.file.CompareNoCase(format) == 0)
+        return true;
+    CString path = entry.path;
+    CString given = format;
+    path.Replace(L'/', L'\\');
+    given.Replace(L'/', L'\\');
+    return !path.IsEmpty() && path.CompareNoCase(given) == 0;
+}
+
 }  // namespace
 
 void KvSetCircuitDetailEditor(KvCircuitDetailEditor editor) { g_circuitDetails = std::move(editor); }
@@ -245,7 +258,7 @@ void CPagePropertyPaper::FillFormatList()
             continue;
         m_list.AddItem(row, 1, entry.title);
         m_list.SetItemData(row, static_cast<DWORD_PTR>(i));
-        if (selected < 0 && entry.file.CompareNoCase(m_strFormatName) == 0)
+        if (selected < 0 && PA_NamesListedFormat(entry, m_strFormatName))
             selected = row;
     }
     if (ActiveDrawingEmbedsFormats()) {

@@ -90,6 +90,25 @@ struct PendingList {
     }
 };
 
+// One read of a format file, with what it gives.
+struct FormatFileRead {
+    PendingList pending;
+    SymbolHeader library{};
+    SymHeader header{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    int drawingType = 0;
+
+    bool Read(const CString& path)
+    {
+        CDLL_Rawfile rw(pending.list);
+        const int ok = rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0);
+        drawingType = rw.m_nDrawingType;
+        return ok != 0;
+    }
+};
+
 } // namespace
 
 CSymbolCacheHost::~CSymbolCacheHost() = default;
@@ -159,6 +178,32 @@ CString LibraryPathIn(const CString& folder, const CString& name, const CString&
     path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(folder), static_cast<const wchar_t*>(name),
                 static_cast<const wchar_t*>(ext));
     return path;
+}
+
+// Reads the format of the name from its path, else from the listed file of
+// the format folder it may stand for; the path read, empty when none could be.
+CString ReadFormatFile(const CString& name, const CString& path, const CString& folder,
+                       std::unique_ptr<FormatFileRead>& read)
+{
+    read = std::make_unique<FormatFileRead>();
+    if (path.IsEmpty())
+        return CString();
+    if (read->Read(path))
+        return path;
+    // The format list shows the folder's files of both listed extensions to
+    // every drawing: a bare name chosen there may name the other one.
+    if (!TakesLibraryFolder(name))
+        return CString();
+    const CString own = GetFileExtOfPath(path);
+    for (const wchar_t* ext : CSymbolCache::kListedFormatExts) {
+        if (own.CompareNoCase(ext) == 0)
+            continue;
+        const CString other = LibraryPathIn(folder, name, ext);
+        read = std::make_unique<FormatFileRead>();
+        if (read->Read(other))
+            return other;
+    }
+    return CString();
 }
 
 }  // namespace
@@ -271,7 +316,7 @@ KvCacheEntry CSymbolCache::FindCachedFormat(const CString& name) const
     if (path.IsEmpty())
         return nullptr;
     for (const CachedFormat& f : m_Formats)
-        if (const KvCacheEntry& e = f.entry; SamePath(e->m_strPath, path))
+        if (const KvCacheEntry& e = f.entry; SamePath(e->m_strPath, path) || SamePath(f.standsFor, path))
             return e;
     return nullptr;
 }
@@ -445,33 +490,42 @@ int CSymbolCache::LoadFormat(const CString& name)
     const CString path = GetFormatFilePath(name);
     KvCacheEntry existing = FindCachedFormat(name);
 
-    PendingList pending;
-    CDLL_Rawfile rw(pending.list);
-    SymbolHeader library{};
-    SymHeader header{};
-    reference ref{};
-    CRefArea area;
-    UINT count = 0;
-    int ok = 0;
-    bool fromClip = false;
     if (CFile* clip = m_pHost->ActiveClipFile()) {
-        ok = rw.ClipFormatSearch(*clip, name, &header, &ref, &area);
-        count = static_cast<UINT>(pending.list->GetCount());
-        fromClip = true;
-    } else if (!path.IsEmpty()) {
-        ok = rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0);
+        PendingList pending;
+        CDLL_Rawfile rw(pending.list);
+        SymHeader header{};
+        reference ref{};
+        CRefArea area;
+        if (!rw.ClipFormatSearch(*clip, name, &header, &ref, &area))
+            return 0;
+        const auto count = static_cast<UINT>(pending.list->GetCount());
+        KvCacheEntry entry = existing;
+        if (!entry) {
+            entry = std::make_shared<CDataContainer>();
+            m_Formats.push_back({entry, ++m_nLastFormatSerial, CString()});
+        }
+        entry->DeleteEntities();
+        pending.MoveFormatInto(*entry, path, count, header, ref, area);
+        return 1;
     }
-    if (!ok)
+    std::unique_ptr<FormatFileRead> read;
+    const CString source = ReadFormatFile(name, path, m_strFormatFolder, read);
+    if (source.IsEmpty())
         return 0;
+    // A file read in the place of the name's own is found by the name's path.
+    const CString standsFor = SamePath(source, path) ? CString() : path;
     KvCacheEntry entry = existing;
     if (!entry) {
         entry = std::make_shared<CDataContainer>();
-        m_Formats.push_back({entry, ++m_nLastFormatSerial});
+        m_Formats.push_back({entry, ++m_nLastFormatSerial, standsFor});
+    } else {
+        for (CachedFormat& f : m_Formats)
+            if (f.entry == entry)
+                f.standsFor = standsFor;
     }
     entry->DeleteEntities();
-    pending.MoveFormatInto(*entry, path, count, header, ref, area);
-    if (!fromClip)
-        entry->m_nDrawingType = rw.m_nDrawingType;
+    read->pending.MoveFormatInto(*entry, source, read->count, read->header, read->ref, read->area);
+    entry->m_nDrawingType = read->drawingType;
     return 1;
 }
 
@@ -498,21 +552,13 @@ std::unique_ptr<CDataContainer> CSymbolCache::ReadSymbol(const CString& name, in
 
 std::unique_ptr<CDataContainer> CSymbolCache::ReadFormat(const CString& name) const
 {
-    const CString path = GetFormatFilePath(name);
-    if (path.IsEmpty())
-        return nullptr;
-    PendingList pending;
-    CDLL_Rawfile rw(pending.list);
-    SymbolHeader library{};
-    SymHeader header{};
-    reference ref{};
-    CRefArea area;
-    UINT count = 0;
-    if (!rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0))
+    std::unique_ptr<FormatFileRead> read;
+    const CString source = ReadFormatFile(name, GetFormatFilePath(name), m_strFormatFolder, read);
+    if (source.IsEmpty())
         return nullptr;
     auto c = std::make_unique<CDataContainer>();
-    pending.MoveFormatInto(*c, path, count, header, ref, area);
-    c->m_nDrawingType = rw.m_nDrawingType;
+    read->pending.MoveFormatInto(*c, source, read->count, read->header, read->ref, read->area);
+    c->m_nDrawingType = read->drawingType;
     return c;
 }
 
@@ -520,13 +566,12 @@ int CSymbolCache::ReadFormatEntities(const CString& name, CObList& list) const
 {
     if (name.IsEmpty())
         return 1;
-    CDLL_Rawfile rw(&list);
-    SymbolHeader library{};
-    SymHeader header{};
-    reference ref{};
-    CRefArea area;
-    UINT count = 0;
-    return rw.FmtDataRead(GetFormatFilePath(name), &library, count, &header, &ref, &area, 0, 0);
+    std::unique_ptr<FormatFileRead> read;
+    if (ReadFormatFile(name, GetFormatFilePath(name), m_strFormatFolder, read).IsEmpty())
+        return 0;
+    while (!read->pending.list->IsEmpty())
+        list.AddTail(read->pending.list->RemoveHead());
+    return 1;
 }
 
 // ---- Removal ---------------------------------------------------------------------

@@ -64,6 +64,10 @@ public:
 
     CString GetSymbolFilePath(const CString& name, const CString& extension = CString()) const;
     CString GetFormatFilePath(const CString& name, const CString& extension = CString()) const;
+    // The extensions of the format files the program's format list shows,
+    // in its order. A bare format name whose file the drawing's extension
+    // does not give is read from the file of that name under the other.
+    static constexpr const wchar_t* kListedFormatExts[2] = {L"FTW", L"FTL"};
     // The format file of a bare name for a page of the given drawing: the
     // extension of the drawing's own family (or the fixed one), whichever
     // document is active.
@@ -165,6 +169,7 @@ private:
     struct CachedFormat {
         KvCacheEntry entry;
         unsigned long long serial;
+        CString standsFor;  // the name's own path when another listed file was read
     };
     std::list<CachedFormat> m_Formats;
     unsigned long long m_nLastFormatSerial = 0;

@@ -2,8 +2,10 @@
 // Alteration > Batch Alteration for Format file... on an open drawing lists
 // the format folder's formats, refuses pages of two paper kinds, opens the
 // Detailed Selection of Format for the pages' paper kind, asks before a
-// format of another paper, and writes the chosen format into the selected
-// pages only.
+// format of another paper, and writes the chosen format's file name into the
+// selected pages only; the pages show that file and Edit > Page Property
+// finds its row, as it finds the listed file's path that an earlier change
+// wrote.
 #include "app/FormatList.h"
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
@@ -12,6 +14,9 @@
 #include "exchange/CollectiveChangePageRecords.h"
 #include "files/tests/DrawingFixture.h"
 #include "formats/FormatSelectDialogs.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -24,6 +29,10 @@
 namespace {
 
 constexpr UINT ID_ROAD_FORMAT_FILE_OPEN = 57601;
+constexpr UINT kRoadPageSheet = 24237;
+constexpr UINT kRoadEditPageProperty = 33014;
+constexpr int kRoadPaperSheetPage = 3;
+constexpr int kRoadFormatList = 1380;
 
 bool FindCommand(HMENU menu, UINT command, std::vector<int>& path)
 {
@@ -99,11 +108,38 @@ TEST_P(AppRoadFormatSelect, BatchFormatChangeChoosesThroughTheDetailPicker)
         info.paperKind = paper;
         return KvTestPage{info, {}};
     };
-    KvWriteTestDrawing(path, {page(L"P1", 2), page(L"P2", 2), page(L"P3", 1)});
+    // Page 1 names its format by the listed file's path, as the batch change
+    // once wrote it.
+    KvTestPage first = page(L"P1", 2);
+    first.info.m_strFormatName = home.File("Format/A3V.FTW");
+    KvWriteTestDrawing(path, {first, page(L"P2", 2), page(L"P3", 1)});
     user.QueueFileDialogAnswer(path);
     frame->SendMessage(WM_COMMAND, ID_ROAD_FORMAT_FILE_OPEN, 0);
     CScriptedUser::Pump();
-    ASSERT_NE(program->GetActiveView(), nullptr);
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_nPage, 1);
+    // The format the view shows for page 1 and the row Edit > Page Property
+    // selects for it (the sheet is left with Cancel).
+    const auto shownFormat = [&]() {
+        return view->m_pFormat != nullptr ? CString(PathFindFileName(view->m_pFormat->m_strPath.GetString())) : CString();
+    };
+    const auto sheetRow = [&]() {
+        CString row;
+        user.OnDialog(kRoadPageSheet, [&](CDialogDriver& d) {
+            EXPECT_TRUE(d.SelectPage(kRoadPaperSheetPage));
+            auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(d.Control(kRoadFormatList)));
+            const int selected = list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+            if (selected >= 0)
+                row = list->GetItemText(selected, 0);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kRoadEditPageProperty));
+        CScriptedUser::Pump();
+        return row;
+    };
+    EXPECT_EQ(shownFormat(), L"A3V.FTW");
+    EXPECT_EQ(sheetRow(), L"A3V");
 
     std::vector<int> at;
     HMENU bar = frame->GetMenu()->GetSafeHmenu();
@@ -183,12 +219,15 @@ TEST_P(AppRoadFormatSelect, BatchFormatChangeChoosesThroughTheDetailPicker)
     EXPECT_EQ(libraries, std::vector<CString>{L"MOTORS"});
     EXPECT_EQ(symbolBox, english ? L"Specify a symbol." : L"シンボルを指定してください。");
 
-    // The file's records: pages 1 and 2 name the FTL format, page 3 does not;
-    // page 2 alone names the typed library.
+    // The file's records: pages 1 and 2 name the chosen format by its file
+    // name, page 3 does not; page 2 alone names the typed library.
     for (int n : {1, 2, 3}) {
         const CPageInfo info = KvReadFilePage(path, n, [](CEntity*) {});
-        const bool changed = info.m_strFormatName.Right(9).CompareNoCase(L"NEWA3.FTL") == 0;
-        EXPECT_EQ(changed, n != 3) << n << " " << CStringA(info.m_strFormatName).GetString();
+        EXPECT_EQ(info.m_strFormatName == L"NEWA3", n != 3) << n << " " << CStringA(info.m_strFormatName).GetString();
         EXPECT_EQ(info.m_strSymbolLibrary == L"MYLIB", n == 2) << n;
     }
+    // The listed file is an FTL one, which the drawing's own family would
+    // not name: the page shows it all the same, and the sheet finds its row.
+    EXPECT_EQ(shownFormat(), L"NEWA3.FTL");
+    EXPECT_EQ(sheetRow(), L"NEWA3");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace symbols_test;
@@ -337,6 +338,63 @@ TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
     ASSERT_EQ(f.cache.LoadFormat(path), 1);
     EXPECT_NE(f.cache.GetCachedFormatSerial(f.cache.FindCachedFormat(path).get()), serial);
     EXPECT_EQ(f.cache.FindCachedFormatBySerial(serial), nullptr);
+}
+
+// The format list shows the folder's FTW and FTL files to every drawing: a
+// bare name is read from the drawing's own extension when that file is
+// there, else from the other listed one, and then found by the name.
+TEST(SymbolCache, ABareFormatNameTakesTheListedFileOfTheOtherExtension)
+{
+    CacheFixture f;
+    std::filesystem::create_directories(f.dir.Native("fmt"));
+    const auto write = [&](const wchar_t* file, double radius) {
+        CObList list;
+        auto* circle = new CCircle;
+        circle->m_dRadius = radius;
+        list.AddTail(circle);
+        CDLL_Rawfile writer(&list);
+        SymHeader info{};
+        const int ok = writer.FmtDataWrite(f.cache.m_strFormatFolder + L"\\" + file, &info, nullptr, nullptr, 7);
+        FreeEntities(list);
+        return ok;
+    };
+    const auto radiusOf = [](const KvCacheEntry& e) {
+        return e && e->m_pList != nullptr && !e->m_pList->IsEmpty()
+                   ? static_cast<CCircle*>(e->m_pList->GetHead())->m_dRadius
+                   : -1.0;
+    };
+    ASSERT_EQ(write(L"NEWA3.FTL", 3.0), 1);
+    ASSERT_EQ(write(L"BOTH.FTW", 1.0), 1);
+    ASSERT_EQ(write(L"BOTH.FTL", 2.0), 1);
+    f.host.active = L"C:\\work\\panel.PDW";
+
+    EXPECT_EQ(f.cache.LoadFormat(L"NEWA3"), 1);
+    const KvCacheEntry e = f.cache.FindCachedFormat(L"NEWA3");
+    EXPECT_EQ(radiusOf(e), 3.0);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->m_strPath.Right(9), L"NEWA3.FTL");
+    EXPECT_EQ(f.cache.LoadFormat(L"BOTH"), 1);
+    EXPECT_EQ(radiusOf(f.cache.FindCachedFormat(L"BOTH")), 1.0);
+    EXPECT_EQ(f.cache.GetFormatCount(), 2);
+    // A drawing of the FTL family finds its own files.
+    f.host.active = L"C:\\work\\panel.PDN";
+    EXPECT_EQ(f.cache.LoadFormat(L"BOTH"), 1);
+    EXPECT_EQ(radiusOf(f.cache.FindCachedFormat(L"BOTH")), 2.0);
+    EXPECT_EQ(f.cache.FindCachedFormat(L"NEWA3"), e);
+    // The uncached reads take the same file.
+    f.host.active = L"C:\\work\\panel.PDW";
+    EXPECT_EQ(radiusOf(KvCacheEntry(f.cache.ReadFormat(L"NEWA3"))), 3.0);
+    CObList entities;
+    EXPECT_EQ(f.cache.ReadFormatEntities(L"NEWA3", entities), 1);
+    EXPECT_EQ(entities.GetCount(), 1);
+    FreeEntities(entities);
+    // A name that no listed file has, and a path, which is read as given.
+    EXPECT_EQ(f.cache.LoadFormat(L"NONE"), 0);
+    EXPECT_EQ(f.cache.LoadFormat(f.cache.m_strFormatFolder + L"\\NEWA3.FTW"), 0);
+    // The file of a page of a given drawing, whichever document is active.
+    EXPECT_EQ(f.cache.GetFormatFilePathForDrawing(L"NEWA3", L"C:\\work\\other.PDN"),
+              f.cache.m_strFormatFolder + L"\\NEWA3.FTL");
+    EXPECT_EQ(f.cache.GetFormatFilePathForDrawing(L"NEWA3", CString()), f.cache.m_strFormatFolder + L"\\NEWA3.FTW");
 }
 
 TEST(SymbolCache, DeletingFromTheLibraryDropsTheCachedCopy)
