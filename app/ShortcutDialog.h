@@ -24,8 +24,7 @@ enum : UINT {
 // One entry of the dialog's fixed list: a heading (command 0) or a command.
 struct KvShortcutListEntry {
     int command;
-    const wchar_t* englishHeading;
-    const wchar_t* japaneseHeading;
+    UINT heading;  // a heading's string, 0 for a command
 };
 // The fixed list, headings and commands in order; count through out.
 const KvShortcutListEntry* KvShortcutListEntries(int& count);

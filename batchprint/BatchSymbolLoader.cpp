@@ -10,8 +10,6 @@
 
 #include <vector>
 
-const wchar_t* const CBatchSymbolLoader::kMissingSymbolText = L"シンボル番号は存在しませんでした。";
-
 CBatchSymbolLoader::CBatchSymbolLoader(CSymbolCache& cache) : m_cache(cache)
 {
     m_cache.m_nMaxSymbols = kMaxSymbols;
@@ -113,7 +111,7 @@ void CBatchSymbolLoader::RecordFailure(const CString& path, int number)
         e.m_strErrorText = m_cache.GetLastReadErrorText();
         e.m_nErrorCode = code;
     } else {
-        e.m_strErrorText = kMissingSymbolText;
+        e.m_strErrorText.LoadString(kMissingSymbolText);
         e.m_nErrorCode = kMissingSymbolCode;
     }
     m_errors.push_back(e);

@@ -15,9 +15,10 @@
 class CBatchSymbolLoader {
 public:
     static constexpr int kMaxSymbols = 255;
-    // The error code and text of a symbol number the library lacks.
+    // The error code and the string of the text of a symbol number the
+    // library lacks.
     static constexpr int kMissingSymbolCode = 93;
-    static const wchar_t* const kMissingSymbolText;
+    static constexpr UINT kMissingSymbolText = 61009;
 
     explicit CBatchSymbolLoader(CSymbolCache& cache);
 

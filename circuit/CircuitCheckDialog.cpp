@@ -2,6 +2,7 @@
 
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
+#include "common/ListHeadings.h"
 #include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -122,6 +123,7 @@ BOOL CCircuitCheckDialog2::OnInitDialog()
     for (int i = 0; i < 4; ++i)
         m_List.AddColumn(KvLoadText(columns[i].text), i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM,
                          LVCFMT_LEFT, static_cast<int>(columns[i].width * scale));
+    KvWidenColumnsToHeadings(m_List);
     UpdateData(FALSE);
     UpdateWireOptions();
     CenterWindow();

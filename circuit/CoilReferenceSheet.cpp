@@ -4,6 +4,7 @@
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
+#include "common/ListHeadings.h"
 #include "controls/DialogItems.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -44,6 +45,7 @@ void AddColumns(CListCtrlEx& list, std::initializer_list<Column> columns)
     for (const Column& c : columns)
         list.AddColumn(CircuitString(c.text), i++, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, c.format,
                        static_cast<int>(c.width * ScreenScale()));
+    KvWidenColumnsToHeadings(list);
 }
 
 CString DrawingSeparator(const CLentraxDoc& doc)
@@ -310,6 +312,7 @@ void CCoilRefHard::AddErrorColumn()
         for (int c = 0; c < 3; ++c)
             texts[static_cast<size_t>(i)][static_cast<size_t>(c)] = m_Coils.GetItemText(i, c + 1);
     m_Coils.InsertColumn(1, CircuitString(24688), LVCFMT_LEFT, 110);
+    KvWidenColumnsToHeadings(m_Coils);
     for (int i = 0; i < rows; ++i)
         for (int c = 0; c < 3; ++c)
             m_Coils.SetItemText(i, c + 2, texts[static_cast<size_t>(i)][static_cast<size_t>(c)]);

@@ -1,6 +1,7 @@
 #include "circuit/SingleCircuitCheckDialog.h"
 
 #include "circuit/ReferenceJump.h"
+#include "common/ListHeadings.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/Reference.h"
@@ -64,6 +65,7 @@ BOOL CCircuitCheckDialog::OnInitDialog()
         title.LoadString(columns[i].text);
         m_List.AddColumn(title, i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, columns[i].width);
     }
+    KvWidenColumnsToHeadings(m_List);
     CenterWindow();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "devices/AutoCountupDialog.h"
 
 #include "common/AppShell.h"
+#include "common/ListHeadings.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "controls/DialogItems.h"
@@ -240,6 +241,7 @@ BOOL CAutoCountupDialog::OnInitDialog()
                          static_cast<int>(50 * scale));
         m_list.AddColumn(processed, 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                          static_cast<int>(75 * scale));
+        KvWidenColumnsToHeadings(m_list);
         const BYTE types[] = {0, 1};
         m_list.SetColumnTypes(types, 2);
         m_list.EditColLimitText(1, 4);

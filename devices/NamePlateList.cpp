@@ -338,6 +338,25 @@ std::vector<KvNameCard> KvCollectDraftingNameCards(CLentraxDoc& doc, CDataContai
     return cards;
 }
 
+namespace {
+
+// The width a heading's text takes in the table (world units), with the
+// inset the cells' texts keep on either side.
+int HeadingRoom(const CString& heading, int size)
+{
+    constexpr int kInset = 10;
+    CObList scratch;
+    if (heading.IsEmpty() || !AddTextEntity(&scratch, heading, CDoublePoint(0, 0), 0, 1, size, 1.0, 0.0))
+        return 0;
+    auto* text = static_cast<CText*>(scratch.RemoveHead());
+    CDoubleRect box;
+    const bool measured = text->QuickBounds(box);
+    delete text;
+    return measured ? static_cast<int>(std::ceil(std::fabs(box.x2 - box.x1))) + 2 * kInset : 0;
+}
+
+}  // namespace
+
 void KvBuildNamePlateTable(const std::vector<KvNameCard>& cards, const KvNamePlateSettings& settings, CObList& list)
 {
     int widths[3], left[3];
@@ -346,6 +365,10 @@ void KvBuildNamePlateTable(const std::vector<KvNameCard>& cards, const KvNamePla
     for (int i = 0; i < 3; ++i) {
         widths[i] = settings.widths[settings.Column(i)];
         headings[i] = settings.headings[settings.Column(i)];
+        // A column is never narrower than its heading, whatever the
+        // language or the width set.
+        if (widths[i] > 0)
+            widths[i] = std::max(widths[i], HeadingRoom(headings[i], settings.size));
         left[i] = x;
         x += widths[i];
     }

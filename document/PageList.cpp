@@ -1,6 +1,7 @@
 #include "document/PageList.h"
 
 #include "common/AppShell.h"
+#include "common/ListHeadings.h"
 #include "common/ReferenceFormat.h"
 #include "document/PageDialogLink.h"
 #include "document/RefManager.h"
@@ -189,16 +190,20 @@ void CPageList::BuildColumns()
 
     CAppProfile& profile = KvAppShell().GetProfile();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    int pageWidth = PageListScaled(60);
+    // A column is at least as wide as its heading unless the user made it
+    // narrower.
+    const CString pageHeading = PageListString(IDS_PAGE);
+    int pageWidth = KvHeadingWidth(*this, pageHeading, PageListScaled(60));
     if (m_bRememberWidths)
         pageWidth = static_cast<int>(profile.GetProfileInt(kWidthSection, L"PAGE", pageWidth));
-    AddColumn(PageListString(IDS_PAGE), 0, 0, mask, LVCFMT_LEFT, pageWidth);
+    AddColumn(pageHeading, 0, 0, mask, LVCFMT_LEFT, pageWidth);
     int index = 1;
     for (const PageListColumn& c : cols) {
-        int width = PageListScaled(c.width);
+        const CString heading = PageListString(c.text);
+        int width = KvHeadingWidth(*this, heading, PageListScaled(c.width));
         if (m_bRememberWidths && c.key != nullptr)
             width = static_cast<int>(profile.GetProfileInt(kWidthSection, c.key, width));
-        AddColumn(PageListString(c.text), index, index, mask, c.fmt, width);
+        AddColumn(heading, index, index, mask, c.fmt, width);
         ++index;
     }
 }

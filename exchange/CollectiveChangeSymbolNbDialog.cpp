@@ -14,6 +14,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 
@@ -165,10 +166,17 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
     const UINT headerFormat = DT_SINGLELINE | DT_VCENTER;
     const CString titles[3] = {CString(), KvLoadText(IDS_SYMNB_BEFORE), KvLoadText(IDS_SYMNB_AFTER)};
     const int widths[3] = {40, 60, 60};
+    CDC* dc = m_Grid.GetDC();
     for (int col = 0; col < 3; ++col) {
         SetCell(m_Grid, 0, col, titles[col], headerFormat);
-        m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * KvAppShell().GetScreenScale()));
+        int width = static_cast<int>(widths[col] * KvAppShell().GetScreenScale());
+        // A heading is never cut: its column is at least as wide as it needs.
+        if (dc != nullptr)
+            width = std::max(width, static_cast<int>(m_Grid.GetCellExtent(0, col, dc).cx));
+        m_Grid.SetColumnWidth(col, width);
     }
+    if (dc != nullptr)
+        m_Grid.ReleaseDC(dc);
     PrepareRow(1);
     m_Grid.RenumberRows();
     return TRUE;

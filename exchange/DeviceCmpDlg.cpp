@@ -1,6 +1,7 @@
 #include "exchange/DeviceCmpDlg.h"
 
 #include "common/FocusWithin.h"
+#include "common/ListHeadings.h"
 #include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "exchange/FreeDrawCmp.h"
@@ -204,6 +205,8 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     for (int c = 0; c < 6; ++c)
         m_ResultList.AddColumn(KvLoadText(results[c].title), c, c, mask, results[c].format,
                                width(japanese ? results[c].ja : results[c].en));
+    KvWidenColumnsToHeadings(m_PageList);
+    KvWidenColumnsToHeadings(m_ResultList);
     if (m_Pictures.Create(kPageKindPictures, 16, 64, RGB(0, 255, 0)))
         m_PageList.SetImageList(&m_Pictures, LVSIL_SMALL);
 

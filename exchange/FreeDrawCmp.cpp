@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FocusWithin.h"
+#include "common/ListHeadings.h"
 #include "common/PathNames.h"
 #include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
@@ -168,6 +169,9 @@ BOOL CFreeDrawCmp::OnInitDialog()
     for (int c = 0; c < 4; ++c)
         m_ResultList.AddColumn(KvCmpString(results[c].title), c, c, mask, LVCFMT_LEFT,
                                width(japanese ? results[c].ja : results[c].en));
+    KvWidenColumnsToHeadings(m_FreePages);
+    KvWidenColumnsToHeadings(m_Pairs);
+    KvWidenColumnsToHeadings(m_ResultList);
 
     EnableLogControls();
     EnableShow(FALSE);

@@ -5,6 +5,7 @@
 #include "common/DesignerList.h"
 #include "common/LoadText.h"
 #include "common/PathNames.h"
+#include "common/PlcModelName.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/FileInfomation.h"
 #include "files/DrawingSettingDialogs.h"
@@ -133,7 +134,7 @@ BOOL CCreateDrawingDialog::OnInitDialog()
     const int count = m_nMode == 1 ? CPcTable::GetPcNum() : CPcTable::GetPcNum2();
     for (int i = 0; i < count; ++i) {
         const WORD code = m_nMode == 1 ? CPcTable::SequencialNbToCodeNb(i) : CPcTable::SequencialNbToCodeNb2(i);
-        m_comboPlc.AddString(CPcTable::GetPcName(code));
+        m_comboPlc.AddString(KvPlcModelName(code));
     }
     if (m_pHeader != nullptr) {
         const WORD code = m_pHeader->plcType;

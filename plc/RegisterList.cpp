@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/LoadText.h"
+#include "common/PlcModelName.h"
 #include "common/TrailingNumber.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -864,7 +865,7 @@ BOOL CRegisterDlg::OnInitDialog()
     m_settings.printModel = static_cast<int>(profile.GetProfileInt(kRGSection, L"ENABLE_PC_NAME", 0));
     if (CDataContainer* data = m_doc.GetPageData(m_nStartPage))
         m_nPaperKind = data->m_PageInfo.paperKind;
-    m_settings.plcModel = CPcTable::GetPcName(m_doc.m_ZbnHeader.plcType);
+    m_settings.plcModel = KvPlcModelName(m_doc.m_ZbnHeader.plcType);
     KvFillListPlacementCombo(*this, IDC_RG_MODE);
     UpdateData(FALSE);
     UpdateEnabling();

@@ -12,11 +12,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "symbols/SymbolLibraryIndex.h"
 #include "view/PagePreview.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -297,7 +299,17 @@ BOOL CPreviewFileDialog::OnInitDone(CWnd* host, double scale)
             w->ShowWindow(SW_HIDE);
         }
     if (CWnd* line = m_pPanel->GetDlgItem(IDC_PREVIEW_DRAWING_NAME)) {
-        line->SetWindowPos(nullptr, list.left + 17, top - 18, anchor.Width(), 15, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A line of the panel's font high, so that its foot is not cut.
+        int height = 18;
+        {
+            CClientDC dc(line);
+            CFont* old = dc.SelectObject(m_pPanel->GetFont());
+            TEXTMETRIC tm{};
+            if (dc.GetTextMetrics(&tm))
+                height = std::max<int>(height, tm.tmHeight);
+            dc.SelectObject(old);
+        }
+        line->SetWindowPos(nullptr, list.left + 17, top - height, anchor.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
         line->SetWindowText(L"");
     }
     return TRUE;

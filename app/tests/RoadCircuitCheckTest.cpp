@@ -14,6 +14,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
@@ -92,6 +93,9 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     EXPECT_EQ(window->m_List.GetItemText(0, 0), L"K1");
     EXPECT_EQ(window->m_List.GetItemText(0, 3), english ? L"Redundant equipment" : L"機器重複");
     EXPECT_TRUE(d.IsEnabled(2176));
+    // Every caption and column head is shown whole.
+    for (const std::string& fault : KvCheckShownTexts(window->GetSafeHwnd()).faults)
+        ADD_FAILURE() << fault;
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-circuit-check-" +
                                                         (english ? "en" : "ja") + ".png").c_str());

@@ -27,6 +27,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -123,6 +124,9 @@ TEST_P(AppRoadCoilReference, ListsFollowTheSelectionJumpAndCheckErrors)
     for (int hidden : {CCoilRefHard::IDC_COIL_SPEC, CCoilRefHard::IDC_DETECT_ERROR, CCoilRefHard::IDC_ARRANGE})
         EXPECT_FALSE(h.IsVisible(hidden)) << hidden;
     EXPECT_EQ(Rows(hard.m_Coils, 4), L"2,K1,2,SPEC;3,K1,2,;3,M2,1,;");
+    // Every caption and column head is shown whole.
+    for (const std::string& fault : KvCheckShownTexts(sheet->GetSafeHwnd()).faults)
+        ADD_FAILURE() << fault;
 
     // A click shows the coil's contacts; Down shows those of the row it
     // moves to, not of the row it leaves.
@@ -149,6 +153,8 @@ TEST_P(AppRoadCoilReference, ListsFollowTheSelectionJumpAndCheckErrors)
     CCoilRefSoft& soft = sheet->m_Soft;
     ASSERT_NE(soft.GetSafeHwnd(), nullptr);
     EXPECT_EQ(Rows(soft.m_Coils, 3), L"3,X1,M100;");
+    for (const std::string& fault : KvCheckShownTexts(sheet->GetSafeHwnd()).faults)
+        ADD_FAILURE() << "soft: " << fault;
     if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
         d.SelectPage(0);
         CScriptedUser::Pump();
@@ -182,6 +188,10 @@ TEST_P(AppRoadCoilReference, ListsFollowTheSelectionJumpAndCheckErrors)
                       : L"エラーが検出されました。結果はエラー内容に表示されています。");
     const CString duplicate = english ? L"Duplication coil" : L"コイル重複";
     EXPECT_EQ(Rows(hard.m_Coils, 5), L"2," + duplicate + L",K1,2,SPEC;3," + duplicate + L",K1,2,;3,,M2,1,;");
+    d.SelectPage(0);
+    CScriptedUser::Pump();
+    for (const std::string& fault : KvCheckShownTexts(sheet->GetSafeHwnd()).faults)
+        ADD_FAILURE() << "with the error column: " << fault;
     EXPECT_FALSE(std::filesystem::exists(dir.Native("coil.log")));
     const std::string log = KvReadTestBytes(dir.Native("coil.txt"));
     const std::string header = english ? "<The overlapping coils>\r\nK1\r\n\r\n" : "";

@@ -12,6 +12,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/WinApi.h"
 #include "settings/NamedSettingSets.h"
 #include "settings/WireNoSet.h"
@@ -52,6 +53,9 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
     std::vector<CString> renamedTo;
     user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
         CWnd* dialog = d.Dialog();
+        // Every caption and column head is shown whole.
+        for (const std::string& fault : KvCheckShownTexts(dialog->GetSafeHwnd()).faults)
+            ADD_FAILURE() << fault;
         auto click = [&](int id) {
             d.Check(id);
             dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),

@@ -12,6 +12,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/Menu.h"
 #include "settings/ProgramSettings.h"
 
@@ -137,10 +138,19 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 2), L"1");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 3), L"1");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 4), L"0101");
-    EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 5), L"文字列不一致");
+    // The findings and the logs read in the language of the interface.
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 5), english ? L"Different text" : L"文字列不一致");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 1), L"M3");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 2), L"");
-    EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 5), L"比較図に装置追加 M3");
+    EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 5),
+              english ? L"Device added in the comparison drawing M3" : L"比較図に装置追加 M3");
+    const std::string summary = KvReadTestBytes(dir.Native("logs") + "/new.xls");
+    EXPECT_NE(summary.find(english ? "Device code\tChanged\tChange" : "\x91\x95\x92\x75\x95\x84\x8D\x86\t"),
+              std::string::npos)
+        << summary;
+    for (const std::string& fault : KvCheckShownTexts(dialog->GetSafeHwnd()).faults)
+        ADD_FAILURE() << fault;
     EXPECT_TRUE(std::filesystem::exists(dir.Native("logs") + "/new.xls"));
     EXPECT_TRUE(std::filesystem::exists(dir.Native("logs") + "/new_M1.xls"));
     EXPECT_FALSE(std::filesystem::exists(dir.Native("logs") + "/new_M2.xls"));
@@ -156,11 +166,25 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     dialog->ShowResult(0);
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 0), L"ﾚ");
 
+    // Two drawings without device codes: said in the language of the run.
+    const CString plainStandard = dir.File("plain1.PDW");
+    const CString plainComparison = dir.File("plain2.PDW");
+    KvWriteTestDrawing(plainStandard, {{KvCircuitPage(L""), {}}});
+    KvWriteTestDrawing(plainComparison, {{KvCircuitPage(L""), {}}});
+    user.QueueFileDialogAnswer(plainStandard);
+    d.Click(CDeviceCmpDlg::IDC_CHOOSE_STANDARD);
+    user.QueueFileDialogAnswer(plainComparison);
+    d.Click(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON);
+    d.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"Neither the standard drawing nor the comparison drawing has a device code."
+                      : L"標準図・比較図 共に装置符号がありません");
+
     d.Click(IDCANCEL);
     CScriptedUser::Pump();
     EXPECT_EQ(frame->GetToolDialog(CMainFrame::kDeviceCompare), nullptr);
     EXPECT_EQ(program->GetProfileInt(L"DEVICECMPDLG", L"LOGOUT", 0), 1u);
-    EXPECT_EQ(program->GetProfileString(L"DEVICECMPDLG", L"COMPARE", L""), comparison);
+    EXPECT_EQ(program->GetProfileString(L"DEVICECMPDLG", L"COMPARE", L""), plainComparison);
 }
 
 // "Drafting" takes both drawings on to the free drawing comparison, held
@@ -210,6 +234,21 @@ TEST_P(AppRoadDeviceCompare, FreeDrawingsPairedComparedAndShown)
     ASSERT_GE(cmp->m_ResultList.GetItemCount(), 1);
     EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 1), L"2");
     EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 2), L"1");
+    // Its heads and findings read in the language of the run.
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 3), english ? L"Text differs from the standard drawing (OLD->NEW)"
+                                                            : L"標準図と文字列不一致(OLD->NEW)");
+    wchar_t head[64] = {};
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = head;
+    column.cchTextMax = 63;
+    ASSERT_TRUE(cmp->m_Pairs.GetColumn(0, &column));
+    EXPECT_STREQ(head, english ? L"Standard drawing" : L"標準図");
+    ASSERT_TRUE(cmp->m_Pairs.GetColumn(1, &column));
+    EXPECT_STREQ(head, english ? L"Comparison drawing" : L"比較図");
+    for (const std::string& fault : KvCheckShownTexts(cmp->GetSafeHwnd()).faults)
+        ADD_FAILURE() << fault;
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         KvScriptedWindowPicture(cmp->GetSafeHwnd(), (std::string(folder) + "/road-free-compare-" +
                                                       (GetParam() == 2 ? "en" : "ja") + ".png")

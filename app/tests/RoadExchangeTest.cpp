@@ -32,6 +32,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -181,6 +182,16 @@ TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
         CString tip;
         tip.LoadString(24368);
         EXPECT_EQ(dialog->m_Load.GetTooltipText(), tip);
+        // The grid's column heads ("Before change", "After change") are
+        // shown whole in their bold face, with room beside them.
+        for (int col = 1; col < 3; ++col) {
+            const CString head = dialog->m_Grid.GetItemText(0, col);
+            EXPECT_FALSE(head.IsEmpty()) << col;
+            EXPECT_GT(dialog->m_Grid.GetColumnWidth(col), dialog->m_Grid.GetTextExtent(head, TRUE).cx + 4)
+                << CStringA(head).GetString();
+        }
+        for (const std::string& fault : KvCheckShownTexts(dialog->GetSafeHwnd()).faults)
+            ADD_FAILURE() << fault;
         dialog->SetPairs({{L"04", L"5"}, {L"8", L"9"}});
         // The row header's menu: Delete stays grey until whole rows are
         // selected; Insert Line puts an empty row before the row pressed.

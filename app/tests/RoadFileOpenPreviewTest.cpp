@@ -8,6 +8,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/UserInput.h"
 #include "view/FileOpenDialog.h"
@@ -62,6 +63,9 @@ TEST_P(AppRoadFileOpenPreview, ADoubleClickedPageOfThePreviewIsThePageTheDrawing
         ASSERT_NE(list, nullptr);
         rows = list->GetItemCount();
         CWnd::FromHandle(::GetDlgItem(panel, IDC_PREVIEW_DRAWING_NAME))->GetWindowText(nameLine);
+        // The page list's column heads and the panel's texts are shown whole.
+        for (const std::string& fault : KvCheckShownTexts(panel).faults)
+            ADD_FAILURE() << fault;
         ASSERT_EQ(rows, 3);
         // The user clicks page 2: its picture comes up.
         CScriptedMouse mouse(list);
@@ -111,6 +115,14 @@ TEST_P(AppRoadFileOpenPreview, ThePrintDialogsChangeDrawingShowsThePagesOfTheDra
     int rows = -1;
     CString taken;
     user.OnDialog(625, [&](CDialogDriver& d) {
+        // The Print dialog's texts are shown whole, with its details and
+        // without them.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::string& fault : KvCheckShownTexts(d.Dialog()->GetSafeHwnd()).faults)
+                ADD_FAILURE() << (pass == 0 ? "" : "details: ") << fault;
+            d.Click(1122);
+            CScriptedUser::Pump();
+        }
         user.QueueFileDialogAnswer(other, [&](HWND host) {
             HWND panel = PanelIn(host);
             ASSERT_NE(panel, nullptr);

@@ -75,7 +75,7 @@ TEST_P(AppRoadFreeCompare, TextsThatShareAPlaceAreMatchedByTheirWording)
         auto* cmp = dynamic_cast<CFreeDrawCmp*>(frame->GetToolDialog(CMainFrame::kFreeDrawCompare));
         ASSERT_NE(cmp, nullptr);
         CDialogDriver f(cmp);
-        // The page-pair columns are headed in Japanese in every language.
+        // The page-pair columns are headed in the language of the run.
         for (int column = 0; column < 2; ++column) {
             wchar_t header[64] = {};
             LVCOLUMN lvc{};
@@ -83,7 +83,9 @@ TEST_P(AppRoadFreeCompare, TextsThatShareAPlaceAreMatchedByTheirWording)
             lvc.pszText = header;
             lvc.cchTextMax = 64;
             ASSERT_TRUE(cmp->m_Pairs.GetColumn(column, &lvc));
-            EXPECT_EQ(CString(header), CString(column == 0 ? L"標準図" : L"比較図"));
+            const bool english = RoadLanguage() == 1033;
+            EXPECT_EQ(CString(header), CString(column == 0 ? (english ? L"Standard drawing" : L"標準図")
+                                                           : (english ? L"Comparison drawing" : L"比較図")));
         }
         f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"1");
         f.SetText(CFreeDrawCmp::IDC_COMPARISON_PAGES, L"1");

@@ -7,9 +7,11 @@
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/PcTable.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "settings/LayerTable.h"
@@ -164,7 +166,12 @@ TEST_P(AppRoadProgramHelpers, ADrawingOfANewerFileVersionIsRefusedWithItsVersion
 // them, but not with the *DE form, which is no initial value.
 TEST_P(AppRoadProgramHelpers, TheSettingsOfANewDrawingSeedTheNextOne)
 {
+    // The program folder's PLC table, whose models the dialog offers.
+    std::filesystem::create_directories(home.Native("PLC"));
+    std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt",
+                               home.Native("PLC") + "/PcTable.txt", std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(CPcTable::Load(CString(home.Native("PLC").c_str())));
     ASSERT_NE(Frame(), nullptr);
     const std::filesystem::path defaults = home.Native("default.zhw");
     ASSERT_FALSE(std::filesystem::exists(defaults));
@@ -177,6 +184,13 @@ TEST_P(AppRoadProgramHelpers, TheSettingsOfANewDrawingSeedTheNextOne)
         if (settings)
             user.OnDialog(451, settings);
         user.OnDialog(274, [&](CDialogDriver& d) {
+            // A drawing without a PLC names its model in the run's language,
+            // and every text of the dialog is shown whole.
+            wchar_t model[64] = {};
+            ::SendMessage(d.Control(1120), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(model));
+            EXPECT_STREQ(model, RoadLanguage() == 1033 ? L"None" : L"なし");
+            for (const std::string& fault : KvCheckShownTexts(d.Dialog()->GetSafeHwnd()).faults)
+                ADD_FAILURE() << fault;
             d.SetText(1119, name);
             d.SetText(1118, CString(dir.path.c_str()));
             if (settings)

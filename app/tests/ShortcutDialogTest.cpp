@@ -3,6 +3,7 @@
 #include "app/ShortcutTable.h"
 #include "app/tests/AppTestSupport.h"
 #include "platform/core/Locale.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/UserInput.h"
@@ -44,11 +45,16 @@ TEST(ShortcutDialog, FixedListHasFifteenGroupsAndOneHundredSixteenCommands)
     const KvShortcutListEntry* entries = KvShortcutListEntries(count);
     int groups = 0;
     std::set<int> commands;
+    const HINSTANCE program = KvModuleHandle(L"KorvaneG");
     for (int i = 0; i < count; ++i) {
         if (entries[i].command == 0) {
             ++groups;
-            EXPECT_NE(entries[i].englishHeading, nullptr);
-            EXPECT_NE(entries[i].japaneseHeading, nullptr);
+            // Each heading is in both string tables.
+            for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+                std::wstring heading;
+                EXPECT_TRUE(KvFindString(program, entries[i].heading, heading, language)) << entries[i].heading;
+                EXPECT_FALSE(heading.empty()) << entries[i].heading;
+            }
         } else {
             commands.insert(entries[i].command);
         }

@@ -1,5 +1,6 @@
 #include "batchprint/BatchSymbolLoader.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ struct LoaderFixture : ::testing::Test {
     int aborts = 0;
     void SetUp() override
     {
+        // The batch print program's texts, as it runs.
+        KvSetApplicationModule(L"KVPTR");
         loader.Configure(14, CString(folder.path.c_str()), L"", L"");
         loader.m_strPromptText = L"%s\nNo.%d";
         loader.m_strAbortText = L"Aborted printing";
@@ -77,6 +80,7 @@ struct LoaderFixture : ::testing::Test {
         loader.m_nRetryPause = 1;
         loader.m_onAbort = [this]() { ++aborts; };
     }
+    void TearDown() override { KvSetApplicationModule(nullptr); }
     size_t Prompts() const
     {
         size_t n = 0;
@@ -118,7 +122,9 @@ TEST_F(LoaderFixture, IgnoreStopsThePromptsAndTheLogFollowsTheSwitch)
     ASSERT_EQ(loader.m_errors.size(), 2u);
     const CSymbolReadError& missing = loader.m_errors[0];
     EXPECT_EQ(missing.m_nErrorCode, 93);
-    EXPECT_EQ(missing.m_strErrorText, CString(CBatchSymbolLoader::kMissingSymbolText));
+    CString missingText;
+    ASSERT_TRUE(missingText.LoadString(CBatchSymbolLoader::kMissingSymbolText));
+    EXPECT_EQ(missing.m_strErrorText, missingText);
     EXPECT_EQ(missing.m_strDrawingFile, CString(L"base-1.PDW"));
     EXPECT_EQ(missing.m_strSymbolFile, CString(L"CTRL.STW"));
     EXPECT_EQ(missing.m_nSymbolNumber, 8);

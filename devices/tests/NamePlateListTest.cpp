@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,39 @@ TEST(NamePlateList, OneCardGivesATableOfTwoRowsAndAnOddPitchPutsTextsHalfDown)
     EXPECT_DOUBLE_EQ(texts[0]->m_ptOrigin.y, -25.0);  // 51 >> 1
     EXPECT_DOUBLE_EQ(texts[3]->m_ptOrigin.x, 10.0);
     EXPECT_DOUBLE_EQ(texts[3]->m_ptOrigin.y, -25.0 - 51.0);
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        delete static_cast<CEntity*>(list.GetNext(pos));
+}
+
+TEST(NamePlateList, AColumnIsNeverNarrowerThanItsHeading)
+{
+    // The English headings at the default widths and text size: each
+    // heading's box lies inside its column.
+    KvNamePlateSettings s;
+    s.headings[0] = L"Device name";
+    s.headings[2] = L"Comment";
+    s.headings[3] = L"Spec.";
+    CObList list;
+    KvBuildNamePlateTable({{L"MC1", L"pump", L"P-20"}}, s, list);
+    std::vector<CText*> texts;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(list.GetNext(pos));
+        if (auto* t = dynamic_cast<CText*>(e))
+            texts.push_back(t);
+    }
+    ASSERT_EQ(texts.size(), 6u);
+    double left = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        CDoubleRect box;
+        ASSERT_TRUE(texts[static_cast<size_t>(i)]->QuickBounds(box));
+        // Centred in its column: the column runs from left to twice the
+        // centre less left.
+        const double right = 2 * texts[static_cast<size_t>(i)]->m_ptOrigin.x - left;
+        EXPECT_GE(std::min(box.x1, box.x2), left) << i;
+        EXPECT_LE(std::max(box.x1, box.x2), right) << i;
+        left = right;
+    }
+    EXPECT_GT(2 * texts[0]->m_ptOrigin.x, 180.0);  // the device-name column was widened
     for (POSITION pos = list.GetHeadPosition(); pos;)
         delete static_cast<CEntity*>(list.GetNext(pos));
 }

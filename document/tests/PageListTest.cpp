@@ -109,11 +109,13 @@ TEST_F(PageListTest, EachModeBuildsItsColumns)
             EXPECT_EQ(Format(c), right ? LVCFMT_RIGHT : LVCFMT_LEFT) << k.mode << " column " << c;
         }
     }
-    // Widths at scale 1 in English.
+    // Widths at scale 1 in English; a column whose heading needs more is as
+    // wide as the heading with the header's margins.
     Recreate();
     list->Init(&entries.list, 5, FALSE);
     EXPECT_EQ(list->GetColumnWidth(0), 60);
-    EXPECT_EQ(list->GetColumnWidth(1), 79);
+    EXPECT_EQ(list->GetColumnWidth(1), std::max(79, list->GetStringWidth(L"Device code") + 12));
+    EXPECT_GT(list->GetColumnWidth(1), 79);
     EXPECT_EQ(list->GetColumnWidth(2), 194);
 }
 

@@ -100,12 +100,17 @@ TextRoom RoomOf(HWND h, QWidget* w)
     return r;
 }
 
-// A pixel that differs plainly from the background: text, not a face's shade.
-bool Ink(QRgb p, QRgb background)
+int Distance(QRgb a, QRgb b)
 {
-    return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
-               std::abs(qBlue(p) - qBlue(background)) >
-           48;
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// A pixel of the text: at least halfway from the background towards the
+// colour the text is drawn in (a greyed text's too), not a face's shade.
+bool Ink(QRgb p, QRgb background, QRgb text)
+{
+    const int apart = Distance(background, text);
+    return apart >= 12 && 2 * Distance(p, text) <= apart;
 }
 
 // The most common colour of a part of a picture, from a sample of its pixels.
@@ -132,8 +137,9 @@ QRgb Background(const QImage& image, const QRect& r)
     return background;
 }
 
-// Whether a part of a picture shows ink on its background.
-bool ShowsInk(const QImage& image, const QRect& part)
+// Whether a part of a picture shows ink of the text colour on its
+// background.
+bool ShowsInk(const QImage& image, const QRect& part, QRgb text)
 {
     const QRect r = part & image.rect();
     if (r.isEmpty())
@@ -142,7 +148,7 @@ bool ShowsInk(const QImage& image, const QRect& part)
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = r.left(); x <= r.right(); ++x)
-            if (Ink(line[x], background))
+            if (Ink(line[x], background, text))
                 return true;
     }
     return false;
@@ -226,6 +232,10 @@ struct TextWalk {
         const QPoint at = w->mapTo(top, QPoint(0, 0));
         const QRect room = t.room.translated(at);
         const QRect seen = room & parentSeen;
+        // A control wholly outside its window's client area is not shown
+        // at all (a dialog folded to hide its details).
+        if (seen.isEmpty() && !room.isEmpty())
+            return;
         // Lines are laid out at fractional heights: a pixel of the last
         // line's foot below the room cuts nothing that is drawn.
         const QSize need(static_cast<int>(std::ceil(t.need.width() - 0.01)), static_cast<int>(std::ceil(t.need.height())));
@@ -234,7 +244,10 @@ struct TextWalk {
                              (seen != room ? " of " + Px(room.size()) + " inside its window" : std::string()));
             return;
         }
-        if (::IsWindowVisible(c) && !ShowsInk(picture, seen))
+        const QRgb ink = w->palette()
+                             .color(w->isEnabled() ? QPalette::Active : QPalette::Disabled, w->foregroundRole())
+                             .rgb();
+        if (::IsWindowVisible(c) && !ShowsInk(picture, seen, ink))
             faults.push_back(Named(c, text) + " shows no ink");
     }
 };

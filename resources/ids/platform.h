@@ -50,6 +50,8 @@
 #define IDS_KV_MB_NO 61796
 #define IDS_KV_MB_TRYAGAIN 61797
 #define IDS_KV_MB_CONTINUE 61798
+// A property sheet's Apply button (PropertySheet.cpp, platform_dialogs.rc).
+#define IDS_KV_SHEET_APPLY 61799
 
 // The items of a window's system menu (Menu.cpp, platform_win.rc).
 #define IDS_KV_SC_RESTORE 61744

@@ -8,6 +8,7 @@
 #include "platform/core/files/Path.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "platform/win/WinApi.h"
 #include "settings/LayerDialog.h"
 #include "settings/LayerTable.h"
@@ -351,15 +352,28 @@ TEST_F(LayerDialogTest, ImportReadsTheCheckedFieldsOfEitherLayout)
         EXPECT_EQ(user.LastMessageBoxText(), CString(L"The layer configuration file was loaded."));
         EXPECT_EQ(List(d).GetItemText(4, 0), CString(L"New4"));
 
-        // The older layout has no line styles.
-        user.QueueFileDialogAnswer(older);
-        user.OnDialog(kLayerImportDialog, [](CDialogDriver& i) {
-            EXPECT_FALSE(i.IsEnabled(1941));
-            EXPECT_EQ(i.CheckState(1941), BST_UNCHECKED);
-            i.Check(1020, BST_UNCHECKED);
-            i.Click(IDOK);
-        });
-        d.Click(1656);
+        // The older layout has no line styles. Its note is shown whole, in
+        // both languages.
+        const struct {
+            LANGID language;
+            const wchar_t* note;
+        } notes[] = {{1033, L"* This file is a layer configuration file of an earlier Korvane."},
+                     {1041, L"※ このファイルは 以前の Korvane のレイヤ設定ファイルです。"}};
+        for (const auto& n : notes) {
+            KvSetResourceLanguage(n.language);
+            user.QueueFileDialogAnswer(older);
+            user.OnDialog(kLayerImportDialog, [&](CDialogDriver& i) {
+                EXPECT_FALSE(i.IsEnabled(1941));
+                EXPECT_EQ(i.CheckState(1941), BST_UNCHECKED);
+                EXPECT_EQ(i.Text(1180), CString(n.note));
+                for (const std::string& fault : KvCheckShownTexts(i.Dialog()->GetSafeHwnd()).faults)
+                    ADD_FAILURE() << n.language << ": " << fault;
+                i.Check(1020, BST_UNCHECKED);
+                i.Click(IDOK);
+            });
+            d.Click(1656);
+        }
+        KvSetResourceLanguage(1033);
         // Cancelling the file dialog ends the import.
         user.QueueFileDialogCancel();
         d.Click(1656);

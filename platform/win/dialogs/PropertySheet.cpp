@@ -2,6 +2,7 @@
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
+#include "resources/ids/platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -180,13 +181,17 @@ BOOL CPropertySheet::Build(HWND parent, bool modal, DWORD style, DWORD exStyle)
         InsertTab(m_tabs, i, m_pages[static_cast<size_t>(i)]->m_strCaption);
     struct Button {
         int id;
-        const wchar_t* text;
+        CString text;
     };
-    std::vector<Button> row = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}, {ID_APPLY_NOW, L"&Apply"}};
-    if (PRIMARYLANGID(KvResourceLanguage()) == LANG_JAPANESE)
-        row = {{IDOK, L"OK"}, {IDCANCEL, L"キャンセル"}, {ID_APPLY_NOW, L"適用(&A)"}};
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s;
+    };
+    std::vector<Button> row = {{IDOK, text(IDS_KV_MB_OK)}, {IDCANCEL, text(IDS_KV_MB_CANCEL)},
+                               {ID_APPLY_NOW, text(IDS_KV_SHEET_APPLY)}};
     if ((m_psh.dwFlags & PSH_HASHELP) != 0)
-        row.push_back({ID_HELP, PRIMARYLANGID(KvResourceLanguage()) == LANG_JAPANESE ? L"ヘルプ" : L"Help"});
+        row.push_back({ID_HELP, text(IDS_KV_HELP_TITLE)});
     int x = cw - kMargin - static_cast<int>(row.size()) * (kButtonWidth + 6) + 6;
     for (const Button& b : row) {
         DWORD bs = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);

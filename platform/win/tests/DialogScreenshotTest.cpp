@@ -20,7 +20,7 @@
 #include "platform/win/WinImpl.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -72,39 +72,76 @@ Shot Render(CDialogTemplate t, const std::string& name)
     return shot;
 }
 
-TEST(DialogScreenshot, EveryTemplateOfBothLanguagesShowsItsTextsWhole)
+// The resource scripts of both languages ("ja/KorvaneG_print.rc" ...); each
+// is one case, so that the suite's shards share them out.
+std::vector<std::string> Scripts()
 {
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> out;
     const fs::path root = fs::path(KV_SOURCE_DIR) / "resources";
-    const std::vector<fs::path> includes{root, root / "ids"};
-    size_t templates = 0;
-    for (const char* lang : {"ja", "en"}) {
-        std::vector<fs::path> scripts;
+    for (const char* lang : {"ja", "en"})
         for (const auto& entry : fs::directory_iterator(root / lang))
             if (entry.path().extension() == ".rc")
-                scripts.push_back(entry.path());
-        std::sort(scripts.begin(), scripts.end());
-        for (const fs::path& path : scripts) {
-            const std::string name = std::string(lang) + "/" + path.filename().string();
-            std::string text, expandError;
-            ASSERT_TRUE(kvrc::Expand(path, name, includes, text, expandError)) << expandError;
-            std::vector<CDialogTemplate> read;
-            std::wstring error;
-            ASSERT_TRUE(CDialogTemplate::ParseAll(text, read, &error)) << name << ": " << WideToUtf8(error);
-            for (const CDialogTemplate& t : read) {
-                const std::string where = name + " dialog " + std::to_string(t.m_id);
-                const Shot shot = Render(t, path.stem().string() + "-" + std::to_string(t.m_id) + "-" + lang);
-                ++templates;
-                ASSERT_TRUE(shot.created) << where;
-                for (const std::string& fault : shot.shown.faults)
-                    ADD_FAILURE() << where << ": " << fault;
-            }
-        }
+                out.push_back(std::string(lang) + "/" + entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The templates of one script, read whole with the headers it includes.
+std::vector<CDialogTemplate> TemplatesOf(const std::string& script)
+{
+    const fs::path root = fs::path(KV_SOURCE_DIR) / "resources";
+    std::string text, expandError;
+    EXPECT_TRUE(kvrc::Expand(root / script, script, {root, root / "ids"}, text, expandError)) << expandError;
+    std::vector<CDialogTemplate> read;
+    std::wstring error;
+    EXPECT_TRUE(CDialogTemplate::ParseAll(text, read, &error)) << script << ": " << WideToUtf8(error);
+    return read;
+}
+
+class DialogTemplates : public testing::TestWithParam<std::string> {};
+
+TEST_P(DialogTemplates, EveryTemplateShowsItsTextsWhole)
+{
+    const std::string& script = GetParam();
+    const std::string lang = script.substr(0, 2);
+    const std::string stem = fs::path(script).stem().string();
+    for (const CDialogTemplate& t : TemplatesOf(script)) {
+        const std::string where = script + " dialog " + std::to_string(t.m_id);
+        const Shot shot = Render(t, stem + "-" + std::to_string(t.m_id) + "-" + lang);
+        ASSERT_TRUE(shot.created) << where;
+        for (const std::string& fault : shot.shown.faults)
+            ADD_FAILURE() << where << ": " << fault;
     }
-    EXPECT_GE(templates, 400u);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "%zu templates drawn in %lld ms\n", templates, static_cast<long long>(ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTemplates, testing::ValuesIn(Scripts()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(DialogScreenshot, TheScriptsOfBothLanguagesHoldTheirTemplates)
+{
+    // Every template is read (one named by a word would go unchecked), and
+    // both languages have their scripts.
+    size_t templates = 0, scripts = 0;
+    const fs::path root = fs::path(KV_SOURCE_DIR) / "resources";
+    for (const std::string& script : Scripts()) {
+        std::string text, expandError;
+        ASSERT_TRUE(kvrc::Expand(root / script, script, {root, root / "ids"}, text, expandError)) << expandError;
+        kvrc::Script parsed;
+        ASSERT_TRUE(kvrc::Parse(text, script, parsed));
+        std::vector<CDialogTemplate> read;
+        ASSERT_TRUE(CDialogTemplate::ParseAll(text, read));
+        EXPECT_EQ(read.size(), parsed.dialogs.size()) << script;
+        templates += read.size();
+        ++scripts;
+    }
+    EXPECT_GE(scripts, 200u);
+    EXPECT_GE(templates, 500u);
 }
 
 // A template of the controls the check must judge, with the font the
