@@ -47,6 +47,20 @@ protected:
                 continue;
             EXPECT_TRUE(KvScriptedMenuHighlight(window, i, 0));
             CScriptedUser::Pump();
+            // A nested popup (Edit > Search) tells its owner when it opens,
+            // as the user's pointer on its item opens it.
+            HMENU holder = popup;
+            for (bool deeper = true; deeper;) {
+                deeper = false;
+                for (int k = 0; k < ::GetMenuItemCount(holder); ++k)
+                    if (HMENU sub = ::GetSubMenu(holder, k); sub != nullptr && KvMenuHoldsCommand(sub, command)) {
+                        ::SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(k, FALSE));
+                        holder = sub;
+                        deeper = true;
+                        break;
+                    }
+            }
+            CScriptedUser::Pump();
             wchar_t text[256] = {};
             ::GetMenuString(popup, command, text, 255, MF_BYCOMMAND);
             KvScriptedMenuClose(window);
