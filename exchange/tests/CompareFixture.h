@@ -16,8 +16,8 @@
 #include <vector>
 
 // The comparisons' messages and log texts in a language of the interface
-// for as long as it lives (Japanese: the texts the comparisons' own
-// specification quotes).
+// for as long as it lives (Japanese: the comparisons' own texts, word for
+// word).
 struct KvCompareTextsIn {
     explicit KvCompareTextsIn(LANGID language) { KvSetResourceLanguage(language); }
     ~KvCompareTextsIn() { KvSetResourceLanguage(0); }

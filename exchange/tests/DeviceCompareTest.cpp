@@ -457,7 +457,7 @@ namespace {
 
 struct DevTwoDrawings {
     ResourceScope resources;
-    // The texts the comparisons' specification quotes.
+    // The comparisons' own Japanese texts, word for word.
     KvCompareTextsIn japanese{1041};
     KvScratchFolder folder;
     CString standard;

@@ -150,7 +150,7 @@ KvTestPage FreePage(std::vector<CEntity*> entities)
 
 struct FreeTwoDrawings {
     ResourceScope resources;
-    // The texts the comparisons' specification quotes.
+    // The comparisons' own Japanese texts, word for word.
     KvCompareTextsIn japanese{1041};
     KvScratchFolder folder;
     CString standard;
