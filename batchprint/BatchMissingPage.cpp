@@ -127,8 +127,8 @@ BOOL CBatchRun::CreateMissingPage(const CString& path, int page, CPageInfo& info
     }
     case 3: {
         m_strCreateTemplate = dialog.m_strTemplateName;
-        // KVPTR reads no program settings: its template folder is the one
-        // chosen in the dialog, if any.
+        // The application's template folder: KVPTR reads no program
+        // settings, so it is empty until the dialog's Change sets it.
         CString templatePath;
         templatePath.Format(L"%s\\%s.%s", TheAppSettingValues().pathTemplate.GetString(),
                             m_strCreateTemplate.GetString(), L"PTL");

@@ -309,10 +309,17 @@ void CBatchJobPort::DrawPage(CDC& dc)
         if (document != nullptr)
             renderer.m_pCircuitList = &m_list;
     };
-    // The page's format (title block) under the page, unless the page hides it.
+    // The page's format (title block) under the page, unless the page hides
+    // it: the one the page carries in a drawing that carries its formats
+    // (the document keeps it), else the format folder's of its name.
     KvCacheEntry format;
-    if (!m_info.m_bFormatHidden && !m_info.m_strFormatName.IsEmpty())
+    const bool carriesFormats = m_run.m_pView != nullptr && m_run.m_pView->IsRenderExpandedDrawing();
+    if (!m_info.m_bFormatHidden && carriesFormats) {
+        if (CDataContainer* carried = document != nullptr ? document->FindExtraPageData(m_nPage) : nullptr)
+            format = KvCacheEntry(carried, [](CDataContainer*) {});  // the document's, not the cache's
+    } else if (!m_info.m_bFormatHidden && !m_info.m_strFormatName.IsEmpty()) {
         format = Format(m_info.m_strFormatName);
+    }
     // A drawing page's coil table takes the format's table area.
     const bool tablePage = !m_run.m_bFormatDocument && m_info.pageKind < 7;
     KvReferenceTableDefinition pageTable;

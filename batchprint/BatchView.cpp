@@ -6,6 +6,7 @@
 #include "circuit/CrossReferenceModel.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
+#include "document/ExtraPageData.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -38,6 +39,7 @@ BOOL CBatchDoc::OnOpenDocument(LPCTSTR)
             CEntityList none;
             CDLL_Rawfile reader(&none);
             if (reader.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, nullptr)) {
+                m_nVersion = ZbnTagVersion(m_ZbnHeader);
                 CCrossReferenceModel(*this).BuildManagedTables(s_pRun->m_tokens.drawingPath, FALSE);
                 m_bReferences = true;
             }
@@ -94,6 +96,10 @@ BOOL CBatchDoc::ReadPageAfresh(int page)
             return FALSE;
         }
         m_ZbnHeader = header;
+        // A page of a drawing that carries its formats brings its own,
+        // which the view then shows and prints under the page.
+        m_nVersion = ZbnTagVersion(m_ZbnHeader);
+        KvKeepExtraPageData(*this, page, reader);
     }
     data->SaveLayerSets();
     AddLoadedPage(data);

@@ -15,3 +15,10 @@ BOOL COriginalFileDialog::OnInitDialog()
     CFileDialog::OnInitDialog();
     return TRUE;
 }
+
+INT_PTR COriginalFileDialog::DoModal()
+{
+    if (!m_strCaption.IsEmpty())
+        SetControlText(IDOK, m_strCaption);
+    return CFileDialog::DoModal();
+}

@@ -13,6 +13,8 @@ public:
     ~COriginalFileDialog() override;
 
     BOOL OnInitDialog() override;
+    // Shows the dialog with m_strCaption on its OK button.
+    INT_PTR DoModal() override;
 
     CString m_strCaption;  // the OK button's caption; empty keeps the default
 };

@@ -7,6 +7,7 @@
 #include "document/DocumentCaches.h"
 #include "document/DrawingSideData.h"
 #include "document/EntityListFunctions.h"
+#include "document/ExtraPageData.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
 #include "platform/afx/View.h"
@@ -164,24 +165,7 @@ BOOL CLentraxDoc::ReadDrawingPage(int page)
         CollectEntitiesOfKind15(c->m_pList, c->m_pOptionList);
     }
 
-    if ((m_nVersion == 9 || m_nVersion == 10) && reader.m_bIncludeFormat && FindExtraPageData(page) == nullptr) {
-        auto* extra = new CDataContainer;
-        extra->m_nPageNo = page;
-        extra->m_pList = new CEntityList(10);
-        if (reader.m_pIncludeFormat != nullptr) {
-            // Taken over: the reader must not free it.
-            while (!reader.m_pIncludeFormat->IsEmpty()) {
-                extra->m_pList->AddTail(static_cast<CEntity*>(reader.m_pIncludeFormat->RemoveHead()));
-            }
-        }
-        extra->m_nRecordCount = static_cast<int>(extra->m_pList->GetCount());
-        DecodeSymbolInfo(reader.m_IncludeSymHeader, extra->m_SymHeader);
-        std::memcpy(extra->m_Reference.bytes, reader.m_IncludeReference, reference::kSize);
-        extra->m_RefArea = reader.m_IncludeRefArea;
-        extra->m_PageInfo.paperKind = static_cast<WORD>(reader.m_IncludeSymHeader[138]
-                                                        | (reader.m_IncludeSymHeader[139] << 8));
-        m_ExtraPageData.AddTail(extra);
-    }
+    KvKeepExtraPageData(*this, page, reader);
 
     LoadOleItems(c);
 
@@ -252,6 +236,30 @@ BOOL CLentraxDoc::ReadFormatEditPage()
     LoadOleItems(c);
     MakeOnlyLoadedPage(c);
     return TRUE;
+}
+
+void KvKeepExtraPageData(CLentraxDoc& doc, int page, CDLL_Rawfile& reader)
+{
+    if ((doc.m_nVersion != 9 && doc.m_nVersion != 10) || !reader.m_bIncludeFormat ||
+        doc.FindExtraPageData(page) != nullptr) {
+        return;
+    }
+    auto* extra = new CDataContainer;
+    extra->m_nPageNo = page;
+    extra->m_pList = new CEntityList(10);
+    if (reader.m_pIncludeFormat != nullptr) {
+        // Taken over: the reader must not free it.
+        while (!reader.m_pIncludeFormat->IsEmpty()) {
+            extra->m_pList->AddTail(static_cast<CEntity*>(reader.m_pIncludeFormat->RemoveHead()));
+        }
+    }
+    extra->m_nRecordCount = static_cast<int>(extra->m_pList->GetCount());
+    DecodeSymbolInfo(reader.m_IncludeSymHeader, extra->m_SymHeader);
+    std::memcpy(extra->m_Reference.bytes, reader.m_IncludeReference, reference::kSize);
+    extra->m_RefArea = reader.m_IncludeRefArea;
+    extra->m_PageInfo.paperKind = static_cast<WORD>(reader.m_IncludeSymHeader[138]
+                                                    | (reader.m_IncludeSymHeader[139] << 8));
+    doc.m_ExtraPageData.AddTail(extra);
 }
 
 CDataContainer* CLentraxDoc::FindExtraPageData(int page) const

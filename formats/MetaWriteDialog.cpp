@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "controls/DialogItems.h"
+#include "controls/OriginalFileDialog.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/system/AppProfile.h"
@@ -59,14 +60,16 @@ BOOL CMetaWriteDialog::OnInitDialog()
 
 void CMetaWriteDialog::OnChooseFile()
 {
-    CString title;
+    CString title, button;
     title.LoadString(MW_IDS_SELECT_TITLE);
+    button.LoadString(MW_IDS_SELECT_BUTTON);
     const CString folder = KvAppShell().GetProfile().GetProfileString(L"METAWRITE", L"PATH", L"");
     // A new file has to be allowed here, so the chooser does not insist on
     // an existing one.
-    CFileDialog dialog(FALSE, L"EMF", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"Meta Files (*.emf)|*.EMF||",
-                       this);
+    COriginalFileDialog dialog(FALSE, L"EMF", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                               L"Meta Files (*.emf)|*.EMF||", this);
     dialog.m_ofn.lpstrTitle = title.GetString();
+    dialog.m_strCaption = button;
     if (!folder.IsEmpty())
         dialog.m_ofn.lpstrInitialDir = folder.GetString();
     if (dialog.DoModal() != IDOK)

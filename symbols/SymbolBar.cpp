@@ -664,7 +664,9 @@ void CSymbolBar::RecalcLayout(CRect client)
         x += 2 * bw + gap + Px(4);
         place(m_wndBlank, x, rowTop, Px(62), bh);
         x += Px(62);
-        auto group = [&](CWnd* label, int labelW, CWnd& control, int controlW) {
+        // A combo's height is its dropped height: it stands one line high
+        // and its list opens below as far as that height reaches.
+        auto group = [&](CWnd* label, int labelW, CWnd& control, int controlW, int controlH = 0) {
             const int need = (label != nullptr ? gap + labelW : 0) + gap + controlW;
             if (x + need > client.right && x > client.left) {
                 x = client.left;
@@ -674,7 +676,7 @@ void CSymbolBar::RecalcLayout(CRect client)
                 place(*label, x + gap, rowTop + Px(4), labelW, bh - Px(4));
                 x += gap + labelW;
             }
-            place(control, x + gap, rowTop, controlW, bh);
+            place(control, x + gap, rowTop, controlW, controlH > 0 ? controlH : bh);
             x += gap + controlW;
         };
         if (m_bDispNumber && m_nFilterType == 1)
@@ -691,15 +693,15 @@ void CSymbolBar::RecalcLayout(CRect client)
                 x += bh;
             }
             if (m_bDispHead)
-                group(&m_lblHead, Px(30), m_wndHead, Px(280));
+                group(&m_lblHead, Px(30), m_wndHead, Px(280), Px(396));
             if (m_bDispArea)
-                group(&m_lblArea, Px(30), m_wndArea, Px(150));
+                group(&m_lblArea, Px(30), m_wndArea, Px(150), Px(396));
             if (m_bDispInit)
                 group(nullptr, 0, m_wndInit, Px(50));
         } else if (parts) {
-            group(&m_lblType, Px(30), m_wndPartsType, Px(60));
-            group(&m_lblClass, Px(30), m_wndPartsClass, Px(150));
-            group(&m_lblSpec, Px(30), m_wndPartsSpec, Px(270));
+            group(&m_lblType, Px(30), m_wndPartsType, Px(60), Px(196));
+            group(&m_lblClass, Px(30), m_wndPartsClass, Px(150), Px(396));
+            group(&m_lblSpec, Px(30), m_wndPartsSpec, Px(270), Px(396));
         }
         gridTop = rowTop + bh - client.top + (IsFloating() ? 2 : -3);
     } else if (client.Width() >= client.Height()) {

@@ -253,6 +253,11 @@ TEST_P(AppRoadScreenCommands, OverlappingElementsGoAndAreCountedAndCreateMetaFil
         d.Click(IDOK);
     });
     ASSERT_TRUE(Choose(kScreenRoadMetafile));
+    // The chooser the user meets: its title and the caption of its button.
+    ASSERT_FALSE(user.FileDialogsShown().empty());
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.FileDialogsShown().back().title, english ? L"Select File" : L"ファイルを選択");
+    EXPECT_EQ(user.FileDialogsShown().back().okLabel, english ? L"Select (&C)" : L"選択(&C)");
     std::ifstream file(dir.Native("page.emf"), std::ios::binary);
     ASSERT_TRUE(file.good());
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -23,6 +23,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/MouseInput.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ConfigSheet.h"
 #include "symbols/SymAttEditDialog.h"
@@ -98,6 +99,31 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     bar.GetDlgItem(CSymbolBar::IDC_HEAD)->GetWindowRect(&headRect);
     bar.GetDlgItem(CSymbolBar::IDC_SET)->GetWindowRect(&setRect);
     EXPECT_LE(headRect.Height(), setRect.Height() + 2);
+    {
+        // Its list, with more heads than fit, opens beside it (above, when
+        // the screen ends below) as far as the head combo's dropped height
+        // of 396 pixels reaches, and no further.
+        CWnd* head = bar.GetDlgItem(CSymbolBar::IDC_HEAD);
+        const int kept = static_cast<int>(head->SendMessage(CB_GETCOUNT));
+        for (int i = 0; i < 60; ++i)
+            head->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"head"));
+        head->SendMessage(CB_SHOWDROPDOWN, TRUE);
+        CScriptedUser::Pump();
+        RECT list{}, row{};
+        ASSERT_TRUE(KvComboDropListRect(head->GetSafeHwnd(), &list));
+        ASSERT_TRUE(KvComboDropItemRect(head->GetSafeHwnd(), 0, &row));
+        const int rowHeight = row.bottom - row.top;
+        EXPECT_TRUE(list.top == headRect.bottom || list.bottom == headRect.top) << list.top << " " << list.bottom;
+        EXPECT_LE(list.bottom - list.top + headRect.Height(), 396);
+        EXPECT_GT(list.bottom - list.top + headRect.Height(), 396 - rowHeight - 4) << rowHeight;
+        head->SendMessage(CB_SHOWDROPDOWN, FALSE);
+        CScriptedUser::Pump();
+        while (static_cast<int>(head->SendMessage(CB_GETCOUNT)) > kept)
+            head->SendMessage(CB_DELETESTRING, static_cast<WPARAM>(kept));
+        CRect closed;
+        head->GetWindowRect(&closed);
+        EXPECT_EQ(closed, headRect);
+    }
     EXPECT_EQ(bar.GetLibraryTitle().CompareNoCase(R::kLibraryName), 0);
     ASSERT_TRUE(bar.HasSymbol(R::kSymbolNumber));
     ASSERT_GT(bar.GetVisibleCount(), 0);

@@ -53,6 +53,7 @@ int DarkIn(const std::string& pdf, const std::string& stem, double x1, double y1
 struct PageContent {
     std::vector<CEntity*> entities;
     std::function<void(CPageInfo&)> record;
+    std::vector<CEntity*> format;  // the format the page carries (none when empty)
 };
 
 // A "#VX0" drawing of the pages in their order; `editHeader` may change the
@@ -82,6 +83,16 @@ void WriteExpandedPages(const CString& path, const std::vector<PageContent>& pag
         CDLL_Rawfile writer(&list);
         UINT none = 0;
         EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        CObList format;
+        for (CEntity* e : page.format)
+            format.AddTail(e);
+        const BYTE block[232] = {};
+        const BYTE table[136] = {};
+        const CRefArea area;
+        if (!page.format.empty())
+            writer.SetWriterFormatData(&format, block, table, &area);
+        while (!format.IsEmpty())
+            delete static_cast<CEntity*>(format.RemoveHead());
         EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, ++number, &info, 0), 1)
             << writer.GetLastErrorString().GetString();
         while (!list.IsEmpty())
@@ -176,6 +187,36 @@ TEST_F(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
     // The disc fills most of its square (some 1800 dots at this size); the
     // cross would be a few.
     EXPECT_GT(DarkIn(pdf, temp.Native("carried"), 850, 1285, 1250, 1685), 800);
+}
+
+// A page of a drawing that carries its formats prints the format it carries,
+// not the format folder's of the name in its record.
+TEST_F(CarriedSymbolPrint, APageOfAnExpandedDrawingPrintsTheFormatItCarries)
+{
+    auto disc = [](double x, double y) {
+        auto* c = new CCircle;
+        c->m_ptCenter = CDoublePoint(x, y);
+        c->m_dRadius = 200;
+        c->m_bPaint = 1;
+        return c;
+    };
+    {
+        CObList folderFormat;
+        folderFormat.AddTail(disc(1600, 600));
+        CDLL_Rawfile writer(&folderFormat);
+        SymHeader fh{};
+        ASSERT_TRUE(writer.FmtDataWrite(temp.File("FOLDER.FMW"), &fh, nullptr, nullptr, 7));
+        while (!folderFormat.IsEmpty())
+            delete static_cast<CObject*>(folderFormat.RemoveHead());
+    }
+    const CString drawing = temp.File("formats.ZMX");
+    WriteExpandedPages(drawing, {PageContent{{}, [](CPageInfo& info) { info.m_strFormatName = L"FOLDER"; },
+                                             {disc(500, 2400)}}});
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, "formats", "Formats", "1", pdf));
+    const std::string stem = temp.Native("formats");
+    EXPECT_GT(DarkIn(pdf, stem, 350, 2250, 650, 2550), 300) << "the carried format's disc";
+    EXPECT_EQ(DarkIn(pdf, stem, 1450, 450, 1750, 750), 0) << "the folder's format";
 }
 
 // An up/down mark is for the screen of an editable drawing: the batch

@@ -280,9 +280,12 @@ TEST_F(RunFixture, AMissingFirstPageOfADrawingCopyIsCreatedWhenTheUserSaysHow)
         while (!page.IsEmpty())
             delete page.RemoveHead();
     }
+    // KVPTR reads no program settings: its template folder starts empty,
+    // and the dialog's Change makes the folder chosen its template folder.
     const CString savedFolder = TheAppSettingValues().pathTemplate;
-    TheAppSettingValues().pathTemplate = temp.File("");
-    TheAppSettingValues().pathTemplate.TrimRight(L"\\/");
+    TheAppSettingValues().pathTemplate.Empty();
+    CString templateFolder = temp.File("");
+    templateFolder.TrimRight(L"\\/");
     struct Case {
         const char* name;
         int method;  // -1 cancel
@@ -305,8 +308,13 @@ TEST_F(RunFixture, AMissingFirstPageOfADrawingCopyIsCreatedWhenTheUserSaysHow)
                 return;
             }
             d.Check(CCreatePageMethodDialog::IDC_METHOD_WIZARD + c.method);
-            if (c.method == 3)
+            if (c.method == 3) {
+                EXPECT_EQ(d.Text(CCreatePageMethodDialog::IDC_LOCATION), L"");
+                user.QueueFileDialogAnswer(templateFolder);
+                d.Click(CCreatePageMethodDialog::IDC_CHANGE);
+                EXPECT_EQ(d.Text(CCreatePageMethodDialog::IDC_LOCATION), templateFolder);
                 d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"T1");
+            }
             d.Click(IDOK);
         });
         bool sheet = false;

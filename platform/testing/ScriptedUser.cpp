@@ -118,6 +118,11 @@ bool CScriptedUser::NextFileDialogAnswer(bool& cancel, std::vector<CString>& pat
     return true;
 }
 
+void CScriptedUser::FileDialogShown(const CString& title, const CString& okLabel)
+{
+    m_shownFileDialogs.push_back(ShownFileDialog{title, okLabel});
+}
+
 void CScriptedUser::RunFileDialogPanelScript(HWND host)
 {
     std::function<void(HWND)> script = std::move(m_panelScript);

@@ -44,6 +44,10 @@ public:
         bool checked = false;
         int depth = 0;
     };
+    struct ShownFileDialog {
+        CString title;
+        CString okLabel;  // empty: the toolkit's own
+    };
     struct ShownPopupMenu {
         HWND owner = nullptr;
         std::vector<PopupMenuItem> items;
@@ -76,6 +80,8 @@ public:
     void QueueFileDialogAnswer(const CString& path);
     void QueueFileDialogAnswer(const std::vector<CString>& paths);
     void QueueFileDialogCancel();
+    // The file dialogs shown so far, oldest first.
+    const std::vector<ShownFileDialog>& FileDialogsShown() const { return m_shownFileDialogs; }
     // The next file dialog selects path; when it has a panel of the
     // program's, the script then acts in it (host: the panel's host).
     void QueueFileDialogAnswer(const CString& path, std::function<void(HWND host)> panelScript);
@@ -113,6 +119,7 @@ public:
     void UnscriptedDialog(UINT templateId) override;
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     void RunFileDialogPanelScript(HWND host) override;
+    void FileDialogShown(const CString& title, const CString& okLabel) override;
     bool NextPopupMenuChoice(UINT& command) override;
     bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
     void PopupMenuShown(HMENU menu, HWND owner) override;
@@ -136,6 +143,7 @@ private:
     std::deque<FileAnswer> m_files;
     std::deque<KvPopupMenuAnswer> m_menus;
     std::vector<ShownPopupMenu> m_shownMenus;
+    std::vector<ShownFileDialog> m_shownFileDialogs;
     std::deque<std::pair<bool, COLORREF>> m_colors;
     std::deque<KvPrintDialogAnswer> m_printers;
     std::deque<KvDragDropAnswer> m_drags;

@@ -17,6 +17,9 @@ BOOL KvUserMouse(HWND hWnd, UINT message, POINT client, UINT keys, int wheelDelt
 // the item's rectangle on the screen, or FALSE when the list is not open or
 // has no such item.
 BOOL KvComboDropItemRect(HWND combo, int index, RECT* screen);
+// The open drop-down list of a combo box on the screen, its frame
+// included; FALSE when the list is not open.
+BOOL KvComboDropListRect(HWND combo, RECT* screen);
 // The mouse moved onto item index of the combo's open list and clicked
 // there, through the toolkit's list; FALSE when the list is not open or has
 // no such item.

@@ -57,6 +57,9 @@ public:
     // The next answer for a file dialog: FALSE when none is queued; cancel
     // TRUE answers Cancel, otherwise paths holds the chosen paths.
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
+    // A file dialog is about to ask: what the user sees of it, its title
+    // and the caption of its OK button (empty: the toolkit's own).
+    virtual void FileDialogShown(const CString& title, const CString& okLabel) {}
     // A file dialog with a panel of the program's took that answer and its
     // panel heard of the selection: what the user does in the panel now
     // (host is the panel's host window). A path the panel accepts then

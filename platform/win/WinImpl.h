@@ -158,6 +158,14 @@ int ButtonTextFlags(const WndData* d);
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.
 void ControlCreated(WndData* d);
+// A drop-down combo box is given its dropped height (the closed field with
+// its list below): it keeps that for its list and answers the field's
+// height, the rectangle it stands in while closed (ComboBoxProc.cpp). Any
+// other window keeps the height given.
+int FitDropComboHeight(WndData* d, int height);
+// The closed field's height of a drop-down combo box (its item height, or
+// its template's line) and its dropped height; the box takes the field's.
+void SetDropComboHeights(WndData* d, int fieldHeight, int droppedHeight);
 // An owner-drawn drop list's closed field is drawn by its owner too
 // (ComboEditPainter.cpp).
 void InstallComboEditPainter(HWND h, QComboBox* combo);

@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/ScriptedUserHook.h"
+#include "platform/win/commdlg/FileDialogOkLabel.h"
 #include "platform/win/WinImpl.h"
 #include "resources/ids/platform.h"
 
@@ -38,6 +39,8 @@ thread_local bool g_panelAccepted = false;
 thread_local CString g_panelPath;
 // A scripted user acts in a file dialog's panel: a path it accepts is kept.
 thread_local bool g_scriptedPanel = false;
+// The OK button's text of the next file dialog (empty: the toolkit's).
+thread_local CString g_nextOkLabel;
 
 constexpr const wchar_t* kPanelHostClass = L"KvFileDialogPanelHost";
 
@@ -205,10 +208,12 @@ void Unattended(const CString& title)
 // on Cancel. realIndex is set when the toolkit's dialog said which filter
 // was chosen.
 bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters, const CString& title,
-              const CString& initialDir, std::vector<CString>& paths, int& realIndex, CKvFileDialogPanel* panel)
+              const CString& okLabel, const CString& initialDir, std::vector<CString>& paths, int& realIndex,
+              CKvFileDialogPanel* panel)
 {
     realIndex = 0;
     if (CScriptedUserHook* hook = CScriptedUserHook::Current()) {
+        hook->FileDialogShown(title, okLabel);
         CPanelHostScope host(panel);
         bool cancel = false;
         if (!hook->NextFileDialogAnswer(cancel, paths)) {
@@ -237,6 +242,11 @@ bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters,
     }
     QFileDialog dlg(OwnerWidget(ofn->hwndOwner), kvwin::ToQ(title.GetString()));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!okLabel.IsEmpty()) {
+        // Only the toolkit's own dialog takes another caption for its button.
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setLabelText(QFileDialog::Accept, kvwin::ToQ(okLabel.GetString()));
+    }
     if (save)
         dlg.setFileMode(QFileDialog::AnyFile);
     else if (ofn->Flags & OFN_ALLOWMULTISELECT)
@@ -325,6 +335,8 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, bool save)
     // The panel serves this run only.
     CKvFileDialogPanel* panel = g_nextPanel;
     g_nextPanel = nullptr;
+    const CString okLabel = g_nextOkLabel;
+    g_nextOkLabel.Empty();
     const std::vector<Filter> filters = ParseFilters(ofn->lpstrFilter);
     const CString title = DialogTitle(ofn->lpstrTitle, save ? IDS_KV_SAVEAS_TITLE : IDS_KV_OPEN_TITLE);
     CString initialDir = ofn->lpstrInitialDir != nullptr ? CString(ofn->lpstrInitialDir) : CString();
@@ -335,7 +347,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, bool save)
     for (;;) {
         std::vector<CString> paths;
         int filterIndex = 0;
-        if (!AskPaths(ofn, save, filters, title, initialDir, paths, filterIndex, panel))
+        if (!AskPaths(ofn, save, filters, title, okLabel, initialDir, paths, filterIndex, panel))
             return FALSE;
         if (!multi && paths.size() > 1)
             paths.resize(1);
@@ -486,6 +498,8 @@ HWND MakeBrowseWindow(HWND owner)
 BOOL GetOpenFileName(LPOPENFILENAME ofn) { return RunFileDialog(ofn, false); }
 
 void KvSetFileDialogPanel(CKvFileDialogPanel* panel) { g_nextPanel = panel; }
+
+void KvSetFileDialogOkLabel(const CString& label) { g_nextOkLabel = label; }
 
 BOOL KvAcceptFileDialog(const CString& path)
 {

@@ -1,6 +1,7 @@
 #include "platform/win/FileDialog.h"
 
 #include "platform/core/files/Path.h"
+#include "platform/win/commdlg/FileDialogOkLabel.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -63,9 +64,11 @@ INT_PTR CFileDialog::DoModal()
     CPanelLink link(*this);
     if (m_nChildTemplate != 0)
         KvSetFileDialogPanel(&link);
+    KvSetFileDialogOkLabel(GetControlText(IDOK));
     // The filter may have been set through m_ofn; our copy only when not.
     const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     KvSetFileDialogPanel(nullptr);
+    KvSetFileDialogOkLabel(CString());
     m_hPanelHost = nullptr;
     return ok ? IDOK : IDCANCEL;
 }

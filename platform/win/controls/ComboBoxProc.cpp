@@ -27,6 +27,47 @@ namespace kvwin::ctl {
 
 namespace {
 constexpr int kComboFieldBorders = 6;  // the closed control around its selection field
+constexpr int kComboLineBorders = 8;   // a field of one text line, as a template's combo has
+}  // namespace
+
+bool IsDropCombo(const WndData* d)
+{
+    return d != nullptr && d->cls != nullptr && d->cls->kind == Kind::ComboBox && (d->style & 3) != CBS_SIMPLE;
+}
+
+// The closed field: its item height when the program set one, else a line
+// of its font (the default GUI font until it has one) as the font's height
+// asks for it; the installed face may be set more loosely.
+int FieldHeight(const WndData* d)
+{
+    if (auto it = d->extra.find(kComboFieldHeight); it != d->extra.end())
+        return static_cast<int>(it->second);
+    LOGFONTW lf{};
+    HGDIOBJ font = d->font != nullptr ? static_cast<HGDIOBJ>(d->font) : GetStockObject(DEFAULT_GUI_FONT);
+    if (font == nullptr || GetObject(font, sizeof lf, &lf) != sizeof lf)
+        lf = kvgdi::DefaultGuiLogFont();
+    int line = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (line == 0) {
+        const kvgdi::RealFont rf = kvgdi::Realize(lf);
+        line = rf.ascent + rf.descent;
+    }
+    return line + kComboLineBorders;
+}
+
+int DroppedListRows(WndData* d, int rowHeight, int frame)
+{
+    auto dropped = d->extra.find(kComboDroppedHeight);
+    if (!IsDropCombo(d) || dropped == d->extra.end() || rowHeight <= 0)
+        return 0;
+    // The list has what the dropped height leaves below the field, less its
+    // frame; at least one row, as the box always opens.
+    const int room = static_cast<int>(dropped->second) - d->rect->height() - frame;
+    if (room <= 0)
+        return 0;
+    int rows = std::max(1, room / rowHeight);
+    if (auto most = d->extra.find(kComboMinVisible); most != d->extra.end())
+        rows = std::min(rows, static_cast<int>(most->second));
+    return rows;
 }
 
 LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
@@ -121,16 +162,18 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             SetItemRole(d, static_cast<int>(w), kHeightRole, static_cast<int>(l));
         else
             d->extra[kItemHeight] = l;
-        // The selection field's height sets the closed control's height: a
-        // drop-down list made taller (its dropped height) shrinks to it.
-        if (static_cast<int>(w) == -1 && (d->style & 3) != CBS_SIMPLE &&
-            d->rect->height() > static_cast<int>(l) + kComboFieldBorders)
-            ::SetWindowPos(d->handle, nullptr, 0, 0, d->rect->width(), static_cast<int>(l) + kComboFieldBorders,
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The selection field's height sets the closed control's height; the
+        // dropped height stays the list's.
+        if (static_cast<int>(w) == -1 && IsDropCombo(d)) {
+            const auto dropped = d->extra.find(kComboDroppedHeight);
+            SetDropComboHeights(d, static_cast<int>(l) + kComboFieldBorders,
+                                dropped != d->extra.end() ? static_cast<int>(dropped->second) : d->rect->height());
+        }
         return 0;
     case CB_INITSTORAGE:
         return static_cast<LRESULT>(w);
     case CB_SETMINVISIBLE:
+        d->extra[kComboMinVisible] = std::max<int>(1, static_cast<int>(w));
         c->setMaxVisibleItems(std::max<int>(1, static_cast<int>(w)));
         return TRUE;
     case WM_SETTEXT:
@@ -158,3 +201,26 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 }
 
 }  // namespace kvwin::ctl
+
+namespace kvwin {
+
+using ctl::IsDropCombo;
+
+int FitDropComboHeight(WndData* d, int height)
+{
+    if (!IsDropCombo(d))
+        return height;
+    d->extra[ctl::kComboDroppedHeight] = height;
+    return std::min(height, ctl::FieldHeight(d));
+}
+
+void SetDropComboHeights(WndData* d, int fieldHeight, int droppedHeight)
+{
+    if (!IsDropCombo(d))
+        return;
+    d->extra[ctl::kComboFieldHeight] = fieldHeight;
+    ::SetWindowPos(d->handle, nullptr, 0, 0, d->rect->width(), droppedHeight,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace kvwin

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
@@ -34,6 +35,39 @@ namespace kvwin {
 using namespace ctl;
 
 namespace {
+
+// A combo box whose list opens as tall as its dropped height allows.
+class DropCombo : public QComboBox {
+public:
+    DropCombo(HWND h, QWidget* parent) : QComboBox(parent), m_hwnd(h) {}
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        WndData* d = Data(m_hwnd);
+        QWidget* popup = view()->window();
+        if (d == nullptr || count() == 0 || popup == nullptr || popup == window() || !popup->isVisible())
+            return;
+        // The toolkit sizes the list by its own rule; Windows gives it the
+        // rows that fit below the field in the dropped height, below the
+        // box (above it when the screen ends first).
+        const int row = view()->sizeHintForRow(0);
+        const int frame = popup->height() - view()->viewport()->height();
+        const int rows = DroppedListRows(d, row, frame);
+        if (rows <= 0)
+            return;
+        const int height = std::min(count(), rows) * row + frame;
+        int top = mapToGlobal(QPoint(0, this->height())).y();
+        if (const QScreen* screen = popup->screen(); screen != nullptr &&
+            top + height > screen->availableGeometry().bottom() + 1)
+            top = mapToGlobal(QPoint(0, 0)).y() - height;
+        popup->setGeometry(popup->x(), top, popup->width(), height);
+        view()->scrollTo(view()->currentIndex());
+    }
+
+private:
+    HWND m_hwnd;
+};
 
 // Owner-drawn items: the parent measures and draws each one.
 class OwnerDrawDelegate : public QStyledItemDelegate {
@@ -304,7 +338,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         return e;
     }
     case Kind::ComboBox: {
-        auto* c = new QComboBox(parent);
+        auto* c = new DropCombo(h, parent);
         const UINT type = d->style & 3;
         c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
         if (c->isEditable()) {

@@ -26,7 +26,7 @@ namespace kvwin::ctl {
 
 // Keys of WndData::extra.
 enum Extra { kItemHeight = 1, kLimit, kDefId, kUdMin, kUdMax, kUdPos, kUdBuddy, kPbMin, kPbMax, kPbPos, kPbStep, kCheck,
-             kButtonImage, kButtonImageType };
+             kButtonImage, kButtonImageType, kComboFieldHeight, kComboDroppedHeight, kComboMinVisible };
 
 UINT ButtonType(const WndData* d);
 bool IsOwnerDrawList(const WndData* d);
@@ -119,6 +119,14 @@ LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT EditProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT ListProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+// A drop-down combo box (not a simple one).
+bool IsDropCombo(const WndData* d);
+// The height of a drop-down combo's closed field.
+int FieldHeight(const WndData* d);
+// The rows of this height that the combo's list, with its frame, shows in
+// its dropped height (no more than its CB_SETMINVISIBLE count); 0 when it
+// was given no room for a list.
+int DroppedListRows(WndData* d, int rowHeight, int frame);
 LRESULT UpDownProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT ProgressProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT ScrollBarProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);

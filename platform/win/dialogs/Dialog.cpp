@@ -92,6 +92,7 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
         // control is one line high. The picture combo is one too.
         const bool combo = item.className.CompareNoCase(L"ComboBox") == 0 ||
                            item.className.CompareNoCase(L"ComboBoxEx32") == 0;
+        const int dropped = r.Height();
         if (combo && (item.style & 3) != CBS_SIMPLE)
             r.bottom = r.top + std::min<int>(r.Height(), base.cy + 8);
         HWND c = ::CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
@@ -106,6 +107,9 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
             ApplyFont(cd, font, false);
             cd->font = font;
         }
+        if (combo && (item.style & 3) != CBS_SIMPLE)
+            if (WndData* cd = Data(c))
+                SetDropComboHeights(cd, base.cy + 8, dropped);
     }
     HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);
     RECT before{};

@@ -136,6 +136,18 @@ BOOL KvComboDropItemRect(HWND combo, int index, RECT* screen)
     return TRUE;
 }
 
+BOOL KvComboDropListRect(HWND combo, RECT* screen)
+{
+    WndData* d = IsWindow(combo) ? Data(combo) : nullptr;
+    auto* c = d != nullptr ? qobject_cast<QComboBox*>(d->widget.data()) : nullptr;
+    QAbstractItemView* view = c != nullptr ? c->view() : nullptr;
+    if (view == nullptr || !view->isVisible() || screen == nullptr)
+        return FALSE;
+    const QRect list = view->window()->frameGeometry();
+    *screen = RECT{list.left(), list.top(), list.left() + list.width(), list.top() + list.height()};
+    return TRUE;
+}
+
 BOOL KvUserClickComboDropItem(HWND combo, int index)
 {
     QRect item;

@@ -387,6 +387,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     else if (WndData* ownerData = Data(d->owner))
         parentWidget = ownerData->widget;
     d->widget = CreateWidget(d, parentWidget);
+    d->rect->setHeight(FitDropComboHeight(d, d->rect->height()));
+    d->normalRect = *d->rect;
     BridgeWidget(d, d->widget);
     if ((style & WS_CHILD) != 0)
         RaiseScrollBars(parentData);
@@ -1060,7 +1062,7 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
     if ((flags & SWP_NOMOVE) == 0)
         r.moveTo(wp.x, wp.y);
     if ((flags & SWP_NOSIZE) == 0)
-        r.setSize(QSize(std::max(wp.cx, 0), std::max(wp.cy, 0)));
+        r.setSize(QSize(std::max(wp.cx, 0), FitDropComboHeight(d, std::max(wp.cy, 0))));
     const bool moved = r.topLeft() != d->rect->topLeft();
     const bool sized = r.size() != d->rect->size();
     d->rect = r;
