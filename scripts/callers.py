@@ -60,7 +60,7 @@ KEYWORDS = {
 }
 
 IDENT_RE = re.compile(r"[A-Za-z_]\w*")
-MAP_MACRO_RE = re.compile(r"#define\s+(ON_\w+)\(\)[^\n]*?\b(On\w+)\)")
+MAP_MACRO_RE = re.compile(r"#define\s+(ON_\w+)\(\)\s*(?:\\\n)?[^\n]*?\b(\w+)\)\}?,?[ \t]*$", re.M)
 IDENT_TAIL_RE = re.compile(r"(\w+)\s*$")
 TRAILING_RE = re.compile(
     r"(?:\s*(?:const|volatile|noexcept(?:\s*\([^()]*\))?|override|final|&&|&|mutable|"
@@ -227,6 +227,7 @@ class Scanner:
         self.decl_spots = {}     # rel -> set of name offsets that declare, not use
         self.use_regions = {}    # rel -> list of (start, end, owner Function or None)
         self.namespaces = set()
+        self.decl_arity = {}
 
     def scan(self):
         for rel, path in walk(self.root):
@@ -353,7 +354,10 @@ class Scanner:
                 # Member initializers of a constructor are uses.
                 if len(head) < len(stmt):
                     self.use_regions[rel].append((start + len(head), end, None))
-            elif not body and klass is None and not qual:
+            if not body:
+                # Default arguments live on the declaration.
+                self.decl_arity.setdefault((owner, name), []).append(arity)
+            if not body and klass is None and not qual:
                 # A free function's declaration in a header: the library's public face.
                 self.free_decls.setdefault(rel, set()).add(name)
             return
@@ -374,6 +378,9 @@ class Census:
         for f in s.functions:
             if f.klass in s.namespaces and f.klass not in s.classes:
                 f.klass = None
+            for required, total in s.decl_arity.get((f.klass, f.name), []):
+                if total == f.arity[1]:
+                    f.arity = (min(required, f.arity[0]), total)
         self.by_name = {}
         self._up, self._down = {}, None
         for f in s.functions:
