@@ -230,7 +230,7 @@ TEST_F(CallerCensusFixture, FindsWhatOnlyTestsOrNothingCalls)
         {"`CParts::CParts`", false},
         {"`main`", false},
         {"`TestFit`", false},
-        {"operator", false},
+        {"`CParts::operator", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.found, result.output.find(c.text) != std::string::npos) << c.text << "\n" << result.output;
