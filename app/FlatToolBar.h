@@ -26,7 +26,6 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     BOOL IsFlat() const { return m_bFlatLook; }
-    void SetFlat(BOOL flat) { m_bFlatLook = flat; }
     CPoint GetImageOffset() const { return m_ptImageOffset; }
     int GetHotItem() const { return m_nHotItem; }
     COLORREF GetCheckedBackground() const { return m_clrBtnChecked; }

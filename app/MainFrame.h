@@ -252,7 +252,6 @@ public:
     };
     void SetToolDialog(ToolDialog which, CWnd* window) { m_pToolDialogs[which] = window; }
     void SetMapWindow(CWnd* window) { m_pMapWindow = window; }
-    void SetPagePreview(CWnd* window) { m_pPagePreview = window; }
     void SetSymbolPreview(CWnd* window) { m_pSymbolPreview = window; }
     CWnd* GetToolWindow() const { return m_pToolWindow; }
     // The bars the bar code makes: the "Decide" bar and the user bar.

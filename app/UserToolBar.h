@@ -21,7 +21,6 @@ public:
     // floating width the former column count times 23.
     void SetColumns(int n);
     void ReWrap() { SetColumns(ColumnsFromWidth()); }
-    int GetColumns() const { return m_nColumns; }
 
     // ---- buttons ----
     BOOL AppendCommand(UINT id, int image);

@@ -14,7 +14,6 @@ public:
     int ExitInstance() override;
     int Run() override;
 
-    CBatchRun& Job() { return m_run; }
     static CBatchPrintApp* Get();
 
 private:

@@ -23,7 +23,6 @@ class CCrossPointCombo : public CComboBoxEx {
 public:
     void Fill();
     void SetNotify(int notify) { m_bNotify = notify; }
-    int GetNotify() const { return m_bNotify; }
 
 protected:
     afx_msg void OnSelChange();
@@ -48,7 +47,6 @@ public:
                          IDC_END_LABEL = 1182, IDC_END_LINE_LABEL = 1183;
 
     CCpLinePage(UINT idd, Family family);
-    Family GetFamily() const { return m_family; }
     int StartOnLineId() const { return m_family == kOr ? 1177 : 1175; }
     int EndOnLineId() const { return m_family == kOr ? 1178 : 1176; }
 

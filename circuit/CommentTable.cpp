@@ -76,11 +76,6 @@ std::vector<CommentColumn> CommentTableColumns(CommentTableKind kind)
     return {command, device, main, sub};
 }
 
-int CommentTableColumnCount(CommentTableKind kind)
-{
-    return static_cast<int>(CommentTableColumns(kind).size()) + 1;
-}
-
 int MainCommentColumn(CommentTableKind kind)
 {
     return kind == CommentTableKind::GeneralRelay ? 4 : 3;

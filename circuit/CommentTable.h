@@ -31,7 +31,6 @@ struct CommentColumn {
 
 // The columns after the row numbers.
 std::vector<CommentColumn> CommentTableColumns(CommentTableKind kind);
-int CommentTableColumnCount(CommentTableKind kind);
 // Grid columns (1-based) of the two comments.
 int MainCommentColumn(CommentTableKind kind);
 int SubCommentColumn(CommentTableKind kind);

@@ -81,8 +81,6 @@ public:
                          int rearMode, const CString& delimiter1, const CString& delimiter2, int lineFeedMode);
     void InsertLines();
     BOOL DeleteLines();
-    int ContextRow() const { return m_nContextRow; }
-    int ContextColumn() const { return m_nContextCol; }
 
     // The page's list from the grid / the grid from the list.
     void StoreSpecialRelays(CObList& list) const;

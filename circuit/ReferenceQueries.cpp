@@ -197,11 +197,6 @@ BOOL CReferenceQueries::FindCoilForContact(const CString& key, const CString& na
     return FALSE;
 }
 
-void CReferenceQueries::ForgetMissingCoils(CLentraxDoc& doc)
-{
-    doc.m_strMissingCoils.Empty();
-}
-
 BOOL CReferenceQueries::GetContactPositionText(const CString& key, int kind, CString& text, int index) const
 {
     text.Empty();

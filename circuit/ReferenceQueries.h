@@ -65,8 +65,6 @@ public:
     // (kind 1) of a device, in page and position order; FALSE when there
     // are not that many.
     BOOL GetContactPositionText(const CString& key, int kind, CString& text, int index) const;
-    // The names that found no coil since a page was last collected.
-    static void ForgetMissingCoils(CLentraxDoc& doc);
 
     // ---- reference lists and jumps ----
     // One line per visible entry of the key, in list order.

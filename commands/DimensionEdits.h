@@ -8,10 +8,6 @@
 class CMeasurement;
 class CPDFunc;
 
-// The direction a dimension measures in (radians): the frame angle for a
-// horizontal one, a quarter turn more for a vertical one, first to second
-// measured point for an aligned one.
-double DimensionMeasuringAngle(const CMeasurement& m);
 // The value text's new position for a click at p with SHIFT (along) or CTRL
 // (across) held; angle dimensions with SHIFT also give the text angle in
 // degrees through textAngle (untouched otherwise).

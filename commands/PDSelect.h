@@ -119,11 +119,8 @@ public:
     int GetColumn() const { return m_nColumn; }
     int GetStep() const { return m_nStep; }
     CEntity* GetGripEntity() const { return m_pGripEntity; }
-    int GetGripCode() const { return m_nGripCode; }
     const CDoublePoint& GetBasePoint() const { return m_ptBase; }
     CObList& WorkingList() { return m_workList; }
-    CEntity* JoinLine(int n) const { return n >= 0 && n < 4 ? m_pJoin[n] : nullptr; }
-    int IsSyncing() const { return m_bSyncing; }
 
     // The point moved onto the horizontal or vertical through the preview's
     // base point when the preview asks for orthogonal drags.
@@ -144,9 +141,6 @@ public:
     // The slide record of an entity, null when none.
     CSlide* FindSlide(const CEntity* entity) const;
     CObList* GetSlideList() const { return m_pSlideList; }
-    double GetSegmentAngle() const { return m_dSegmentAngle; }
-    const CDoublePoint& GetReferencePoint(int n) const { return m_ptReference[n == 0 ? 0 : 1]; }
-    const CDoublePoint& GetBoundingCorner(int n) const { return m_ptBounding[n & 3]; }
     int GetCountupValue() const { return m_nCountupValue; }
     int GetCountupStep() const { return m_nCountupStep; }
     int IsSingleText() const { return m_bSingleText; }

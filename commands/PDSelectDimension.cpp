@@ -54,17 +54,6 @@ int DimEditSharedAxis(const CMeasurement& m)
 
 } // namespace
 
-double DimensionMeasuringAngle(const CMeasurement& m)
-{
-    if (m.m_nKind == 1) {
-        return m.m_dAngle * kDimEditRadPerDeg;
-    }
-    if (m.m_nKind == 2) {
-        return m.m_dAngle * kDimEditRadPerDeg + kDimEditPi / 2.0;
-    }
-    return DimEditHasPair(m) ? m.m_pPoints[0].Rad(m.m_pPoints[1]) : 0.0;
-}
-
 CDoublePoint DimensionValueMovePoint(const CMeasurement& m, const CDoublePoint& p, int shift, int ctrl,
                                      double* textAngle)
 {

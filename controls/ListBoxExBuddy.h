@@ -20,7 +20,6 @@ public:
     CRect GetButtonRect(int nButton) const { return m_rects[nButton]; }
     // The tooltip text of tool 1..4.
     static CString TooltipText(UINT_PTR nTool);
-    int GetHotButton() const { return m_nHot; }
 
 protected:
     void PreSubclassWindow() override;

@@ -31,9 +31,6 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // What the dialog holds, for readers of its state.
-    int GetLower() const { return m_nLower; }
-    int GetUpper() const { return m_nUpper; }
-    int GetStepSize() const { return m_nStep; }
     BOOL IsParentDisabled() const { return m_bParentDisabled; }
     CProgressCtrl& GetBar() { return m_Progress; }
 

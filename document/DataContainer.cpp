@@ -14,8 +14,6 @@ BOOL g_bLayerSetsInModifiedRule = TRUE;
 
 void CDataContainer::SetLayerSetsInModifiedRule(BOOL on) { g_bLayerSetsInModifiedRule = on; }
 
-BOOL CDataContainer::GetLayerSetsInModifiedRule() { return g_bLayerSetsInModifiedRule; }
-
 CDataContainer::CDataContainer()
     : m_UndoList(10), m_RefTables(10), m_OleItems(10), m_LoadedOleItems(10), m_FormatOleItems(10)
 {

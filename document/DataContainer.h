@@ -97,7 +97,6 @@ public:
     // The batch print program keeps the older rule: only the undo position
     // counts, layer sets are not compared.
     static void SetLayerSetsInModifiedRule(BOOL on);
-    static BOOL GetLayerSetsInModifiedRule();
 
     // ---- Members ----
     int m_nPageNo = 0;

@@ -38,7 +38,6 @@ public:
     // The document's drawing header (borrowed; mode 0 reads its letter byte).
     void SetDrawingHeader(const ZbnHeaderED* header) { m_pHeader = header; }
     int GetMode() const { return m_nMode; }
-    CObList* GetPageEntries() const { return m_pEntries; }
 
     BOOL m_bRememberWidths = FALSE;
 

@@ -73,7 +73,6 @@ public:
     // Takes the item out of its document's item list.
     void DetachFromDocument();
 
-    DWORD InternalAddRef() { return ++m_nRefs; }
     // Drops one reference; the last one deletes the item.
     DWORD InternalRelease();
 

@@ -78,7 +78,6 @@ public:
 
     CComboBox m_Format;
     // The formats the combo lists; item data indexes them.
-    const std::vector<KvFormatListEntry>& Formats() const { return m_formats; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -114,11 +114,6 @@ CSaveAsHost& SaveAsHost()
     return g_saveAsHost != nullptr ? *g_saveAsHost : g_defaultSaveAsHost;
 }
 
-void SetSaveAsHost(CSaveAsHost* host)
-{
-    g_saveAsHost = host;
-}
-
 // ---- clip files ----
 
 BOOL CClipFileSave::CanSaveAsClipFile(const CLentraxDoc& doc, BOOL closingPages)

@@ -36,7 +36,6 @@ public:
 };
 
 CSaveAsHost& SaveAsHost();
-void SetSaveAsHost(CSaveAsHost* host);
 
 class CClipFileSave {
 public:

@@ -89,7 +89,6 @@ public:
     // The pages behind the start page were inserted beforehand (a list that
     // names its own page numbers): nothing more is inserted.
     void SetPagesInserted() { m_pagesInserted = TRUE; }
-    int LastWritten() const { return m_last; }
     int Written() const { return m_written; }
     CPageInfo& Record() { return m_record; }
 

@@ -121,11 +121,6 @@ void SetPageCopyHost(CPageCopyHost* host)
 
 // ---- the copied pages ----
 
-const CString& CPageCopyPaste::GetCopiedDrawing()
-{
-    return g_copiedDrawing;
-}
-
 const std::vector<WORD>& CPageCopyPaste::GetCopiedPages()
 {
     return g_copiedPages;

@@ -67,7 +67,6 @@ public:
     static int DrawingVersion(const CString& path);
 
     // ---- the copied pages (the frame's record) ----
-    static const CString& GetCopiedDrawing();
     static const std::vector<WORD>& GetCopiedPages();
     static int GetCopiedCount() { return static_cast<int>(GetCopiedPages().size()); }
     static void SetCopiedPages(const CString& path, const std::vector<WORD>& pages);

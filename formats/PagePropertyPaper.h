@@ -27,7 +27,6 @@ public:
     void ShowRecord(const CPageInfo& info, CDataContainer* format, CPoint offset);
     CDataContainer* Page() const { return m_pPage; }
     CDataContainer* Format() const { return m_pFormat; }
-    int ShownCount() const { return m_nShown; }
 
 private:
     int m_nShown = 0;
@@ -99,7 +98,6 @@ public:
 
     int m_nLayout = 0;
     CString m_strDeviceCode;
-    const std::vector<KvProgramEntry>& ProgramEntries() const { return m_programs; }
     CPagePropertyPreview* Preview() const { return m_pPreview.get(); }
 
 protected:

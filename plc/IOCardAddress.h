@@ -52,7 +52,6 @@ public:
     // leftmost part that steps would start again from zero and hand out an
     // address given before.
     BOOL Next(CString& address, BOOL convert);
-    BOOL RanOut() const { return m_bRanOut; }
 
 private:
     const CParamIO& m_card;

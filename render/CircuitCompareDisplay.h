@@ -78,7 +78,6 @@ public:
     // non-empty comparison list and entities; an older one stays otherwise.
     BOOL CreateOnPageSwitch(const KvComparePage& page, ZbnHeaderED& header, const CString& plcFolder);
     BOOL HasComparison() const { return m_pEngine != nullptr; }
-    CCircuitCompareEngine* GetEngine() const { return m_pEngine.get(); }
 
     // Compares list (the page's entities as painted) with the reference and
     // gives the frames to draw and erase; nothing with the display switched

@@ -38,8 +38,6 @@ CDssFilterPage::~CDssFilterPage() = default;
 
 int CDssFilterPage::KindControl(int kind) { return kKinds[kind].control; }
 
-DWORD CDssFilterPage::KindBit(int kind) { return kKinds[kind].bit; }
-
 void CDssFilterPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);

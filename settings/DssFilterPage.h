@@ -19,9 +19,8 @@ public:
     int m_bOnlyAllSee = 0;
     int m_bKinds[kKindCount] = {};
 
-    // The control of a kind box and its bit (0 for the Object box).
+    // The control of a kind box (0 for the Object box).
     static int KindControl(int kind);
-    static DWORD KindBit(int kind);
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

@@ -29,7 +29,6 @@ public:
     int ReplaceType(int oldType, int newType);
     void OnTypeSelected();
     CComboBox* GetEditor() const { return m_pCombo.get(); }
-    int GetEditRow() const { return m_nEditRow; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

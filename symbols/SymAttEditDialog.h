@@ -62,8 +62,6 @@ public:
     // Which attributes are skipped (the n-th asked one is the n-th not skipped).
     BOOL IsSkipped(const CSymAttText& att) const;
     const CStringList& SkipList() const { return m_skipList; }
-    int AskedCount() const { return m_nAsked; }
-    int CurrentIndex() const { return m_nIndex; }
     // The k-th user-code prefix of the definition; empty when none.
     CString UserCodePrefix(int k) const;
 

@@ -150,7 +150,6 @@ public:
     int GetLastNumber() const { return m_nLastNumber; }
     CString GetPartsSpecText() const { return m_nFilterType == 2 ? m_strPartsSpec : CString(); }
     int GetFilterType() const { return m_nFilterType; }
-    CString GetNameFilter() const { return m_Numbering.m_strNameFilter; }
     BOOL IsDragging() const { return m_nDragState == 2; }
     void UpdateDragCursor();
     BOOL IsFocusOnButton() const;

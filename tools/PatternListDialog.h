@@ -36,7 +36,6 @@ public:
 
     CListCtrlEx& List() { return m_List; }
     CPatternWnd* Preview() const { return m_pPreview; }
-    int ShownRow() const { return m_nShownRow; }
     // "%s\\%s.%s": the location, the name and the kind's extension.
     CString PatternPath(const CString& name) const;
 

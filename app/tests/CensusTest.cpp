@@ -126,3 +126,132 @@ TEST_F(CensusFixture, AnAnswerOrAReasonEachAndNoStaleRow)
     EXPECT_NE(std::string::npos, result.output.find("take it off the answered-on-merge list")) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("`CPartHost::Gone` names no defaulted method")) << result.output;
 }
+
+// The census of the functions no product code calls (scripts/callers.py):
+// each is called by product code, or its row in docs/ARCHITECTURE.md says why.
+namespace {
+
+KvScriptRun RunCallers(const std::string& root, bool listing)
+{
+    return KvRunScript("python3 '" KV_SOURCE_DIR "/scripts/callers.py' '" + root + "'" + (listing ? " --list" : ""));
+}
+
+class CallerCensusFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = std::filesystem::temp_directory_path() /
+                 ("kv-callers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_root);
+        // The platform's map entry that names its handler itself.
+        WriteFile(m_root / "platform/win/MsgMap.h", "#define ON_WM_PAINT() KV_ON_WM_vv(WM_PAINT, OnPaint)\n"
+                                                    "class CWnd { public: virtual void OnDraw(int); };\n");
+        WriteFile(m_root / "lower/Parts.h",
+                  "class CParts : public CWnd {\n"
+                  "public:\n"
+                  "    CParts() {}\n"
+                  "    int Count() const { return 1; }\n"              // called through a member call
+                  "    int Fit(int a) const { return a; }\n"           // only the two-argument one is called
+                  "    int Fit(int a, int b) const { return a + b; }\n"
+                  "    void OnDraw(int) override {}\n"                  // the framework calls it
+                  "    void OnPaint();\n"                              // its map entry is ON_WM_PAINT()
+                  "    void OnNew();\n"                                // named in ON_COMMAND
+                  "    static int Walk(int n) { return n ? Walk(n - 1) : 0; }\n"  // only itself
+                  "    bool operator==(const CParts&) const { return true; }\n"
+                  "};\n"
+                  "namespace parts {\n"
+                  "int Sum(int a, int b);\n"
+                  "}\n");
+        WriteFile(m_root / "lower/Parts.cpp",
+                  "#include \"Parts.h\"\n"
+                  "BEGIN_MESSAGE_MAP(CParts, CWnd)\n"
+                  "ON_WM_PAINT()\n"
+                  "ON_COMMAND(100, OnNew)\n"
+                  "END_MESSAGE_MAP()\n"
+                  "namespace {\n"
+                  "int Twice(int x) { return 2 * x; }\n"
+                  "}\n"
+                  "void CParts::OnPaint() {}\n"
+                  "void CParts::OnNew() {}\n"
+                  "int parts::Sum(int a, int b) { return a + b; }\n"
+                  "static int (*const kPick)(int) = Twice;\n"         // a function pointer is a use
+                  "int Lonely() { return 0; }\n"                      // nothing calls it
+                  "int Tested(const CParts& p) { return p.Count() + p.Fit(1, 2) + parts::Sum(1, 2); }\n");
+        WriteFile(m_root / "app/Main.cpp", "#include \"lower/Parts.h\"\n"
+                                           "int Run() { CParts p; return Tested(p); }\n"
+                                           "int main() { return Run(); }\n");
+        WriteFile(m_root / "lower/tests/PartsTest.cpp",
+                  "int TestFit() { CParts p; return p.Fit(1) + CParts::Walk(2) + Tested(CParts()); }\n");
+        Architecture("");
+    }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
+
+    void Architecture(const std::string& rows)
+    {
+        WriteFile(m_root / "docs/ARCHITECTURE.md", "# A\n\n## Caller census\n\n"
+                                                   "| where | functions | why no product code calls them |\n"
+                                                   "|---|---|---|\n" +
+                                                       rows + "\n## Next\n");
+    }
+
+    std::filesystem::path m_root;
+};
+
+} // namespace
+
+TEST(CallerCensus, EveryFunctionHasAProductCallerOrItsReason)
+{
+    const KvScriptRun result = RunCallers(KV_SOURCE_DIR, false);
+    EXPECT_EQ(0, result.status) << result.output;
+}
+
+// Calls through members, qualified names, message maps and pointers count;
+// an overload's argument count and recursion are told apart; a test's call
+// or the language's own calls do not make a product caller.
+TEST_F(CallerCensusFixture, FindsWhatOnlyTestsOrNothingCalls)
+{
+    const KvScriptRun result = RunCallers(m_root.string(), true);
+    EXPECT_NE(0, result.status);
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"`CParts::Fit` has no product caller (only tests call it)", true},
+        {"`CParts::Walk` has no product caller (only tests call it)", true},
+        {"`Lonely` has no product caller (nothing calls it)", true},
+        {"`CParts::Count`", false},
+        {"`Sum`", false},
+        {"`Twice`", false},
+        {"`Tested`", false},
+        {"`CParts::OnPaint`", false},
+        {"`CParts::OnNew`", false},
+        {"`CParts::OnDraw`", false},
+        {"`CParts::CParts`", false},
+        {"`main`", false},
+        {"`TestFit`", false},
+        {"`CParts::operator", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.found, result.output.find(c.text) != std::string::npos) << c.text << "\n" << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("found: 3 (2 called only by tests, 1 by nothing)")) << result.output;
+}
+
+// A row answers for its function; a row for a function that has a product
+// caller now, or that is gone, fails, as does a row without reason.
+TEST_F(CallerCensusFixture, RowsAnswerAndStaleRowsFail)
+{
+    Architecture("| `CParts` | `Fit`, `Walk` | offered to the tests' own checks |\n"
+                 "| `lower/Parts.cpp` | `Lonely` | to wire: the page command |\n");
+    KvScriptRun result = RunCallers(m_root.string(), false);
+    EXPECT_EQ(0, result.status) << result.output;
+
+    Architecture("| `CParts` | `Fit`, `Walk`, `Count`, `Gone` | offered to the tests' own checks |\n"
+                 "| `lower/Parts.cpp` | `Lonely` | |\n");
+    result = RunCallers(m_root.string(), false);
+    EXPECT_NE(0, result.status);
+    EXPECT_NE(std::string::npos, result.output.find("`CParts` `Count` has a product caller now")) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("`CParts` `Gone`, which the program no longer defines"))
+        << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("needs where, functions and reason")) << result.output;
+}

@@ -107,7 +107,6 @@ public:
     explicit Answer(const CEntityPropertyDialog& dialog) : m_dialog(dialog) {}
     bool Changed(int id) const { return m_dialog.IsChanged(id) != FALSE; }
     double Value(int id) const { return m_dialog.Field(id)->value; }
-    int Int(int id) const { return static_cast<int>(Value(id)); }
     const CString& Text(int id) const { return m_dialog.Field(id)->text; }
     // Writes a value only when the user changed it, so an untouched value
     // keeps every bit it had.

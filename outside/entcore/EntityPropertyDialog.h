@@ -40,7 +40,6 @@ class CEntityPropertyDialog : public CDialog {
 public:
     CEntityPropertyDialog(UINT templateId, std::vector<CEntityPropertyField> fields, CWnd* parent = nullptr);
 
-    const std::vector<CEntityPropertyField>& Fields() const { return m_fields; }
     // The field with this control number; null when the dialog has none.
     const CEntityPropertyField* Field(int id) const;
     // TRUE when the user changed the field (compared as the dialog shows it,

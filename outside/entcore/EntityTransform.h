@@ -24,7 +24,6 @@ public:
     // An arc from start over sweep (radians) about an axis inclined by incl:
     // the new start and inclination. Sweeps keep their size.
     void Arc(double& incl, double& start, double sweep, bool turnStart) const;
-    bool IsMirrored() const { return m_bMirror; }
     double Scale() const { return m_dScale; }
 
 private:

@@ -11,7 +11,6 @@ class CSealDataControlDialog : public CDialog {
 public:
     explicit CSealDataControlDialog(const CSealDatabase& db, CWnd* parent = nullptr);
 
-    const CSealDatabase& Database() const { return m_db; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;

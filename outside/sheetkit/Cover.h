@@ -67,8 +67,6 @@ public:
     // The field code a text holds (one of the k... codes), null for others.
     static const wchar_t* FieldOf(const CEntity* entity);
 
-    const CString& PageName() const { return m_strPageName; }
-    int CurrentPage() const { return m_nCurrentPage; }
 
 private:
     CWnd* m_pView;
