@@ -8,6 +8,7 @@
 #include "commands/PDFunc.h"
 
 class CEntity;
+class CRubberBand;
 
 // What the three share: picking an element near the click.
 class CPDArcTouchBase : public CPDFunc {
@@ -68,20 +69,43 @@ private:
     void FixRadius(double r);
 };
 
-class CPDArcTouch3L : public CPDArcTouchBase {
+// Three lines or three circles: the same steps over another kind of element.
+class CPDArcTouchThree : public CPDArcTouchBase {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int GetSnapFilter() override;
+
+protected:
+    struct Kind {
+        unsigned mask;
+        bool circular;
+        UINT prompt;
+        UINT name;
+        // The band's mode with one, two and three elements picked.
+        int bandOne;
+        int bandTwo;
+        int bandThree;
+    };
+    static const Kind kLines;
+    static const Kind kCircles;
+    explicit CPDArcTouchThree(const Kind& kind) : m_kind(kind) {}
+
+private:
+    bool IsPicked(const CRubberBand& band, int at, const Element& el) const;
+    void Keep(CRubberBand& band, int at, const Element& el) const;
+
+    const Kind& m_kind;
 };
 
-class CPDArcTouch3C : public CPDArcTouchBase {
+class CPDArcTouch3L : public CPDArcTouchThree {
 public:
-    void Start() override;
-    CString GetName(CString& name) override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int GetSnapFilter() override;
+    CPDArcTouch3L() : CPDArcTouchThree(kLines) {}
+};
+
+class CPDArcTouch3C : public CPDArcTouchThree {
+public:
+    CPDArcTouch3C() : CPDArcTouchThree(kCircles) {}
 };
