@@ -6,6 +6,7 @@
 // writes it back when it goes, and imports and exports the relay files.
 
 #include "circuit/CommentTable.h"
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "controls/ResizingDialog.h"
 #include "platform/core/ObList.h"
@@ -126,7 +127,7 @@ private:
     // The drawing's own comment fonts (main and sub), when its header has
     // them switched on: the two comment columns take them.
     void LoadCommentFonts();
-    void ShowTableMenu(int which, LPARAM point);
+    static const KvGridMenu kTableMenu;
 
     CommentTableKind m_kind;
     CLentraxDoc& m_doc;

@@ -4,6 +4,7 @@
 // from CSV/TXT files and a switch to another dictionary file. OK replaces
 // the list it was given; the caller saves it.
 
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "platform/core/ObList.h"
 #include "platform/core/StringList.h"
@@ -98,7 +99,7 @@ protected:
 
 private:
     void SetPairCells(int row, const CString& main, const CString& sub);
-    void ShowGridMenu(int which, LPARAM point);
+    static const KvGridMenu kGridMenu;
 
     CObList& m_list;
     BOOL m_bEditing = FALSE;

@@ -5,6 +5,7 @@
 // tab-separated text file. CExpCsvWireInfoDialog (577) holds the grid,
 // CExpCsvWiSetDialog (578) the fixed data.
 
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
@@ -94,7 +95,7 @@ protected:
 
 private:
     void FormatWireInfoRow(int row);
-    void ShowGridMenu(int which, LPARAM point);
+    static const KvGridMenu kGridMenu;
     void RunMenuCommand(UINT id);
 
     ZbnHeaderED* m_pHeader;

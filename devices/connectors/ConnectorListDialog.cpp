@@ -655,22 +655,20 @@ LRESULT CConnectorListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
     return 1;
 }
 
-LRESULT CConnectorListDialog::OnGridRightRow(WPARAM, LPARAM lParam)
+LRESULT CConnectorListDialog::OnGridRightRow(WPARAM wParam, LPARAM lParam)
 {
-    ShowConnectorGridMenu(this, m_Grid, 0, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_ROW_POPUP, wParam, lParam, nullptr,
+                                 &m_nSortColumn);
 }
 
 LRESULT CConnectorListDialog::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
 {
-    m_nSortColumn = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 1, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_COLUMN_POPUP, wParam, lParam, nullptr,
+                                 &m_nSortColumn);
 }
 
 LRESULT CConnectorListDialog::OnGridRightCell(WPARAM wParam, LPARAM lParam)
 {
-    m_nSortColumn = HIWORD(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 2, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_CELL_POPUP, wParam, lParam, nullptr,
+                                 &m_nSortColumn);
 }

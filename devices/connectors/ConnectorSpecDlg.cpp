@@ -283,22 +283,18 @@ void CConnectorSpecDlg::OnCheckOverlap() { m_Grid.CheckDuplicates(m_nClickedColu
 
 LRESULT CConnectorSpecDlg::OnGridRightRow(WPARAM wParam, LPARAM lParam)
 {
-    m_nClickedRow = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 0, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_ROW_POPUP, wParam, lParam, &m_nClickedRow,
+                                 &m_nClickedColumn);
 }
 
 LRESULT CConnectorSpecDlg::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
 {
-    m_nClickedColumn = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 1, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_COLUMN_POPUP, wParam, lParam,
+                                 &m_nClickedRow, &m_nClickedColumn);
 }
 
 LRESULT CConnectorSpecDlg::OnGridRightCell(WPARAM wParam, LPARAM lParam)
 {
-    m_nClickedRow = LOWORD(wParam);
-    m_nClickedColumn = HIWORD(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 2, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_CELL_POPUP, wParam, lParam,
+                                 &m_nClickedRow, &m_nClickedColumn);
 }
