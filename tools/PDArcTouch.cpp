@@ -154,11 +154,7 @@ void CPDArcTouch2E::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 4 ? m_nPoints : 0]);
 }
 
-CString CPDArcTouch2E::GetName(CString& name)
-{
-    name.LoadString(24144);
-    return name;
-}
+UINT CPDArcTouch2E::NameId() const { return 24144; }
 
 int CPDArcTouch2E::GetSnapFilter()
 {
@@ -287,7 +283,7 @@ void CPDArcTouch2E::OnPoint(CDoublePoint* point, CDC*, int)
     ShowInputBar();
 }
 
-int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
+int CPDArcTouchBase::BackOneStep(int modeWithTwo, int modeWithOne)
 {
     switch (m_nPoints) {
     case 0:
@@ -303,7 +299,8 @@ int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
         if (m_pRubberBand != nullptr) {
             m_pRubberBand->m_dCircleRadius = 0.0;
         }
-        SetTouchBandMode(modeWithOne, true);
+        if (modeWithOne >= 0)
+            SetTouchBandMode(modeWithOne, true);
         break;
     default:
         m_nPoints = 0;
@@ -338,28 +335,11 @@ void CPDArcTouchBase::PlaceThirdElementCircle(double radius, const CDoublePoint&
 
 int CPDArcTouch2E::Back()
 {
-    switch (m_nPoints) {
-    case 0:
+    // With two elements the band's mode does not change back to one.
+    if (BackOneStep(m_bFirstCircular ? 29 : 28, -1) == 0)
         return 0;
-    case 3:
-        m_nPoints = 2;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        SetTouchBandMode(m_bFirstCircular ? 29 : 28, true);
-        break;
-    case 2:
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (m_pRubberBand != nullptr) {
-            m_pRubberBand->m_dCircleRadius = 0.0;
-        }
-        break;
-    default:
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    if (m_nPoints == 0)
         ClearSelection();
-        break;
-    }
-    Start();
     ShowInputBar();
     return 1;
 }
@@ -403,11 +383,7 @@ void CPDArcTouchThree::Start()
     ShowThreeElementPrompt(m_kind.prompt);
 }
 
-CString CPDArcTouchThree::GetName(CString& name)
-{
-    name.LoadString(m_kind.name);
-    return name;
-}
+UINT CPDArcTouchThree::NameId() const { return m_kind.name; }
 
 int CPDArcTouchThree::GetSnapFilter()
 {
@@ -482,5 +458,5 @@ void CPDArcTouchThree::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDArcTouchThree::Back()
 {
-    return BackOneOfThree(m_kind.bandTwo, m_kind.bandOne);
+    return BackOneStep(m_kind.bandTwo, m_kind.bandOne);
 }

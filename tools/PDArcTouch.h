@@ -46,10 +46,11 @@ protected:
     void SendTouchCircle(const CDoublePoint& centre, double radius);
     void StartTouchBand(int mode);
     void SetTouchBandMode(int mode, bool redraw);
-    // The commands of three elements: one element back, the band in the mode
-    // of two picked elements or of one; and the circle found at the third
-    // click (radius 0: none, the command waits for another click).
-    int BackOneOfThree(int modeWithTwo, int modeWithOne);
+    // One element back, the band in the mode of two picked elements or of
+    // one (-1: as it is).
+    int BackOneStep(int modeWithTwo, int modeWithOne);
+    // The commands of three elements: the circle found at the third click
+    // (radius 0: none, the command waits for another click).
     // Their prompt: the numbered pick step, then the circle's placing.
     void ShowThreeElementPrompt(UINT pickPrompt);
     void PlaceThirdElementCircle(double radius, const CDoublePoint& centre);
@@ -58,7 +59,7 @@ protected:
 class CPDArcTouch2E : public CPDArcTouchBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     void ShowInputBar() override;
@@ -73,7 +74,7 @@ private:
 class CPDArcTouchThree : public CPDArcTouchBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int GetSnapFilter() override;

@@ -162,6 +162,21 @@ void HideBar(const CPDFunc& f)
     KvCommandHost().ShowInput(bar, 0);
 }
 
+void ShowOneFieldBar(const CPDFunc& f, const CString& label, int kind, const CString& text)
+{
+    CWnd* bar = f.GetInputBar();
+    if (bar == nullptr) {
+        return;
+    }
+    CCommandHost& host = KvCommandHost();
+    host.ShowInput(bar, 0);
+    host.ResetFields(bar, 1);
+    host.SetField(bar, 0, label, kind, 0, 0, 0.0, 0.0);
+    host.SetFieldText(bar, 0, text);
+    host.LayoutFields(bar);
+    host.ShowInput(bar, 1);
+}
+
 CDoublePoint TypedAbsolute(const CPDFunc& f, double a, double b)
 {
     const double unit = f.GetUnitFactor();
