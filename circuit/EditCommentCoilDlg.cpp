@@ -53,9 +53,9 @@ BEGIN_MESSAGE_MAP(CEditCommentCoilDlg, CResizingDialog)
     ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, OnExportGeneralRelay)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_MESSAGE(GRID_LEFT_PRESS, OnGridLeftPress)
     ON_COMMAND(57635, OnGridCut)
     ON_COMMAND(57634, OnGridCopy)
@@ -604,22 +604,9 @@ const KvGridMenu CEditCommentCoilDlg::kTableMenu = {IDR_TABLE_MENU, 57635, 57634
                                                     {ID_INSERT_LINE, ID_DELETE_LINE},
                                                     {ID_INSERT_LINE, ID_DELETE_LINE}, {0, 0}, 0};
 
-LRESULT CEditCommentCoilDlg::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CEditCommentCoilDlg::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    return KvAnswerGridMenuPress(this, m_grid, kTableMenu, KV_GRID_ROW_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CEditCommentCoilDlg::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kTableMenu, KV_GRID_COLUMN_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CEditCommentCoilDlg::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kTableMenu, KV_GRID_CELL_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
+    return KvAnswerGridMenuPress(this, m_grid, kTableMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 LRESULT CEditCommentCoilDlg::OnGridLeftPress(WPARAM wParam, LPARAM)

@@ -102,9 +102,8 @@ protected:
     afx_msg void OnExportGeneralRelay() { RunRelayFileCommand(ID_EXPORT_GENERAL_RELAY); }
     afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGridLeftPress(WPARAM wParam, LPARAM lParam);
     void OnGridCommand(UINT id);
     afx_msg void OnGridCut() { OnGridCommand(57635); }

@@ -82,9 +82,9 @@ BEGIN_MESSAGE_MAP(CEditDictionary, CDialog)
     ON_BN_CLICKED(CEditDictionary::IDC_IMPORT, OnImport)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditDictionary::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditDictionary::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_COMMAND(CEditDictionary::ID_CUT, OnCut)
     ON_COMMAND(CEditDictionary::ID_COPY, OnCopy)
     ON_COMMAND(CEditDictionary::ID_PASTE, OnPaste)
@@ -374,22 +374,9 @@ void CEditDictionary::OnGridEndEdit(NMHDR*, LRESULT* pResult)
 const KvGridMenu CEditDictionary::kGridMenu = {IDR_GRID_MENU, ID_CUT, ID_COPY, ID_PASTE, ID_DELETE, ID_UNDO, ID_REDO,
                                               {ID_DELETE_LINE, 0}, {ID_DELETE_LINE, 0}, {0, 0}, 0};
 
-LRESULT CEditDictionary::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CEditDictionary::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_ROW_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CEditDictionary::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_COLUMN_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CEditDictionary::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_CELL_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
+    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 void CEditDictionary::OnCut() { m_grid.SendMessage(WM_COMMAND, 57635); }

@@ -2,6 +2,7 @@
 
 #include "controls/GridCtrlBase.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Wnd.h"
 #include "platform/win/WinApi.h"
 
 void KvShowGridMenu(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, KvGridPopup popup, LPARAM point)
@@ -48,9 +49,26 @@ void KvShowGridMenu(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, Kv
     shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, owner);
 }
 
-LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, KvGridPopup popup,
-                              WPARAM wParam, LPARAM point, int* row, int* column)
+LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, WPARAM wParam, LPARAM point,
+                              int* row, int* column)
 {
+    const MSG* press = CWnd::GetCurrentMessage();
+    if (press == nullptr)
+        return 0;
+    KvGridPopup popup;
+    switch (press->message) {
+    case GRID_RIGHT_PRESS_ROW:
+        popup = KV_GRID_ROW_POPUP;
+        break;
+    case GRID_RIGHT_PRESS_COL:
+        popup = KV_GRID_COLUMN_POPUP;
+        break;
+    case GRID_RIGHT_PRESS_CELL:
+        popup = KV_GRID_CELL_POPUP;
+        break;
+    default:
+        return 0;
+    }
     // A cell press carries the row in the low word and the column in the high.
     const int pressedRow = popup == KV_GRID_CELL_POPUP ? LOWORD(wParam) : static_cast<int>(wParam);
     const int pressedColumn = popup == KV_GRID_CELL_POPUP ? HIWORD(wParam) : static_cast<int>(wParam);

@@ -27,8 +27,9 @@ enum KvGridPopup { KV_GRID_ROW_POPUP = 0, KV_GRID_COLUMN_POPUP = 1, KV_GRID_CELL
 // Shows the popup at point (a POINT in the grid's client area; 0 for its corner).
 void KvShowGridMenu(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, KvGridPopup popup, LPARAM point);
 
-// The answer to the grid's GRID_RIGHT_PRESS_ROW, _COL or _CELL message:
-// the pressed row and column are kept where the press names them (row or
-// column null: the owner does not keep it), then the popup shows.
-LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, KvGridPopup popup,
-                              WPARAM wParam, LPARAM point, int* row, int* column);
+// The owner's answer to the grid's GRID_RIGHT_PRESS_ROW, _COL and _CELL
+// messages (one handler for the three): the pressed row and column are kept
+// where the press names them (row or column null: the owner does not keep
+// it), then the popup of the press shows.
+LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, WPARAM wParam, LPARAM point,
+                              int* row, int* column);

@@ -150,9 +150,9 @@ BEGIN_MESSAGE_MAP(CExpCsvWireInfoDialog, CDialog)
     ON_BN_CLICKED(CExpCsvWireInfoDialog::IDC_HELP_BUTTON, OnHelpButton)
     ON_WM_SHOWWINDOW()
     ON_NOTIFY(GVN_ENDLABELEDIT, CExpCsvWireInfoDialog::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_COMMAND(CExpCsvWireInfoDialog::CMD_REBUILD, RebuildWireInfoRows)
     ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_CUT, CExpCsvWireInfoDialog::ID_DELETE_LINE, RunMenuCommand)
     ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_SORT_ASCENDING, CExpCsvWireInfoDialog::ID_SORT_DESCENDING, RunMenuCommand)
@@ -324,22 +324,9 @@ void CExpCsvWireInfoDialog::OnGridEndEdit(NMHDR*, LRESULT* result)
 const KvGridMenu CExpCsvWireInfoDialog::kGridMenu = {IDR_GRID_MENU, ID_CUT, ID_COPY, ID_PASTE, ID_DELETE, ID_UNDO,
                                                     ID_REDO, {ID_DELETE_LINE, 0}, {ID_DELETE_LINE, 0}, {0, 0}, 0};
 
-LRESULT CExpCsvWireInfoDialog::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CExpCsvWireInfoDialog::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_ROW_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CExpCsvWireInfoDialog::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_COLUMN_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
-}
-
-LRESULT CExpCsvWireInfoDialog::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, KV_GRID_CELL_POPUP, wParam, lParam, &m_nContextRow,
-                                 &m_nContextCol);
+    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 void CExpCsvWireInfoDialog::RunMenuCommand(UINT id)

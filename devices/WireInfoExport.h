@@ -88,9 +88,8 @@ protected:
     afx_msg void OnHelpButton();
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnGridEndEdit(NMHDR* header, LRESULT* result);
-    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -74,9 +74,9 @@ BEGIN_MESSAGE_MAP(CConnectorListDialog, CDialog)
     ON_COMMAND(33411, OnSortDescending)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRightRow)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridRightColumn)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridRightCell)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
 END_MESSAGE_MAP()
 
 CConnectorListDialog::CConnectorListDialog(CLentraxDoc* doc) : m_pDoc(doc)
@@ -655,20 +655,7 @@ LRESULT CConnectorListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
     return 1;
 }
 
-LRESULT CConnectorListDialog::OnGridRightRow(WPARAM wParam, LPARAM lParam)
+LRESULT CConnectorListDialog::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_ROW_POPUP, wParam, lParam, nullptr,
-                                 &m_nSortColumn);
-}
-
-LRESULT CConnectorListDialog::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_COLUMN_POPUP, wParam, lParam, nullptr,
-                                 &m_nSortColumn);
-}
-
-LRESULT CConnectorListDialog::OnGridRightCell(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, KV_GRID_CELL_POPUP, wParam, lParam, nullptr,
-                                 &m_nSortColumn);
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, wParam, lParam, nullptr, &m_nSortColumn);
 }

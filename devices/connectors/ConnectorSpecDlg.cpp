@@ -59,9 +59,9 @@ BEGIN_MESSAGE_MAP(CConnectorSpecDlg, CDialog)
     ON_COMMAND(33410, OnSortAscending)
     ON_COMMAND(33411, OnSortDescending)
     ON_COMMAND(33510, OnCheckOverlap)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRightRow)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridRightColumn)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridRightCell)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
 END_MESSAGE_MAP()
 
 CConnectorSpecDlg::CConnectorSpecDlg(CObList* specs, CWnd* parent) : CDialog(IDD, parent), m_pSpecs(specs) {}
@@ -281,20 +281,7 @@ void CConnectorSpecDlg::OnSortDescending()
 
 void CConnectorSpecDlg::OnCheckOverlap() { m_Grid.CheckDuplicates(m_nClickedColumn); }
 
-LRESULT CConnectorSpecDlg::OnGridRightRow(WPARAM wParam, LPARAM lParam)
+LRESULT CConnectorSpecDlg::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_ROW_POPUP, wParam, lParam, &m_nClickedRow,
-                                 &m_nClickedColumn);
-}
-
-LRESULT CConnectorSpecDlg::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_COLUMN_POPUP, wParam, lParam,
-                                 &m_nClickedRow, &m_nClickedColumn);
-}
-
-LRESULT CConnectorSpecDlg::OnGridRightCell(WPARAM wParam, LPARAM lParam)
-{
-    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, KV_GRID_CELL_POPUP, wParam, lParam,
-                                 &m_nClickedRow, &m_nClickedColumn);
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, wParam, lParam, &m_nClickedRow, &m_nClickedColumn);
 }
