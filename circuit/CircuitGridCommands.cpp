@@ -106,12 +106,6 @@ void CPDCircuitInsertLine::Start()
     ShowPrompt(NameId(), IDS_GRID_SPECIFY_POSITION);
 }
 
-CString CPDCircuitInsertLine::GetName(CString& name)
-{
-    name.LoadString(NameId());
-    return name;
-}
-
 UINT CPDCircuitInsertLine::NameId() const
 {
     return IDS_GRID_INSERT_ROW;
@@ -150,11 +144,7 @@ void CPDCircuitChangeAtt::Start()
     ShowPrompt(IDS_GRID_SYMBOL_INFO, IDS_GRID_SYMBOL_CELL);
 }
 
-CString CPDCircuitChangeAtt::GetName(CString& name)
-{
-    name.LoadString(IDS_GRID_SYMBOL_INFO);
-    return name;
-}
+UINT CPDCircuitChangeAtt::NameId() const { return IDS_GRID_SYMBOL_INFO; }
 
 void CPDCircuitChangeAtt::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -224,11 +214,7 @@ void CPDCircuitCapacity::Start()
     ShowPrompt(IDS_GRID_CAPACITY, m_nPoints == 0 ? IDS_GRID_CAPACITY_HEAD : IDS_GRID_CAPACITY_END);
 }
 
-CString CPDCircuitCapacity::GetName(CString& name)
-{
-    name.LoadString(IDS_GRID_CAPACITY);
-    return name;
-}
+UINT CPDCircuitCapacity::NameId() const { return IDS_GRID_CAPACITY; }
 
 void CPDCircuitCapacity::OnPoint(CDoublePoint* point, CDC*, int)
 {

@@ -21,13 +21,12 @@ void KvSetCapacityResultOpener(KvCapacityResultOpener opener);
 class CPDCircuitInsertLine : public CPDCircuitBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return 0; }
     int Cancel() override;
 
 protected:
-    virtual UINT NameId() const;
     // The circuit row under the cursor; -1 without a drawing view.
     int CursorRow() const;
 };
@@ -43,7 +42,7 @@ protected:
 class CPDCircuitChangeAtt : public CPDCircuitBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -52,7 +51,7 @@ public:
 class CPDCircuitCapacity : public CPDCircuitBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -266,11 +266,7 @@ void CPDCircuitLine::Start()
     ShowPrompt(m_bSerial ? 25355 : 24316, step);
 }
 
-CString CPDCircuitLine::GetName(CString& name)
-{
-    name.LoadString(m_bSerial ? 25355 : 24316);
-    return name;
-}
+UINT CPDCircuitLine::NameId() const { return m_bSerial ? 25355 : 24316; }
 
 int CPDCircuitLine::OnDoubleClick()
 {
@@ -607,11 +603,7 @@ void CPDCircuitPowerline::Start()
     ShowPrompt(24317, m_nPoints == 0 ? 24017 : 24018);
 }
 
-CString CPDCircuitPowerline::GetName(CString& name)
-{
-    name.LoadString(24317);
-    return name;
-}
+UINT CPDCircuitPowerline::NameId() const { return 24317; }
 
 void CPDCircuitPowerline::OnPoint(CDoublePoint* point, CDC*, int decide)
 {
@@ -791,11 +783,7 @@ void CPDCircuit3pOR::Start()
     ShowPrompt(24322, m_nPoints == 0 ? 24326 : 24325);
 }
 
-CString CPDCircuit3pOR::GetName(CString& name)
-{
-    name.LoadString(24322);
-    return name;
-}
+UINT CPDCircuit3pOR::NameId() const { return 24322; }
 
 void CPDCircuit3pOR::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -849,11 +837,7 @@ void CPDCircuit4pOR::Start()
     ShowPrompt(24323, step);
 }
 
-CString CPDCircuit4pOR::GetName(CString& name)
-{
-    name.LoadString(24323);
-    return name;
-}
+UINT CPDCircuit4pOR::NameId() const { return 24323; }
 
 void CPDCircuit4pOR::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -952,11 +936,7 @@ void CRestructCline::Start()
     ShowPrompt(24165, 24027);
 }
 
-CString CRestructCline::GetName(CString& name)
-{
-    name.LoadString(24165);
-    return name;
-}
+UINT CRestructCline::NameId() const { return 24165; }
 
 void CRestructCline::Activate()
 {

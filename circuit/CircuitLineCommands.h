@@ -63,7 +63,7 @@ protected:
 class CPDCircuitLine : public CPDCircuitBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -83,7 +83,7 @@ private:
 class CPDCircuitPowerline : public CPDCircuitBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }
@@ -107,7 +107,7 @@ protected:
 class CPDCircuit3pOR : public CPDCircuitOrBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }
@@ -116,7 +116,7 @@ public:
 class CPDCircuit4pOR : public CPDCircuitOrBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -130,7 +130,7 @@ public:
     CRestructCline(CEntity* element, int index);
     ~CRestructCline() override;
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void Activate() override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;

@@ -6,7 +6,6 @@
 #include "common/NumberingText.h"
 #include "controls/ComboBoxAc.h"
 #include "controls/GridUndo.h"
-#include "platform/win/Menu.h"
 #include "resources/ids/commenteditor.h"
 
 #include "common/PathNames.h"
@@ -54,9 +53,9 @@ BEGIN_MESSAGE_MAP(CEditCommentCoilDlg, CResizingDialog)
     ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, OnExportGeneralRelay)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_MESSAGE(GRID_LEFT_PRESS, OnGridLeftPress)
     ON_COMMAND(57635, OnGridCut)
     ON_COMMAND(57634, OnGridCopy)
@@ -600,62 +599,14 @@ BOOL CEditCommentCoilDlg::DeleteLines()
     return TRUE;
 }
 
-void CEditCommentCoilDlg::ShowTableMenu(int which, LPARAM point)
-{
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_TABLE_MENU))
-        return;
-    CMenu* popup = menu.GetSubMenu(which);
-    if (popup == nullptr)
-        return;
-    const UINT off = MF_BYCOMMAND | MF_GRAYED;
-    const int shape = m_grid.GetSelectionShape();  // 0 none, 1 cell, 2 rectangle, 3 rows, 4 ragged
-    if (which != 1 && !m_grid.CanPaste())
-        popup->EnableMenuItem(57637, off);
-    if (which == 0) {
-        if (shape == 0 || shape == 4)
-            for (UINT id : {57635u, 57634u, 57637u, 33405u, 33421u})
-                popup->EnableMenuItem(id, off);
-        else if (shape == 1 || shape == 2)
-            for (UINT id : {33405u, 33421u})
-                popup->EnableMenuItem(id, off);
-    } else if (which == 2) {
-        if (!m_grid.CanUndo())
-            popup->EnableMenuItem(57643, off);
-        if (!m_grid.CanRedo())
-            popup->EnableMenuItem(57644, off);
-        if (shape == 0)
-            for (UINT id : {57635u, 57634u, 57637u, 32918u})
-                popup->EnableMenuItem(id, off);
-        else if (shape == 4)
-            for (UINT id : {57635u, 57634u, 57637u})
-                popup->EnableMenuItem(id, off);
-    }
-    POINT at = point != 0 ? *reinterpret_cast<const POINT*>(point) : POINT{0, 0};
-    ::ClientToScreen(m_grid.GetSafeHwnd(), &at);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
-}
+// Menu 454 of the comment tables: Insert Line and Delete Line act on whole rows.
+const KvGridMenu CEditCommentCoilDlg::kTableMenu = {IDR_TABLE_MENU, 57635, 57634, 57637, 32918, 57643, 57644,
+                                                    {ID_INSERT_LINE, ID_DELETE_LINE},
+                                                    {ID_INSERT_LINE, ID_DELETE_LINE}, {0, 0}, 0};
 
-LRESULT CEditCommentCoilDlg::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CEditCommentCoilDlg::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    m_nContextRow = static_cast<int>(wParam);
-    ShowTableMenu(0, lParam);
-    return 0;
-}
-
-LRESULT CEditCommentCoilDlg::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextCol = static_cast<int>(wParam);
-    ShowTableMenu(1, lParam);
-    return 0;
-}
-
-LRESULT CEditCommentCoilDlg::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextRow = LOWORD(wParam);
-    m_nContextCol = HIWORD(wParam);
-    ShowTableMenu(2, lParam);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_grid, kTableMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 LRESULT CEditCommentCoilDlg::OnGridLeftPress(WPARAM wParam, LPARAM)

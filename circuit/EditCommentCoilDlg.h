@@ -6,6 +6,7 @@
 // writes it back when it goes, and imports and exports the relay files.
 
 #include "circuit/CommentTable.h"
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "controls/ResizingDialog.h"
 #include "platform/core/ObList.h"
@@ -99,9 +100,8 @@ protected:
     afx_msg void OnExportGeneralRelay() { RunRelayFileCommand(ID_EXPORT_GENERAL_RELAY); }
     afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGridLeftPress(WPARAM wParam, LPARAM lParam);
     void OnGridCommand(UINT id);
     afx_msg void OnGridCut() { OnGridCommand(57635); }
@@ -124,7 +124,7 @@ private:
     // The drawing's own comment fonts (main and sub), when its header has
     // them switched on: the two comment columns take them.
     void LoadCommentFonts();
-    void ShowTableMenu(int which, LPARAM point);
+    static const KvGridMenu kTableMenu;
 
     CommentTableKind m_kind;
     CLentraxDoc& m_doc;

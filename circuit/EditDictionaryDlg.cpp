@@ -12,7 +12,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/FileDialog.h"
-#include "platform/win/Menu.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
@@ -83,9 +82,9 @@ BEGIN_MESSAGE_MAP(CEditDictionary, CDialog)
     ON_BN_CLICKED(CEditDictionary::IDC_IMPORT, OnImport)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditDictionary::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditDictionary::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_COMMAND(CEditDictionary::ID_CUT, OnCut)
     ON_COMMAND(CEditDictionary::ID_COPY, OnCopy)
     ON_COMMAND(CEditDictionary::ID_PASTE, OnPaste)
@@ -372,63 +371,12 @@ void CEditDictionary::OnGridEndEdit(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
-void CEditDictionary::ShowGridMenu(int which, LPARAM point)
-{
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_GRID_MENU))
-        return;
-    CMenu* popup = menu.GetSubMenu(which);
-    if (popup == nullptr)
-        return;
-    const UINT off = MF_BYCOMMAND | MF_GRAYED;
-    const int shape = m_grid.GetSelectionShape();  // 0 none, 1 cell, 2 rectangle, 3 rows, 4 ragged
-    if (which == 0) {
-        if (shape == 0 || shape == 4)
-            for (UINT id : {ID_CUT, ID_COPY, ID_PASTE, ID_DELETE_LINE})
-                popup->EnableMenuItem(id, off);
-        else if (shape == 1 || shape == 2)
-            popup->EnableMenuItem(ID_DELETE_LINE, off);
-        if (!m_grid.CanPaste())
-            popup->EnableMenuItem(ID_PASTE, off);
-    } else if (which == 2) {
-        if (!m_grid.CanPaste())
-            popup->EnableMenuItem(ID_PASTE, off);
-        if (!m_grid.CanUndo())
-            popup->EnableMenuItem(ID_UNDO, off);
-        if (!m_grid.CanRedo())
-            popup->EnableMenuItem(ID_REDO, off);
-        if (shape == 0)
-            for (UINT id : {ID_CUT, ID_COPY, ID_PASTE, ID_DELETE})
-                popup->EnableMenuItem(id, off);
-        else if (shape == 4)
-            for (UINT id : {ID_CUT, ID_COPY, ID_PASTE})
-                popup->EnableMenuItem(id, off);
-    }
-    POINT at = point != 0 ? *reinterpret_cast<const POINT*>(point) : POINT{0, 0};
-    ::ClientToScreen(m_grid.GetSafeHwnd(), &at);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
-}
+const KvGridMenu CEditDictionary::kGridMenu = {IDR_GRID_MENU, ID_CUT, ID_COPY, ID_PASTE, ID_DELETE, ID_UNDO, ID_REDO,
+                                              {ID_DELETE_LINE, 0}, {ID_DELETE_LINE, 0}, {0, 0}, 0};
 
-LRESULT CEditDictionary::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CEditDictionary::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    m_nContextRow = static_cast<int>(wParam);
-    ShowGridMenu(0, lParam);
-    return 0;
-}
-
-LRESULT CEditDictionary::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextCol = static_cast<int>(wParam);
-    ShowGridMenu(1, lParam);
-    return 0;
-}
-
-LRESULT CEditDictionary::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextRow = LOWORD(wParam);
-    m_nContextCol = HIWORD(wParam);
-    ShowGridMenu(2, lParam);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 void CEditDictionary::OnCut() { m_grid.SendMessage(WM_COMMAND, 57635); }

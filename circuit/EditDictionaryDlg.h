@@ -4,6 +4,7 @@
 // from CSV/TXT files and a switch to another dictionary file. OK replaces
 // the list it was given; the caller saves it.
 
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "platform/core/ObList.h"
 #include "platform/core/StringList.h"
@@ -81,9 +82,8 @@ protected:
     afx_msg void OnImport();
     afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     afx_msg void OnCut();
     afx_msg void OnCopy();
     afx_msg void OnPaste();
@@ -98,7 +98,7 @@ protected:
 
 private:
     void SetPairCells(int row, const CString& main, const CString& sub);
-    void ShowGridMenu(int which, LPARAM point);
+    static const KvGridMenu kGridMenu;
 
     CObList& m_list;
     BOOL m_bEditing = FALSE;

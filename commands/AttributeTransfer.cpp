@@ -5,6 +5,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/InjectAttribute.h"
 #include "commands/SelectMessages.h"
+#include "common/LoadText.h"
 #include "controls/TextOrgComboBox.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Arrow.h"
@@ -32,18 +33,6 @@ constexpr UINT IDS_GROUP_REFUSED = 24522;
 constexpr UINT FM_SET_PEN = 32947;
 // Every kind an attribute transfer may pick.
 constexpr unsigned kTransferFilter = 0x700FFFFFu;
-
-CString TransferString(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-void ShowTransferCursor(UINT id)
-{
-    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
-}
 
 // The font of a text becomes the current one and the saved font setting.
 void TakeTextFont(const CText& t)
@@ -81,13 +70,13 @@ void CAbsorbedAttribute::Start()
 
 CString CAbsorbedAttribute::GetName(CString& name)
 {
-    name = TransferString(IDS_EXTRACT_NAME);
+    name = KvLoadText(IDS_EXTRACT_NAME);
     return name;
 }
 
 void CAbsorbedAttribute::SetCursor(CPoint*)
 {
-    ShowTransferCursor(369);
+    KvShowCommandCursor(369);
 }
 
 void CAbsorbedAttribute::OnPoint(CDoublePoint*, CDC*, int)
@@ -197,13 +186,13 @@ void CInjectAttribute::Start()
 
 CString CInjectAttribute::GetName(CString& name)
 {
-    name = TransferString(IDS_INJECT_NAME);
+    name = KvLoadText(IDS_INJECT_NAME);
     return name;
 }
 
 void CInjectAttribute::SetCursor(CPoint*)
 {
-    ShowTransferCursor(394);
+    KvShowCommandCursor(394);
 }
 
 void CInjectAttribute::OnPoint(CDoublePoint*, CDC*, int)

@@ -3,6 +3,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/CreateMark.h"
 #include "commands/MarkSet.h"
+#include "common/LoadText.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
@@ -24,18 +25,6 @@ constexpr UINT IDS_MARK_STEP = 24497;
 constexpr UINT kMarkNameIds[8] = {24495, 24496, 25987, 25988, 25989, 25990, 25991, 25992};
 constexpr double kArrowHalfAngle = 0.26179938;
 
-CString MarkString(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
-void ShowMarkCursor(UINT id)
-{
-    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
-}
-
 // The mark size in drawing units, read at each placement.
 double MarkSize()
 {
@@ -53,7 +42,7 @@ void CCreateMark::Start()
 
 CString CCreateMark::GetName(CString& name)
 {
-    name = MarkString(IDS_MARKING_NAME);
+    name = KvLoadText(IDS_MARKING_NAME);
     return name;
 }
 
@@ -79,7 +68,7 @@ void CCreateMark::OnRectangle(const CDoublePoint& first, const CDoublePoint& sec
 
 void CCreateMark::SetCursor(CPoint*)
 {
-    ShowMarkCursor(345);
+    KvShowCommandCursor(345);
 }
 
 // ---- marks ----
@@ -118,7 +107,7 @@ void CMarkSet::Start()
 
 CString CMarkSet::GetName(CString& name)
 {
-    name = MarkString(kMarkNameIds[m_markKind >= 0 && m_markKind < 8 ? m_markKind : 0]);
+    name = KvLoadText(kMarkNameIds[m_markKind >= 0 && m_markKind < 8 ? m_markKind : 0]);
     return name;
 }
 
@@ -195,7 +184,7 @@ int CMarkSet::Cancel()
 
 void CMarkSet::SetCursor(CPoint*)
 {
-    ShowMarkCursor(393);
+    KvShowCommandCursor(393);
 }
 
 void CMarkSet::OnKeyDown(UINT key, UINT)

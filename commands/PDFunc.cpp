@@ -96,6 +96,8 @@ void CPDFunc::Start() {}
 
 CString CPDFunc::GetName(CString& name)
 {
+    if (const UINT id = NameId(); id != 0)
+        name.LoadString(id);
     return name;
 }
 
@@ -111,6 +113,11 @@ int CPDFunc::Cancel()
     return 1;
 }
 
+void KvShowCommandCursor(UINT id)
+{
+    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
+}
+
 void CPDFunc::SetCursor(CPoint*)
 {
     // The view draws its own cross-hair when its shape setting is on.
@@ -118,7 +125,7 @@ void CPDFunc::SetCursor(CPoint*)
         ::SetCursor(nullptr);
         return;
     }
-    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(159)));
+    KvShowCommandCursor(159);
 }
 
 void CPDFunc::AddToSelection(CEntity* entity)

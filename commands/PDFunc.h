@@ -31,6 +31,9 @@ enum CoordinateInputMode { CoordinateAbsolute = 0, CoordinateRelative = 1, Coord
 
 constexpr int kCommandPointCapacity = 256;
 
+// Shows the cursor of the program's resources by its number.
+void KvShowCommandCursor(UINT id);
+
 class CPDFunc {
 public:
     CPDFunc();
@@ -111,6 +114,9 @@ public:
     virtual int SelectEntity(CEntity* entity);                               // 63
     virtual int SelectionHasTable();                                         // 64
     virtual int SnapToVirtualIntersection(CDoublePoint* reference, double angle, CDoublePoint* point); // 65
+
+    // The string id of the command's name, which GetName loads; 0 for none.
+    virtual UINT NameId() const { return 0; }
 
     // --- shared routines ---
     void SetView(CView* view) { m_pView = view; }

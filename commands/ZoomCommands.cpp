@@ -9,11 +9,6 @@
 
 namespace {
 
-void ShowCommandCursor(UINT id)
-{
-    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
-}
-
 BOOL IsShiftHeld()
 {
     return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -37,7 +32,7 @@ void CAreaZoom::OnRectangle(const CDoublePoint&, const CDoublePoint& second)
 
 void CAreaZoom::SetCursor(CPoint*)
 {
-    ShowCommandCursor(161);
+    KvShowCommandCursor(161);
 }
 
 // ---- point zoom ----
@@ -57,7 +52,7 @@ void CPointZoom::OnPoint(CDoublePoint* point, CDC*, int)
 
 void CPointZoom::SetCursor(CPoint*)
 {
-    ShowCommandCursor(IsShiftHeld() ? 368 : 160);
+    KvShowCommandCursor(IsShiftHeld() ? 368 : 160);
 }
 
 // ---- origin change ----
@@ -77,5 +72,5 @@ void CChangeOrigin::OnPoint(CDoublePoint* point, CDC*, int)
 
 void CChangeOrigin::SetCursor(CPoint*)
 {
-    ShowCommandCursor(245);
+    KvShowCommandCursor(245);
 }

@@ -200,51 +200,45 @@ int MoveDimensionLineTo(CMeasurement& m, const CDoublePoint& target, int testOnl
     return 1;
 }
 
+namespace {
+
+// Moves an axis dimension's line along one axis to the target, on the side
+// of the measured points where it stands; never onto or past them.
+int MoveLineAlong(CMeasurement& m, double CDoublePoint::*axis, const CDoublePoint& target)
+{
+    const double a1 = m.m_pPoints[0].*axis, a2 = m.m_pPoints[1].*axis, to = target.*axis;
+    const double hi = a1 > a2 ? a1 : a2, lo = a1 < a2 ? a1 : a2;
+    const double old = m.m_dHeight;
+    double step;
+    if (m.m_ptMid.*axis > a1) {
+        if (!(to > hi))
+            return 0;
+        m.m_dHeight = to - hi;
+        step = m.m_dHeight - old;
+    } else {
+        if (!(to < lo))
+            return 0;
+        m.m_dHeight = lo - to;
+        step = old - m.m_dHeight;
+    }
+    m.m_Text.m_ptOrigin.*axis += step;
+    m.m_ptMid.*axis = to;
+    m.m_ptPos.*axis = to;
+    return 1;
+}
+
+} // namespace
+
 int MoveAxisDimensionLine(CMeasurement& m, const CDoublePoint& target)
 {
     if (!HasTwoPoints(m))
         return 0;
     const CDoublePoint& p1 = m.m_pPoints[0];
     const CDoublePoint& p2 = m.m_pPoints[1];
-    const double old = m.m_dHeight;
-    if (m.m_nKind != 1 && p1.y != p2.y && (m.m_nKind == 2 || p1.x == p2.x)) {
-        const double hi = p1.x > p2.x ? p1.x : p2.x, lo = p1.x < p2.x ? p1.x : p2.x;
-        double step;
-        if (m.m_ptMid.x > p1.x) {
-            if (!(target.x > hi))
-                return 0;
-            m.m_dHeight = target.x - hi;
-            step = m.m_dHeight - old;
-        } else {
-            if (!(target.x < lo))
-                return 0;
-            m.m_dHeight = lo - target.x;
-            step = old - m.m_dHeight;
-        }
-        m.m_Text.m_ptOrigin.x += step;
-        m.m_ptMid.x = target.x;
-        m.m_ptPos.x = target.x;
-        return 1;
-    }
-    if (m.m_nKind == 1 || p1.y == p2.y) {
-        const double hi = p1.y > p2.y ? p1.y : p2.y, lo = p1.y < p2.y ? p1.y : p2.y;
-        double step;
-        if (m.m_ptMid.y > p1.y) {
-            if (!(target.y > hi))
-                return 0;
-            m.m_dHeight = target.y - hi;
-            step = m.m_dHeight - old;
-        } else {
-            if (!(target.y < lo))
-                return 0;
-            m.m_dHeight = lo - target.y;
-            step = old - m.m_dHeight;
-        }
-        m.m_Text.m_ptOrigin.y += step;
-        m.m_ptMid.y = target.y;
-        m.m_ptPos.y = target.y;
-        return 1;
-    }
+    if (m.m_nKind != 1 && p1.y != p2.y && (m.m_nKind == 2 || p1.x == p2.x))
+        return MoveLineAlong(m, &CDoublePoint::x, target);
+    if (m.m_nKind == 1 || p1.y == p2.y)
+        return MoveLineAlong(m, &CDoublePoint::y, target);
     return 0;
 }
 

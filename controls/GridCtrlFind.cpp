@@ -9,6 +9,7 @@
 #include "common/SjisCheck.h"
 #include "common/TextSearch.h"
 #include "common/TrailingNumber.h"
+#include "resources/ids/controls.h"
 #include "uitools/StringEx.h"
 
 #include "platform/win/WaitCursor.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr UINT IDS_GRID_NO_DUPLICATES = 24798;
 
 // The check's list owns its entries until the check returns.
 class CDupList {

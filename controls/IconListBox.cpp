@@ -6,7 +6,7 @@
 
 namespace {
 constexpr DWORD_PTR kNoPicture = static_cast<DWORD_PTR>(-1);
-constexpr int kItemHeight = 18;
+constexpr int kIconItemHeight = 18;
 constexpr int kPictureWidth = 16;
 }  // namespace
 
@@ -26,7 +26,7 @@ int CIconListBox::AddString(LPCTSTR lpszItem, int nImage)
 void CIconListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
 {
     if (lpMIS != nullptr)
-        lpMIS->itemHeight = kItemHeight;
+        lpMIS->itemHeight = kIconItemHeight;
 }
 
 void CIconListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)

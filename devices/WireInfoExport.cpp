@@ -11,7 +11,6 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/DataExchange.h"
-#include "platform/win/Menu.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
@@ -151,9 +150,9 @@ BEGIN_MESSAGE_MAP(CExpCsvWireInfoDialog, CDialog)
     ON_BN_CLICKED(CExpCsvWireInfoDialog::IDC_HELP_BUTTON, OnHelpButton)
     ON_WM_SHOWWINDOW()
     ON_NOTIFY(GVN_ENDLABELEDIT, CExpCsvWireInfoDialog::IDC_GRID, OnGridEndEdit)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
     ON_COMMAND(CExpCsvWireInfoDialog::CMD_REBUILD, RebuildWireInfoRows)
     ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_CUT, CExpCsvWireInfoDialog::ID_DELETE_LINE, RunMenuCommand)
     ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_SORT_ASCENDING, CExpCsvWireInfoDialog::ID_SORT_DESCENDING, RunMenuCommand)
@@ -322,59 +321,12 @@ void CExpCsvWireInfoDialog::OnGridEndEdit(NMHDR*, LRESULT* result)
     *result = 0;
 }
 
-void CExpCsvWireInfoDialog::ShowGridMenu(int which, LPARAM point)
-{
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_GRID_MENU))
-        return;
-    CMenu* popup = menu.GetSubMenu(which);
-    if (popup == nullptr)
-        return;
-    const UINT off = MF_BYCOMMAND | MF_GRAYED;
-    const int shape = m_grid.GetSelectionShape();  // 0 none, 1 cell, 2 rectangle, 3 rows, 4 ragged
-    const bool noBlock = shape == 0 || shape == 4;
-    if (which == 0 || which == 2) {
-        if (noBlock)
-            for (UINT id : {ID_CUT, ID_COPY, ID_PASTE})
-                popup->EnableMenuItem(id, off);
-        if (!m_grid.CanPaste())
-            popup->EnableMenuItem(ID_PASTE, off);
-    }
-    if (which == 0 && shape != 3)
-        popup->EnableMenuItem(ID_DELETE_LINE, off);
-    if (which == 2) {
-        if (shape == 0)
-            popup->EnableMenuItem(ID_DELETE, off);
-        if (!m_grid.CanUndo())
-            popup->EnableMenuItem(ID_UNDO, off);
-        if (!m_grid.CanRedo())
-            popup->EnableMenuItem(ID_REDO, off);
-    }
-    POINT at = point != 0 ? *reinterpret_cast<const POINT*>(point) : POINT{0, 0};
-    ::ClientToScreen(m_grid.GetSafeHwnd(), &at);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
-}
+const KvGridMenu CExpCsvWireInfoDialog::kGridMenu = {IDR_GRID_MENU, ID_CUT, ID_COPY, ID_PASTE, ID_DELETE, ID_UNDO,
+                                                    ID_REDO, {ID_DELETE_LINE, 0}, {ID_DELETE_LINE, 0}, {0, 0}, 0};
 
-LRESULT CExpCsvWireInfoDialog::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+LRESULT CExpCsvWireInfoDialog::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    m_nContextRow = static_cast<int>(wParam);
-    ShowGridMenu(0, lParam);
-    return 0;
-}
-
-LRESULT CExpCsvWireInfoDialog::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextCol = static_cast<int>(wParam);
-    ShowGridMenu(1, lParam);
-    return 0;
-}
-
-LRESULT CExpCsvWireInfoDialog::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
-{
-    m_nContextRow = LOWORD(wParam);
-    m_nContextCol = HIWORD(wParam);
-    ShowGridMenu(2, lParam);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_grid, kGridMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
 }
 
 void CExpCsvWireInfoDialog::RunMenuCommand(UINT id)

@@ -5,6 +5,7 @@
 // tab-separated text file. CExpCsvWireInfoDialog (577) holds the grid,
 // CExpCsvWiSetDialog (578) the fixed data.
 
+#include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
@@ -87,14 +88,13 @@ protected:
     afx_msg void OnHelpButton();
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnGridEndEdit(NMHDR* header, LRESULT* result);
-    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     void FormatWireInfoRow(int row);
-    void ShowGridMenu(int which, LPARAM point);
+    static const KvGridMenu kGridMenu;
     void RunMenuCommand(UINT id);
 
     ZbnHeaderED* m_pHeader;

@@ -18,6 +18,7 @@
 #include "plc/PlcAddressRules.h"
 #include "settings/ProgramSettings.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -113,14 +114,13 @@ bool WritePassPage(CLentraxDoc& doc, CWalkedPage& page, int n, const std::vector
     return false;
 }
 
-// One walk of pass 1; with write clear nothing changes but the kinds'
-// running addresses and the collision.
-bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage, bool write,
-                 KvAllocationRun& run)
+// Walks the allocation pages in order. Each symbol of a page (no original)
+// that has the name attribute and an address: plan(name, device code) answers
+// the address to give it, if any. Then finish(page, n, order, planned) ends
+// the walk by answering false.
+template <class Plan, class Finish>
+bool WalkAllocationPages(CLentraxDoc& doc, BOOL otherPage, const wchar_t* nameCode, Plan plan, Finish finish)
 {
-    const WORD plcCode = doc.m_ZbnHeader.plcType;
-    const int plcType = CPcTable::GetType(plcCode);
-    bool collided = false;
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
         CWalkedPage page(doc, n);
         CDataContainer* c = page.Get();
@@ -133,38 +133,53 @@ bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL othe
             if (e->m_bOriginal || e->m_nType != ENTITY_SYMBOL)
                 continue;
             auto* symbol = static_cast<CSymbol*>(e);
-            CSymAttText* name = FindAtt(*symbol, L"*cs");
+            CSymAttText* name = FindAtt(*symbol, nameCode);
             CSymAttText* address = FindAtt(*symbol, L"*fw");
             if (name == nullptr || address == nullptr)
                 continue;
-            const CString coilName(name->m_Value);
-            CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
-            if (kind == nullptr || kind->m_Coils.empty() || FindCoil(*kind, coilName, deviceCode) == nullptr)
-                continue;
-            if (collided)
-                continue;
-            const CString give = kind->m_strDevice + kind->m_strAddress;
-            if (plcCode != kPlcCodeWithoutCollisionTest) {
-                for (const CDeviceData& other : kind->m_Coils)
-                    if (!other.m_bChecked && other.m_strAddress == give) {
-                        collided = true;
-                        if (run.collision.IsEmpty())
-                            run.collision = give;
-                        break;
-                    }
-                if (collided)
-                    continue;
-            }
-            kind->m_strAddress = NextAddressText(plcType, kind->m_strAddress, stepType);
-            planned.emplace_back(address, give);
+            if (std::optional<CString> give = plan(CString(name->m_Value), deviceCode))
+                planned.emplace_back(address, std::move(*give));
         }
+        if (!finish(page, n, order, planned))
+            return false;
+    }
+    return true;
+}
+
+// One walk of pass 1; with write clear nothing changes but the kinds'
+// running addresses and the collision.
+bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage, bool write,
+                 KvAllocationRun& run)
+{
+    const WORD plcCode = doc.m_ZbnHeader.plcType;
+    const int plcType = CPcTable::GetType(plcCode);
+    bool collided = false;
+    auto plan = [&](const CString& coilName, const CString& deviceCode) -> std::optional<CString> {
+        CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
+        if (kind == nullptr || kind->m_Coils.empty() || FindCoil(*kind, coilName, deviceCode) == nullptr)
+            return std::nullopt;
+        if (collided)
+            return std::nullopt;
+        const CString give = kind->m_strDevice + kind->m_strAddress;
+        if (plcCode != kPlcCodeWithoutCollisionTest) {
+            for (const CDeviceData& other : kind->m_Coils)
+                if (!other.m_bChecked && other.m_strAddress == give) {
+                    collided = true;
+                    if (run.collision.IsEmpty())
+                        run.collision = give;
+                    return std::nullopt;
+                }
+        }
+        kind->m_strAddress = NextAddressText(plcType, kind->m_strAddress, stepType);
+        return give;
+    };
+    auto finish = [&](CWalkedPage& page, int n, const std::vector<CEntity*>& order, const KvPlannedValues& planned) {
         if (collided && !write)
             return false;
         // A page given an address is written, even where the text stays.
-        if (write && !planned.empty() && !WritePassPage(doc, page, n, order, planned, run))
-            return false;
-    }
-    return !collided;
+        return !write || planned.empty() || WritePassPage(doc, page, n, order, planned, run);
+    };
+    return WalkAllocationPages(doc, otherPage, L"*cs", plan, finish) && !collided;
 }
 
 }  // namespace
@@ -351,30 +366,15 @@ BOOL AllocateCoilAddresses(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType,
 
 BOOL CopyAddressesByCoilName(CLentraxDoc& doc, const KvDeviceKinds& kinds, BOOL otherPage, KvPlcPageRun& run)
 {
-    for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr || !IsAllocationPage(c->m_PageInfo.pageKind, otherPage))
-            continue;
-        const CString deviceCode = c->m_PageInfo.m_strDeviceCode;
-        const std::vector<CEntity*> order = WritingOrder(*c);
-        KvPlannedValues planned;
-        for (CEntity* e : order) {
-            if (e->m_bOriginal || e->m_nType != ENTITY_SYMBOL)
-                continue;
-            auto* symbol = static_cast<CSymbol*>(e);
-            CSymAttText* name = FindAtt(*symbol, L"*cn");
-            CSymAttText* address = FindAtt(*symbol, L"*fw");
-            if (name == nullptr || address == nullptr)
-                continue;
-            const CString coilName(name->m_Value);
-            const CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
-            const CDeviceData* coil = kind != nullptr ? FindCoil(*kind, coilName, deviceCode) : nullptr;
-            if (coil != nullptr)
-                planned.emplace_back(address, coil->m_strAddress);
-        }
-        if (!planned.empty() && !WritePassPage(doc, page, n, order, planned, run))
-            return FALSE;
-    }
-    return TRUE;
+    auto plan = [&](const CString& coilName, const CString& deviceCode) -> std::optional<CString> {
+        const CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
+        const CDeviceData* coil = kind != nullptr ? FindCoil(*kind, coilName, deviceCode) : nullptr;
+        if (coil == nullptr)
+            return std::nullopt;
+        return coil->m_strAddress;
+    };
+    auto finish = [&](CWalkedPage& page, int n, const std::vector<CEntity*>& order, const KvPlannedValues& planned) {
+        return planned.empty() || WritePassPage(doc, page, n, order, planned, run);
+    };
+    return WalkAllocationPages(doc, otherPage, L"*cn", plan, finish) ? TRUE : FALSE;
 }

@@ -394,6 +394,12 @@ KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int creat
         return nullptr;
     if (IsSignSymbolName(name))
         return LoadSignSymbol(name, number, createIfMissing, readOption);
+    return LoadPlainSymbol(nullptr, name, number, createIfMissing, readOption, noCache);
+}
+
+KvCacheEntry CSymbolCache::LoadPlainSymbol(CFile* opened, const CString& name, int number, int createIfMissing,
+                                           int readOption, int noCache)
+{
     const CString path = GetSymbolFilePath(name);
     if (path.IsEmpty())
         return nullptr;
@@ -408,7 +414,9 @@ KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int creat
     UINT count = 0;
     int ok = 0;
     bool fromClip = false;
-    if (CFile* clip = m_pHost->ActiveClipFile()) {
+    if (opened != nullptr) {
+        ok = rw.OpenedSymDataRead(*opened, &library, static_cast<short>(number), count, &header, readOption);
+    } else if (CFile* clip = m_pHost->ActiveClipFile()) {
         // A clip document is the only source while it is active.
         ok = rw.ClipSymbolSearch(*clip, name, static_cast<short>(number), &header);
         count = static_cast<UINT>(pending.list->GetCount());
@@ -461,26 +469,7 @@ KvCacheEntry CSymbolCache::LoadSymbolFromFile(CFile& file, const CString& name, 
 {
     if (name.IsEmpty())
         return nullptr;
-    const CString path = GetSymbolFilePath(name);
-    if (path.IsEmpty())
-        return nullptr;
-    RemoveByPath(path, number);
-
-    PendingList pending;
-    CDLL_Rawfile rw(pending.list);
-    SymbolHeader library{};
-    SymHeader header;
-    PrepareSymHeader(header);
-    UINT count = 0;
-    const int ok = rw.OpenedSymDataRead(file, &library, static_cast<short>(number), count, &header, 1);
-    KvCacheEntry entry = pending.SymbolEntry(ok, createIfMissing, path, number, count);
-    if (!entry)
-        return nullptr;
-    entry->m_SymHeader = header;
-    entry->m_nDrawingType = rw.m_nDrawingType;
-    Append(entry);
-    MarkSymbolPage(*entry, name);
-    return entry;
+    return LoadPlainSymbol(&file, name, number, createIfMissing, 1, 0);
 }
 
 int CSymbolCache::LoadFormat(const CString& name)

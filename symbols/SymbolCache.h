@@ -154,6 +154,10 @@ private:
     void RemoveByPath(const CString& path, int number);
     void Erase(SymbolPlace place);
     void Append(const KvCacheEntry& entry);
+    // A symbol that is no sign symbol: read from the open library file when
+    // one is given, else from the active clip document or the name's library.
+    KvCacheEntry LoadPlainSymbol(CFile* opened, const CString& name, int number, int createIfMissing,
+                                 int readOption, int noCache);
     static void MarkSymbolPage(CDataContainer& c, const CString& name);
 
     CSymbolCacheHost* m_pHost;

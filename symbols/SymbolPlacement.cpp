@@ -230,11 +230,7 @@ void CIntSymbol::Start()
     ShowPrompt(IDS_SYMBOL_ARRANGEMENT, SendToView(kViewReplaceAllowed) != 0 ? IDS_PLACE_STEP_REPLACE : IDS_PLACE_STEP);
 }
 
-CString CIntSymbol::GetName(CString& name)
-{
-    name.LoadString(IDS_SYMBOL_ARRANGEMENT);
-    return name;
-}
+UINT CIntSymbol::NameId() const { return IDS_SYMBOL_ARRANGEMENT; }
 
 void CIntSymbol::Activate()
 {

@@ -14,7 +14,7 @@ class CSymbol;
 class CIntSymbol : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return Cancel(); }
     int Cancel() override;

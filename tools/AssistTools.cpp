@@ -4,7 +4,6 @@
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
 #include "outside/entcore/IPoint.h"
-#include "commands/CommandHost.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/SpinButtonCtrl.h"
@@ -51,11 +50,7 @@ void CPDAssistPoint::Start()
     ShowToolPrompt(*this, 24027);
 }
 
-CString CPDAssistPoint::GetName(CString& name)
-{
-    name.LoadString(24338);
-    return name;
-}
+UINT CPDAssistPoint::NameId() const { return 24338; }
 
 void CPDAssistPoint::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -87,11 +82,7 @@ void CPDAssistPointSep::Start()
     ShowToolPrompt(*this, 24047, m_nPoints + 1);
 }
 
-CString CPDAssistPointSep::GetName(CString& name)
-{
-    name.LoadString(24590);
-    return name;
-}
+UINT CPDAssistPointSep::NameId() const { return 24590; }
 
 void CPDAssistPointSep::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -126,21 +117,11 @@ int CPDAssistPointSep::Back()
 
 void CPDAssistPointSep::ShowInputBar()
 {
-    CWnd* bar = GetInputBar();
-    if (bar == nullptr) {
-        return;
-    }
-    CCommandHost& host = KvCommandHost();
-    host.ShowInput(bar, 0);
-    host.ResetFields(bar, 1);
     CString label;
     label.LoadString(24591);
-    host.SetField(bar, 0, label, 1, 0, 0, 0.0, 0.0);
     CString text;
     text.Format(L"%d", StoredCount());
-    host.SetFieldText(bar, 0, text);
-    host.LayoutFields(bar);
-    host.ShowInput(bar, 1);
+    ShowOneFieldBar(*this, label, 1, text);
 }
 
 void CPDAssistPointSep::ApplyTypedInput()
@@ -165,11 +146,7 @@ void CPDAssistRightAngle::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24053 : 24594);
 }
 
-CString CPDAssistRightAngle::GetName(CString& name)
-{
-    name.LoadString(24592);
-    return name;
-}
+UINT CPDAssistRightAngle::NameId() const { return 24592; }
 
 void CPDAssistRightAngle::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -221,11 +198,7 @@ void CPDAssistLineCross::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24070 : 24076);
 }
 
-CString CPDAssistLineCross::GetName(CString& name)
-{
-    name.LoadString(24593);
-    return name;
-}
+UINT CPDAssistLineCross::NameId() const { return 24593; }
 
 void CPDAssistLineCross::OnPoint(CDoublePoint* point, CDC*, int)
 {

@@ -13,7 +13,7 @@
 class CPDAssistPoint : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return 0; }
     int Cancel() override { return 0; }
@@ -24,7 +24,7 @@ public:
 class CPDAssistPointSep : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }
@@ -40,7 +40,7 @@ public:
 class CPDAssistRightAngle : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }
@@ -55,7 +55,7 @@ private:
 class CPDAssistLineCross : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }

@@ -63,11 +63,7 @@ void CPDAbsSymLayer::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_ABSSYM_PICK : IDS_ABSSYM_PLACE);
 }
 
-CString CPDAbsSymLayer::GetName(CString& name)
-{
-    name.LoadString(IDS_ABSSYM_NAME);
-    return name;
-}
+UINT CPDAbsSymLayer::NameId() const { return IDS_ABSSYM_NAME; }
 
 void CPDAbsSymLayer::SetCursor(CPoint* pos)
 {

@@ -93,11 +93,7 @@ void CPDArcCenterCircle::Start()
     }
 }
 
-CString CPDArcCenterCircle::GetName(CString& name)
-{
-    name.LoadString(24020);
-    return name;
-}
+UINT CPDArcCenterCircle::NameId() const { return 24020; }
 
 void CPDArcCenterCircle::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -197,11 +193,7 @@ void CPDArc2pCircle::Start()
     }
 }
 
-CString CPDArc2pCircle::GetName(CString& name)
-{
-    name.LoadString(24041);
-    return name;
-}
+UINT CPDArc2pCircle::NameId() const { return 24041; }
 
 CDoublePoint CPDArc2pCircle::FigureCentre() const
 {
@@ -344,11 +336,7 @@ void CPDArc3pCircle::Start()
     }
 }
 
-CString CPDArc3pCircle::GetName(CString& name)
-{
-    name.LoadString(24102);
-    return name;
-}
+UINT CPDArc3pCircle::NameId() const { return 24102; }
 
 void CPDArc3pCircle::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -453,11 +441,7 @@ void CPDArcCenterArc::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 4 ? m_nPoints : 0]);
 }
 
-CString CPDArcCenterArc::GetName(CString& name)
-{
-    name.LoadString(24042);
-    return name;
-}
+UINT CPDArcCenterArc::NameId() const { return 24042; }
 
 void CPDArcCenterArc::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -562,11 +546,7 @@ void CPDArc3pArc::Start()
     }
 }
 
-CString CPDArc3pArc::GetName(CString& name)
-{
-    name.LoadString(24043);
-    return name;
-}
+UINT CPDArc3pArc::NameId() const { return 24043; }
 
 void CPDArc3pArc::OnPoint(CDoublePoint* point, CDC*, int)
 {

@@ -9,7 +9,7 @@
 class CPDArcCenterCircle : public CPDOffsetStepFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     void ShowInputBar() override;
@@ -26,7 +26,7 @@ protected:
 class CPDArc2pCircle : public CPDArcCenterCircle {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;
@@ -54,7 +54,7 @@ protected:
 class CPDArc3pCircle : public CPDArcThreePoint {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;
@@ -69,7 +69,7 @@ public:
 class CPDArcCenterArc : public CPDArcThreePoint {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     void ShowInputBar() override;
     void ToggleInputMode() override;
@@ -83,7 +83,7 @@ protected:
 class CPDArc3pArc : public CPDArcThreePoint {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;

@@ -75,11 +75,7 @@ void CPDArcEllipse::Start()
     }
 }
 
-CString CPDArcEllipse::GetName(CString& name)
-{
-    name.LoadString(24044);
-    return name;
-}
+UINT CPDArcEllipse::NameId() const { return 24044; }
 
 void CPDArcEllipse::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -233,11 +229,7 @@ void CPDArcPolygon::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 3 ? m_nPoints : 0]);
 }
 
-CString CPDArcPolygon::GetName(CString& name)
-{
-    name.LoadString(24045);
-    return name;
-}
+UINT CPDArcPolygon::NameId() const { return 24045; }
 
 void CPDArcPolygon::OnPoint(CDoublePoint* point, CDC*, int)
 {

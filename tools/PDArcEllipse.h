@@ -9,7 +9,7 @@
 class CPDArcEllipse : public CPDOffsetStepFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     void ShowInputBar() override;
@@ -30,7 +30,7 @@ public:
     CPDArcPolygon();
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -154,11 +154,7 @@ void CPDArcTouch2E::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 4 ? m_nPoints : 0]);
 }
 
-CString CPDArcTouch2E::GetName(CString& name)
-{
-    name.LoadString(24144);
-    return name;
-}
+UINT CPDArcTouch2E::NameId() const { return 24144; }
 
 int CPDArcTouch2E::GetSnapFilter()
 {
@@ -287,7 +283,7 @@ void CPDArcTouch2E::OnPoint(CDoublePoint* point, CDC*, int)
     ShowInputBar();
 }
 
-int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
+int CPDArcTouchBase::BackOneStep(int modeWithTwo, int modeWithOne)
 {
     switch (m_nPoints) {
     case 0:
@@ -303,7 +299,8 @@ int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
         if (m_pRubberBand != nullptr) {
             m_pRubberBand->m_dCircleRadius = 0.0;
         }
-        SetTouchBandMode(modeWithOne, true);
+        if (modeWithOne >= 0)
+            SetTouchBandMode(modeWithOne, true);
         break;
     default:
         m_nPoints = 0;
@@ -338,28 +335,11 @@ void CPDArcTouchBase::PlaceThirdElementCircle(double radius, const CDoublePoint&
 
 int CPDArcTouch2E::Back()
 {
-    switch (m_nPoints) {
-    case 0:
+    // With two elements the band's mode does not change back to one.
+    if (BackOneStep(m_bFirstCircular ? 29 : 28, -1) == 0)
         return 0;
-    case 3:
-        m_nPoints = 2;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        SetTouchBandMode(m_bFirstCircular ? 29 : 28, true);
-        break;
-    case 2:
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (m_pRubberBand != nullptr) {
-            m_pRubberBand->m_dCircleRadius = 0.0;
-        }
-        break;
-    default:
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    if (m_nPoints == 0)
         ClearSelection();
-        break;
-    }
-    Start();
     ShowInputBar();
     return 1;
 }
@@ -391,25 +371,44 @@ void CPDArcTouch2E::ApplyTypedInput()
     }
 }
 
-// ---------------------------------------------------------------- three lines
+// ---------------------------------------------------------------- three elements
 
-void CPDArcTouch3L::Start()
+// Three lines and three circles differ only in what they pick, how an
+// element is kept in the band and which circle fits the three.
+const CPDArcTouchThree::Kind CPDArcTouchThree::kLines = {kTouchLineMask, false, 24149, 24150, 28, 34, 35};
+const CPDArcTouchThree::Kind CPDArcTouchThree::kCircles = {kTouchCircleMask, true, 24152, 24151, 29, 33, 36};
+
+void CPDArcTouchThree::Start()
 {
-    ShowThreeElementPrompt(24149);
+    ShowThreeElementPrompt(m_kind.prompt);
 }
 
-CString CPDArcTouch3L::GetName(CString& name)
+UINT CPDArcTouchThree::NameId() const { return m_kind.name; }
+
+int CPDArcTouchThree::GetSnapFilter()
 {
-    name.LoadString(24150);
-    return name;
+    return static_cast<int>(m_kind.mask);
 }
 
-int CPDArcTouch3L::GetSnapFilter()
+bool CPDArcTouchThree::IsPicked(const CRubberBand& band, int at, const Element& el) const
 {
-    return static_cast<int>(kTouchLineMask);
+    if (m_kind.circular) {
+        return el.centre == band.m_ptRefCenter[at] && el.radius == band.m_dRefRadius[at];
+    }
+    return el.line == band.m_refLine[at];
 }
 
-void CPDArcTouch3L::OnPoint(CDoublePoint* point, CDC*, int)
+void CPDArcTouchThree::Keep(CRubberBand& band, int at, const Element& el) const
+{
+    if (m_kind.circular) {
+        band.m_ptRefCenter[at] = el.centre;
+        band.m_dRefRadius[at] = el.radius;
+    } else {
+        band.m_refLine[at] = el.line;
+    }
+}
+
+void CPDArcTouchThree::OnPoint(CDoublePoint* point, CDC*, int)
 {
     if (point == nullptr) {
         return;
@@ -417,83 +416,13 @@ void CPDArcTouch3L::OnPoint(CDoublePoint* point, CDC*, int)
     const CDoublePoint p = *point;
     if (m_nPoints < 3) {
         Element el;
-        if (!PickElement(kTouchLineMask, p, el, false)) {
+        if (!PickElement(m_kind.mask, p, el, m_kind.circular)) {
             return;
         }
-        m_bFirstCircular = 0;
-        CRubberBand* band = m_pRubberBand;
-        if (m_nPoints > 0) {
-            for (int i = 0; i < m_nPoints && band != nullptr; ++i) {
-                if (el.line == band->m_refLine[i]) {
-                    Warn(*this, IDS_ARC_SAME_ELEMENT);
-                    return;
-                }
-            }
-        }
-        m_points[m_nPoints] = p;
-        if (m_nPoints == 0) {
-            m_nPoints = 1;
-            StartTouchBand(28);
-            if (m_pRubberBand != nullptr) {
-                m_pRubberBand->m_refLine[0] = el.line;
-            }
-        } else {
-            SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-            if (band != nullptr) {
-                band->m_refLine[m_nPoints] = el.line;
-            }
-            SetTouchBandMode(m_nPoints == 1 ? 34 : 35, true);
-            ++m_nPoints;
-        }
-        Start();
-        return;
-    }
-    CDoublePoint centre;
-    const double r = m_pRubberBand != nullptr
-                         ? CalcCircleTouching3Lines(m_pRubberBand->m_refLine[0], m_pRubberBand->m_refLine[1],
-                                                    m_pRubberBand->m_refLine[2], p, centre)
-                         : 0.0;
-    PlaceThirdElementCircle(r, centre);
-}
-
-int CPDArcTouch3L::Back()
-{
-    return BackOneOfThree(34, 28);
-}
-
-// ---------------------------------------------------------------- three circles
-
-void CPDArcTouch3C::Start()
-{
-    ShowThreeElementPrompt(24152);
-}
-
-CString CPDArcTouch3C::GetName(CString& name)
-{
-    name.LoadString(24151);
-    return name;
-}
-
-int CPDArcTouch3C::GetSnapFilter()
-{
-    return static_cast<int>(kTouchCircleMask);
-}
-
-void CPDArcTouch3C::OnPoint(CDoublePoint* point, CDC*, int)
-{
-    if (point == nullptr) {
-        return;
-    }
-    const CDoublePoint p = *point;
-    if (m_nPoints < 3) {
-        Element el;
-        if (!PickElement(kTouchCircleMask, p, el, true)) {
-            return;
-        }
-        m_bFirstCircular = 1;
+        m_bFirstCircular = m_kind.circular ? 1 : 0;
         CRubberBand* band = m_pRubberBand;
         for (int i = 0; i < m_nPoints && band != nullptr; ++i) {
-            if (el.centre == band->m_ptRefCenter[i] && el.radius == band->m_dRefRadius[i]) {
+            if (IsPicked(*band, i, el)) {
                 Warn(*this, IDS_ARC_SAME_ELEMENT);
                 return;
             }
@@ -501,33 +430,33 @@ void CPDArcTouch3C::OnPoint(CDoublePoint* point, CDC*, int)
         const int at = m_nPoints;
         m_points[at] = p;
         if (at == 0) {
-            StartTouchBand(29);
+            StartTouchBand(m_kind.bandOne);
             band = m_pRubberBand;
         } else {
             SendToToolView(*this, VM_BAND_ERASE, 1, 0);
         }
         if (band != nullptr) {
-            band->m_ptRefCenter[at] = el.centre;
-            band->m_dRefRadius[at] = el.radius;
+            Keep(*band, at, el);
         }
         if (at > 0) {
-            SetTouchBandMode(at == 1 ? 33 : 36, true);
+            SetTouchBandMode(at == 1 ? m_kind.bandTwo : m_kind.bandThree, true);
         }
         m_nPoints = at + 1;
         Start();
         return;
     }
     CDoublePoint centre;
-    const double r = m_pRubberBand != nullptr
-                         ? CalcCircleTouching3Circles(m_pRubberBand->m_ptRefCenter[0], m_pRubberBand->m_dRefRadius[0],
-                                                      m_pRubberBand->m_ptRefCenter[1], m_pRubberBand->m_dRefRadius[1],
-                                                      m_pRubberBand->m_ptRefCenter[2], m_pRubberBand->m_dRefRadius[2],
-                                                      p, centre)
-                         : 0.0;
+    double r = 0.0;
+    if (const CRubberBand* b = m_pRubberBand) {
+        r = m_kind.circular ? CalcCircleTouching3Circles(b->m_ptRefCenter[0], b->m_dRefRadius[0], b->m_ptRefCenter[1],
+                                                         b->m_dRefRadius[1], b->m_ptRefCenter[2], b->m_dRefRadius[2],
+                                                         p, centre)
+                            : CalcCircleTouching3Lines(b->m_refLine[0], b->m_refLine[1], b->m_refLine[2], p, centre);
+    }
     PlaceThirdElementCircle(r, centre);
 }
 
-int CPDArcTouch3C::Back()
+int CPDArcTouchThree::Back()
 {
-    return BackOneOfThree(33, 29);
+    return BackOneStep(m_kind.bandTwo, m_kind.bandOne);
 }

@@ -8,6 +8,7 @@
 #include "commands/PDFunc.h"
 
 class CEntity;
+class CRubberBand;
 
 // What the three share: picking an element near the click.
 class CPDArcTouchBase : public CPDFunc {
@@ -45,10 +46,11 @@ protected:
     void SendTouchCircle(const CDoublePoint& centre, double radius);
     void StartTouchBand(int mode);
     void SetTouchBandMode(int mode, bool redraw);
-    // The commands of three elements: one element back, the band in the mode
-    // of two picked elements or of one; and the circle found at the third
-    // click (radius 0: none, the command waits for another click).
-    int BackOneOfThree(int modeWithTwo, int modeWithOne);
+    // One element back, the band in the mode of two picked elements or of
+    // one (-1: as it is).
+    int BackOneStep(int modeWithTwo, int modeWithOne);
+    // The commands of three elements: the circle found at the third click
+    // (radius 0: none, the command waits for another click).
     // Their prompt: the numbered pick step, then the circle's placing.
     void ShowThreeElementPrompt(UINT pickPrompt);
     void PlaceThirdElementCircle(double radius, const CDoublePoint& centre);
@@ -57,7 +59,7 @@ protected:
 class CPDArcTouch2E : public CPDArcTouchBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     void ShowInputBar() override;
@@ -68,20 +70,43 @@ private:
     void FixRadius(double r);
 };
 
-class CPDArcTouch3L : public CPDArcTouchBase {
+// Three lines or three circles: the same steps over another kind of element.
+class CPDArcTouchThree : public CPDArcTouchBase {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int GetSnapFilter() override;
+
+protected:
+    struct Kind {
+        unsigned mask;
+        bool circular;
+        UINT prompt;
+        UINT name;
+        // The band's mode with one, two and three elements picked.
+        int bandOne;
+        int bandTwo;
+        int bandThree;
+    };
+    static const Kind kLines;
+    static const Kind kCircles;
+    explicit CPDArcTouchThree(const Kind& kind) : m_kind(kind) {}
+
+private:
+    bool IsPicked(const CRubberBand& band, int at, const Element& el) const;
+    void Keep(CRubberBand& band, int at, const Element& el) const;
+
+    const Kind& m_kind;
 };
 
-class CPDArcTouch3C : public CPDArcTouchBase {
+class CPDArcTouch3L : public CPDArcTouchThree {
 public:
-    void Start() override;
-    CString GetName(CString& name) override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int GetSnapFilter() override;
+    CPDArcTouch3L() : CPDArcTouchThree(kLines) {}
+};
+
+class CPDArcTouch3C : public CPDArcTouchThree {
+public:
+    CPDArcTouch3C() : CPDArcTouchThree(kCircles) {}
 };

@@ -24,11 +24,7 @@ void CPDAssistGrid::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24034 : 24035);
 }
 
-CString CPDAssistGrid::GetName(CString& name)
-{
-    name.LoadString(24543);
-    return name;
-}
+UINT CPDAssistGrid::NameId() const { return 24543; }
 
 int CPDAssistGrid::BuildGrid(const CDoubleRect& range, double xp, double yp, int type)
 {

@@ -63,11 +63,7 @@ void CPDAssistLine::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24340 : 24342);
 }
 
-CString CPDAssistLine::GetName(CString& name)
-{
-    name.LoadString(24339);
-    return name;
-}
+UINT CPDAssistLine::NameId() const { return 24339; }
 
 void CPDAssistLine::SetBandAngle(double radians)
 {

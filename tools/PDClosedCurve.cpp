@@ -1,10 +1,6 @@
 #include "tools/PDClosedCurve.h"
 
-CString CPDClosedCurve::GetName(CString& name)
-{
-    name.LoadString(24052);
-    return name;
-}
+UINT CPDClosedCurve::NameId() const { return 24052; }
 
 bool CPDClosedCurve::IsClosing() const
 {

@@ -8,7 +8,7 @@ class CPDClosedCurve : public CPDOpenedCurve {
 public:
     CPDClosedCurve() = default;
 
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
 
 protected:
     bool IsClosing() const override;

@@ -138,11 +138,7 @@ void CPDCutoff::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_CUTOFF_FIRST : IDS_CUTOFF_SECOND);
 }
 
-CString CPDCutoff::GetName(CString& name)
-{
-    name.LoadString(IDS_CUTOFF_NAME);
-    return name;
-}
+UINT CPDCutoff::NameId() const { return IDS_CUTOFF_NAME; }
 
 int CPDCutoff::Back()
 {

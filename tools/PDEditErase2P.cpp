@@ -178,11 +178,7 @@ void CPDEditErase2P::Start()
     ShowToolPrompt(*this, 24101);
 }
 
-CString CPDEditErase2P::GetName(CString& name)
-{
-    name.LoadString(24096);
-    return name;
-}
+UINT CPDEditErase2P::NameId() const { return 24096; }
 
 int CPDEditErase2P::Back()
 {

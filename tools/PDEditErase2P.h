@@ -16,7 +16,7 @@ class CPlLine;
 class CPDEditErase2P : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override { return Back(); }

@@ -116,11 +116,7 @@ void CPDExpansion::Start()
     ShowToolPrompt(*this, steps[std::clamp(m_state, 0, 3)]);
 }
 
-CString CPDExpansion::GetName(CString& name)
-{
-    name.LoadString(IDS_EXPANSION_NAME);
-    return name;
-}
+UINT CPDExpansion::NameId() const { return IDS_EXPANSION_NAME; }
 
 int CPDExpansion::StretchPart(const CEntity* e) const
 {

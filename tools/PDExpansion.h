@@ -18,7 +18,7 @@ public:
     ~CPDExpansion() override;
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -64,11 +64,7 @@ void CPDHatchRect::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_VERTEX : IDS_HATCH_DIAGONAL);
 }
 
-CString CPDHatchRect::GetName(CString& name)
-{
-    name.LoadString(IDS_HATCH_RECT);
-    return name;
-}
+UINT CPDHatchRect::NameId() const { return IDS_HATCH_RECT; }
 
 void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -137,11 +133,7 @@ void CPDHatchPolygon::Start()
     ShowChainPrompt(*this, IDS_POINT_N, IDS_POINT_N_DOUBLE, IDS_POINT_N_DECIDE);
 }
 
-CString CPDHatchPolygon::GetName(CString& name)
-{
-    name.LoadString(IDS_HATCH_POLYGON);
-    return name;
-}
+UINT CPDHatchPolygon::NameId() const { return IDS_HATCH_POLYGON; }
 
 void CPDHatchPolygon::OnPoint(CDoublePoint* point, CDC*, int decide)
 {
@@ -238,11 +230,7 @@ void CPDHatchCloseArea::Start()
     ShowToolPrompt(*this, IDS_CLOSED_INSIDE);
 }
 
-CString CPDHatchCloseArea::GetName(CString& name)
-{
-    name.LoadString(IDS_HATCH_CLOSED);
-    return name;
-}
+UINT CPDHatchCloseArea::NameId() const { return IDS_HATCH_CLOSED; }
 
 void CPDHatchCloseArea::OnPoint(CDoublePoint* point, CDC* dc, int)
 {

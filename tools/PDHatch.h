@@ -22,7 +22,7 @@ CPaint* NewHatchPaint();
 class CPDHatchRect : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -35,7 +35,7 @@ public:
 class CPDHatchPolygon : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -50,7 +50,7 @@ public:
 class CPDHatchCloseArea : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return 0; }
     int Cancel() override { return 0; }

@@ -15,11 +15,7 @@ void CPDLine2p::Start()
     }
 }
 
-CString CPDLine2p::GetName(CString& name)
-{
-    name.LoadString(24019);
-    return name;
-}
+UINT CPDLine2p::NameId() const { return 24019; }
 
 void CPDLine2p::OnPoint(CDoublePoint* point, CDC*, int)
 {

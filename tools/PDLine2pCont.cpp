@@ -13,11 +13,7 @@ void CPDLine2pCont::Start()
     ShowChainPrompt(*this, 25285, 25286, 25287);
 }
 
-CString CPDLine2pCont::GetName(CString& name)
-{
-    name.LoadString(24029);
-    return name;
-}
+UINT CPDLine2pCont::NameId() const { return 24029; }
 
 void CPDLine2pCont::OnPoint(CDoublePoint* point, CDC*, int decide)
 {

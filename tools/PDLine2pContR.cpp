@@ -1,6 +1,5 @@
 #include "tools/PDLine2pContR.h"
 
-#include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/RubberBand.h"
 #include "common/TangentCircles.h"
@@ -20,11 +19,7 @@ void CPDLine2pContR::Start()
     ShowChainPrompt(*this, 25285, 25286, 25287);
 }
 
-CString CPDLine2pContR::GetName(CString& name)
-{
-    name.LoadString(24130);
-    return name;
-}
+UINT CPDLine2pContR::NameId() const { return 24130; }
 
 void CPDLine2pContR::PassRadiusToPreview() const
 {
@@ -144,22 +139,12 @@ void CPDLine2pContR::ShowInputBar()
         ShowBarLayout(*this, 4);
         return;
     }
-    CWnd* bar = GetInputBar();
-    if (bar == nullptr) {
-        return;
-    }
-    CCommandHost& host = KvCommandHost();
-    host.ShowInput(bar, 0);
-    host.ResetFields(bar, 1);
     CString label;
     label.LoadString(24131);
     label += L" R:";
-    host.SetField(bar, 0, label, 0, 0, 0, 0.0, 0.0);
     CString value;
     value.Format(L"%.1f", g_cornerRadius);
-    host.SetFieldText(bar, 0, value);
-    host.LayoutFields(bar);
-    host.ShowInput(bar, 1);
+    ShowOneFieldBar(*this, label, 0, value);
 }
 
 void CPDLine2pContR::ToggleInputMode()

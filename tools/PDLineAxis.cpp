@@ -17,11 +17,7 @@ void CPDLineAxis::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24017 : 24018);
 }
 
-CString CPDLineAxis::GetName(CString& name)
-{
-    name.LoadString(m_bVertical ? 24031 : 24030);
-    return name;
-}
+UINT CPDLineAxis::NameId() const { return m_bVertical ? 24031 : 24030; }
 
 void CPDLineAxis::OnPoint(CDoublePoint* point, CDC*, int decide)
 {

@@ -7,7 +7,7 @@
 class CPDLineAxis : public CPDLine2p {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     void ShowInputBar() override;
     void ToggleInputMode() override;

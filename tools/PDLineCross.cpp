@@ -14,11 +14,7 @@ void CPDLineCross::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24021 : 24034);
 }
 
-CString CPDLineCross::GetName(CString& name)
-{
-    name.LoadString(24040);
-    return name;
-}
+UINT CPDLineCross::NameId() const { return 24040; }
 
 void CPDLineCross::OnPoint(CDoublePoint* point, CDC*, int)
 {

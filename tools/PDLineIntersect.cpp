@@ -15,10 +15,6 @@ void CPDLineIntersect::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24053 : m_nPoints == 1 ? 24017 : 24018);
 }
 
-CString CPDLineIntersect::GetName(CString& name)
-{
-    name.LoadString(24039);
-    return name;
-}
+UINT CPDLineIntersect::NameId() const { return 24039; }
 
 void CPDLineIntersect::ToggleInputMode() {}

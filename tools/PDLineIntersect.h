@@ -11,6 +11,6 @@ public:
     CPDLineIntersect();
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void ToggleInputMode() override;
 };

@@ -48,11 +48,7 @@ void CPDLineParallel::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24053 : m_nPoints == 1 ? 24744 : 24018);
 }
 
-CString CPDLineParallel::GetName(CString& name)
-{
-    name.LoadString(24038);
-    return name;
-}
+UINT CPDLineParallel::NameId() const { return 24038; }
 
 void CPDLineParallel::OnPoint(CDoublePoint* point, CDC*, int decide)
 {

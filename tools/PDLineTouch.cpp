@@ -20,11 +20,7 @@ void CPDLineTouch::Start()
     ShowToolPrompt(*this, 24094, m_nPoints + 1);
 }
 
-CString CPDLineTouch::GetName(CString& name)
-{
-    name.LoadString(24095);
-    return name;
-}
+UINT CPDLineTouch::NameId() const { return 24095; }
 
 int CPDLineTouch::GetSnapFilter()
 {

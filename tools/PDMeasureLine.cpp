@@ -48,11 +48,7 @@ void CPDMeasureLine::ShowPlacePrompt()
     ShowToolPrompt(*this, m_bDirectionLocked ? IDS_DIM_PLACE : IDS_DIM_PLACE_SWITCH);
 }
 
-CString CPDMeasureLine::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_LINE_NAME);
-    return name;
-}
+UINT CPDMeasureLine::NameId() const { return IDS_DIM_LINE_NAME; }
 
 void CPDMeasureLine::ApplyDirectionLock()
 {
@@ -287,11 +283,7 @@ void CPDMeasure2p::Start()
     }
 }
 
-CString CPDMeasure2p::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_2P_NAME);
-    return name;
-}
+UINT CPDMeasure2p::NameId() const { return IDS_DIM_2P_NAME; }
 
 void CPDMeasure2p::TakePoint(const CDoublePoint& p)
 {

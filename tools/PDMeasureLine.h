@@ -12,7 +12,7 @@ class CMeasurement;
 class CPDMeasureLine : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -55,7 +55,7 @@ protected:
 class CPDMeasure2p : public CPDMeasureLine {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -35,11 +35,7 @@ void CPDMeasureRadius::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_DIM_PICK_CIRCLE : IDS_DIM_PLACE_RADIUS);
 }
 
-CString CPDMeasureRadius::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_RADIUS_NAME);
-    return name;
-}
+UINT CPDMeasureRadius::NameId() const { return IDS_DIM_RADIUS_NAME; }
 
 void CPDMeasureRadius::OnPoint(CDoublePoint* point, CDC*, int)
 {
@@ -170,11 +166,7 @@ void CPDMeasureAngle::Start()
     }
 }
 
-CString CPDMeasureAngle::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_ANGLE_NAME);
-    return name;
-}
+UINT CPDMeasureAngle::NameId() const { return IDS_DIM_ANGLE_NAME; }
 
 void CPDMeasureAngle::PickFirst(const CDoublePoint& p)
 {

@@ -8,7 +8,7 @@
 class CPDMeasureRadius : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -30,7 +30,7 @@ public:
 class CPDMeasureAngle : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -41,17 +41,9 @@ bool HasMeasuredPair(const CMeasurement* m)
 
 } // namespace
 
-CString CPDMeasureSeries::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_SERIES_NAME);
-    return name;
-}
+UINT CPDMeasureSeries::NameId() const { return IDS_DIM_SERIES_NAME; }
 
-CString CPDMeasureParallel::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_PARALLEL_NAME);
-    return name;
-}
+UINT CPDMeasureParallel::NameId() const { return IDS_DIM_PARALLEL_NAME; }
 
 void CPDMeasureRun::Start()
 {

@@ -37,7 +37,7 @@ private:
 
 class CPDMeasureSeries : public CPDMeasureRun {
 public:
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
 
 protected:
     bool IsParallel() const override { return false; }
@@ -45,7 +45,7 @@ protected:
 
 class CPDMeasureParallel : public CPDMeasureRun {
 public:
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
 
 protected:
     bool IsParallel() const override { return true; }

@@ -62,11 +62,7 @@ void CPDMeasureTrace::Start()
     }
 }
 
-CString CPDMeasureTrace::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_TRACE_NAME);
-    return name;
-}
+UINT CPDMeasureTrace::NameId() const { return IDS_DIM_TRACE_NAME; }
 
 double CPDMeasureTrace::SumLengths() const
 {

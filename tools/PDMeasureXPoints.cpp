@@ -27,17 +27,9 @@ constexpr double kXPointsAlongMerge = 0.1;
 
 } // namespace
 
-CString CPDMeasureXPointsV::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_YPOINTS_NAME);
-    return name;
-}
+UINT CPDMeasureXPointsV::NameId() const { return IDS_DIM_YPOINTS_NAME; }
 
-CString CPDMeasureXPoints::GetName(CString& name)
-{
-    name.LoadString(IDS_DIM_XPOINTS_NAME);
-    return name;
-}
+UINT CPDMeasureXPoints::NameId() const { return IDS_DIM_XPOINTS_NAME; }
 
 bool CPDMeasureXPoints::IsFlat() const { return TheProgramSettings().dimension.xspFlat != 0; }
 

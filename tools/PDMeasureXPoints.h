@@ -14,7 +14,7 @@ public:
     CPDMeasureXPoints() = default;
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -62,5 +62,5 @@ private:
 class CPDMeasureXPointsV : public CPDMeasureXPoints {
 public:
     CPDMeasureXPointsV() { m_bVertical = 1; }
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
 };

@@ -13,11 +13,7 @@ void CPDOpenedCurve::Start()
     ShowChainPrompt(*this, 24047, 24408, 24129);
 }
 
-CString CPDOpenedCurve::GetName(CString& name)
-{
-    name.LoadString(24224);
-    return name;
-}
+UINT CPDOpenedCurve::NameId() const { return 24224; }
 
 bool CPDOpenedCurve::IsClosing() const
 {

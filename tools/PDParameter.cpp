@@ -47,11 +47,7 @@ void CPDParameter::Start()
     ShowToolPrompt(*this, m_nPoints == 1 ? IDS_OPTION_AREA_DIAGONAL : IDS_OPTION_AREA_START);
 }
 
-CString CPDParameter::GetName(CString& name)
-{
-    name.LoadString(IDS_OPTION_AREA_TOOL);
-    return name;
-}
+UINT CPDParameter::NameId() const { return IDS_OPTION_AREA_TOOL; }
 
 void CPDParameter::ShowInputBar() { HideBar(*this); }
 

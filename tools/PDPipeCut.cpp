@@ -41,11 +41,7 @@ void CPDPipeCut::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24070 : 24076);
 }
 
-CString CPDPipeCut::GetName(CString& name)
-{
-    name.LoadString(24619);
-    return name;
-}
+UINT CPDPipeCut::NameId() const { return 24619; }
 
 int CPDPipeCut::Back()
 {

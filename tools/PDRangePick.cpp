@@ -46,11 +46,7 @@ void CPDRangePick::Start()
     ShowToolPrompt(*this, m_nPoints == 1 ? IDS_RANGE_PICK_CORNER : m_kind.promptId);
 }
 
-CString CPDRangePick::GetName(CString& name)
-{
-    name.LoadString(m_kind.nameId);
-    return name;
-}
+UINT CPDRangePick::NameId() const { return m_kind.nameId; }
 
 int CPDRangePick::HasInput()
 {

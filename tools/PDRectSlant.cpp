@@ -12,11 +12,7 @@ void CPDRectSlant::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 3 ? m_nPoints : 0]);
 }
 
-CString CPDRectSlant::GetName(CString& name)
-{
-    name.LoadString(24037);
-    return name;
-}
+UINT CPDRectSlant::NameId() const { return 24037; }
 
 void CPDRectSlant::OnPoint(CDoublePoint* point, CDC*, int)
 {

@@ -62,11 +62,10 @@ void CPDRectStd::Start()
     ShowToolPrompt(*this, step);
 }
 
-CString CPDRectStd::GetName(CString& name)
+UINT CPDRectStd::NameId() const
 {
     static const UINT names[2][3] = {{24033, 25361, 25362}, {24036, 25363, 25364}};
-    name.LoadString(names[m_nCenter ? 1 : 0][std::clamp(m_nCornerMode, 0, 2)]);
-    return name;
+    return names[m_nCenter ? 1 : 0][std::clamp(m_nCornerMode, 0, 2)];
 }
 
 void CPDRectStd::Reset()

@@ -85,11 +85,7 @@ void CPDRemarksArrow::Start()
     ShowToolPrompt(*this, step);
 }
 
-CString CPDRemarksArrow::GetName(CString& name)
-{
-    name.LoadString(IDS_LEADER_FIRST + static_cast<UINT>(m_nKind));
-    return name;
-}
+UINT CPDRemarksArrow::NameId() const { return IDS_LEADER_FIRST + static_cast<UINT>(m_nKind); }
 
 CString CPDRemarksArrow::GetStatusText(CString& text, CDoublePoint* point)
 {
@@ -316,11 +312,7 @@ void CPDRemarksFlow::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_LEADER_START : IDS_END_POINT);
 }
 
-CString CPDRemarksFlow::GetName(CString& name)
-{
-    name.LoadString(IDS_BALLOON_COMMENT);
-    return name;
-}
+UINT CPDRemarksFlow::NameId() const { return IDS_BALLOON_COMMENT; }
 
 CString CPDRemarksFlow::GetStatusText(CString& text, CDoublePoint* point)
 {

@@ -12,7 +12,7 @@ class CPDRemarksArrow : public CPDFunc {
 public:
     explicit CPDRemarksArrow(int kind = 0) : m_nKind(kind) {}
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
@@ -48,7 +48,7 @@ public:
 class CPDRemarksFlow : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

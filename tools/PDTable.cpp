@@ -158,11 +158,7 @@ void CPDTable::Start()
     ShowToolPrompt(*this, steps[std::clamp(m_nPoints, 0, 2)]);
 }
 
-CString CPDTable::GetName(CString& name)
-{
-    name.LoadString(IDS_TABLE_NAME);
-    return name;
-}
+UINT CPDTable::NameId() const { return IDS_TABLE_NAME; }
 
 void CPDTable::OnPoint(CDoublePoint*, CDC*, int)
 {

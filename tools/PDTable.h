@@ -49,7 +49,7 @@ KvTablePasteStarter KvTablePasteStarterInForce();
 class CPDTable : public CPDFunc {
 public:
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -24,11 +24,7 @@ void CPDTachiage::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? IDS_TACHIAGE_START : IDS_TACHIAGE_DIAGONAL);
 }
 
-CString CPDTachiage::GetName(CString& name)
-{
-    name.LoadString(IDS_TACHIAGE);
-    return name;
-}
+UINT CPDTachiage::NameId() const { return IDS_TACHIAGE; }
 
 void CPDTachiage::ShowInputBar()
 {

@@ -92,11 +92,7 @@ void CPDTextArc::Start()
     ShowToolPrompt(*this, steps[m_nPoints >= 0 && m_nPoints < 3 ? m_nPoints : 0]);
 }
 
-CString CPDTextArc::GetName(CString& name)
-{
-    name.LoadString(m_bInner != 0 ? 24551 : 24549);
-    return name;
-}
+UINT CPDTextArc::NameId() const { return m_bInner != 0 ? 24551 : 24549; }
 
 void CPDTextArc::Activate()
 {

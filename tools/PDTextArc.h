@@ -13,7 +13,7 @@ public:
     explicit CPDTextArc(int inner = 0) : m_bInner(inner) {}
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -26,11 +26,7 @@ void CPDTextArea::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24034 : 24035);
 }
 
-CString CPDTextArea::GetName(CString& name)
-{
-    name.LoadString(24292);
-    return name;
-}
+UINT CPDTextArea::NameId() const { return 24292; }
 
 void CPDTextArea::Activate()
 {

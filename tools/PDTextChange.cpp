@@ -21,11 +21,7 @@ void CPDTextChange::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24294 : 24035);
 }
 
-CString CPDTextChange::GetName(CString& name)
-{
-    name.LoadString(24293);
-    return name;
-}
+UINT CPDTextChange::NameId() const { return 24293; }
 
 void CPDTextChange::SetCursor(CPoint*)
 {

@@ -56,11 +56,7 @@ void CPDTextSizeChange::Start()
     ShowToolPrompt(*this, m_nPoints == 0 ? 24445 : 24446);
 }
 
-CString CPDTextSizeChange::GetName(CString& name)
-{
-    name.LoadString(24443);
-    return name;
-}
+UINT CPDTextSizeChange::NameId() const { return 24443; }
 
 void CPDTextSizeChange::SetCursor(CPoint*)
 {

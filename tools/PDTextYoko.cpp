@@ -33,11 +33,7 @@ void CPDTextYoko::Start()
     ShowToolPrompt(*this, 24027);
 }
 
-CString CPDTextYoko::GetName(CString& name)
-{
-    name.LoadString(m_bVertical != 0 ? 24365 : 24026);
-    return name;
-}
+UINT CPDTextYoko::NameId() const { return m_bVertical != 0 ? 24365 : 24026; }
 
 void CPDTextYoko::Activate()
 {

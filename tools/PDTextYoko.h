@@ -11,7 +11,7 @@ public:
     explicit CPDTextYoko(int vertical = 0) : m_bVertical(vertical) {}
 
     void Start() override;
-    CString GetName(CString& name) override;
+    UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;

@@ -14,6 +14,7 @@
 #include "platform/win/WinApi.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kvtools {
 
@@ -91,7 +92,11 @@ void ShowToolPrompt(CPDFunc& f, UINT stepId, int number)
     SendToToolFrame(FM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(prompt)));
 }
 
-void SendSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, bool lineNumber)
+namespace {
+
+// A segment as a pen move to from and a line to to, numbered when asked.
+std::pair<CMovePen*, CLine*> NewSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to,
+                                        bool lineNumber)
 {
     auto* pen = new CMovePen;
     pen->SetPoint(from);
@@ -100,6 +105,14 @@ void SendSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, b
     if (lineNumber) {
         f.AssignLineNumber(pen, line);
     }
+    return {pen, line};
+}
+
+} // namespace
+
+void SendSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, bool lineNumber)
+{
+    const auto [pen, line] = NewSegment(f, from, to, lineNumber);
     if (!IsLiveToolWindow(f.GetView())) {
         delete pen;
         delete line;
@@ -119,13 +132,7 @@ void AddEntity(const CPDFunc& f, CEntity* e, bool commit)
 
 void AddSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, bool commit, bool lineNumber)
 {
-    auto* pen = new CMovePen;
-    pen->SetPoint(from);
-    auto* line = new CLine;
-    line->SetPoint(to);
-    if (lineNumber) {
-        f.AssignLineNumber(pen, line);
-    }
+    const auto [pen, line] = NewSegment(f, from, to, lineNumber);
     AddEntity(f, pen, false);
     AddEntity(f, line, commit);
 }
@@ -160,6 +167,21 @@ void HideBar(const CPDFunc& f)
         return;
     }
     KvCommandHost().ShowInput(bar, 0);
+}
+
+void ShowOneFieldBar(const CPDFunc& f, const CString& label, int kind, const CString& text)
+{
+    CWnd* bar = f.GetInputBar();
+    if (bar == nullptr) {
+        return;
+    }
+    CCommandHost& host = KvCommandHost();
+    host.ShowInput(bar, 0);
+    host.ResetFields(bar, 1);
+    host.SetField(bar, 0, label, kind, 0, 0, 0.0, 0.0);
+    host.SetFieldText(bar, 0, text);
+    host.LayoutFields(bar);
+    host.ShowInput(bar, 1);
 }
 
 CDoublePoint TypedAbsolute(const CPDFunc& f, double a, double b)

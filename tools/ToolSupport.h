@@ -64,6 +64,8 @@ bool ReadBarValues(const CPDFunc& f, double* values, int count);
 // Shows the bar laid out in one of the framework's layouts; nothing without a bar.
 void ShowBarLayout(const CPDFunc& f, int layout);
 void HideBar(const CPDFunc& f);
+// The bar with one field: its label, the field's kind and its text.
+void ShowOneFieldBar(const CPDFunc& f, const CString& label, int kind, const CString& text);
 
 // Typed points: (a, -b) times the unit factor, plus the user origin
 // (absolute) or the reference (relative); polar: a degrees, b long.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 BOOL g_bDragActive = FALSE;
@@ -149,26 +150,11 @@ BOOL CListCtrlEx::SetColumnTypes(const BYTE* types, UINT count)
     return TRUE;
 }
 
-BOOL CListCtrlEx::EnableSort(BOOL enable)
-{
-    const BOOL old = m_bSort;
-    m_bSort = enable;
-    return old;
-}
+BOOL CListCtrlEx::EnableSort(BOOL enable) { return std::exchange(m_bSort, enable); }
 
-BOOL CListCtrlEx::EnableHoriBorderLine(BOOL enable)
-{
-    const BOOL old = m_bHoriBorderLine;
-    m_bHoriBorderLine = enable;
-    return old;
-}
+BOOL CListCtrlEx::EnableHoriBorderLine(BOOL enable) { return std::exchange(m_bHoriBorderLine, enable); }
 
-BOOL CListCtrlEx::EnableVertBorderLine(BOOL enable)
-{
-    const BOOL old = m_bVertBorderLine;
-    m_bVertBorderLine = enable;
-    return old;
-}
+BOOL CListCtrlEx::EnableVertBorderLine(BOOL enable) { return std::exchange(m_bVertBorderLine, enable); }
 
 int CListCtrlEx::SetHighlightType(int type)
 {

@@ -130,6 +130,43 @@ TEST(MeasureGripEdit, DimensionLineMoves)
     EXPECT_EQ(h->m_Text.m_ptOrigin.y, 32);
 }
 
+TEST(MeasureGripEdit, AxisDimensionLineMovesOnItsOwnSideOnly)
+{
+    // Vertical: points (0, 0) and (0, 100), line at x = 20 (or x = -20 on the
+    // left side). Horizontal: the line below the points at y = -20. The text
+    // stands off the line's point by (2, 2) and moves with it.
+    struct Case {
+        const char* name;
+        WORD kind;
+        CDoublePoint mid;
+        CDoublePoint target;
+        int moved;
+        CDoublePoint midAfter;
+        double height;
+    };
+    const Case cases[] = {
+        {"right, further out", 0, {20, 50}, {35, 70}, 1, {35, 50}, 35},
+        {"right, nearer", 2, {20, 50}, {5, 70}, 1, {5, 50}, 5},
+        {"right, onto the points", 0, {20, 50}, {0, 70}, 0, {20, 50}, 20},
+        {"left, further out", 0, {-20, 50}, {-30, 70}, 1, {-30, 50}, 30},
+        {"left, across the points", 0, {-20, 50}, {10, 70}, 0, {-20, 50}, 20},
+        {"below, further out", 1, {50, -20}, {70, -25}, 1, {50, -25}, 25},
+        {"below, across the points", 1, {50, -20}, {70, 5}, 0, {50, -20}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = Horizontal(c.kind, c.kind == 1 ? CDoublePoint(100, 0) : CDoublePoint(0, 100));
+        m->m_ptMid = c.mid;
+        m->m_ptPos = c.mid;
+        m->m_Text.m_ptOrigin = c.mid + CDoublePoint(2, 2);
+        EXPECT_EQ(MoveAxisDimensionLine(*m, c.target), c.moved);
+        EXPECT_EQ(m->m_ptMid, c.midAfter);
+        EXPECT_EQ(m->m_ptPos, c.midAfter);
+        EXPECT_DOUBLE_EQ(m->m_dHeight, c.height);
+        EXPECT_EQ(m->m_Text.m_ptOrigin, c.midAfter + CDoublePoint(2, 2));
+    }
+}
+
 TEST(MeasureGripEdit, TextAngleAndOrientation)
 {
     auto m = Horizontal();

@@ -74,9 +74,9 @@ BEGIN_MESSAGE_MAP(CConnectorListDialog, CDialog)
     ON_COMMAND(33411, OnSortDescending)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRightRow)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridRightColumn)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridRightCell)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
 END_MESSAGE_MAP()
 
 CConnectorListDialog::CConnectorListDialog(CLentraxDoc* doc) : m_pDoc(doc)
@@ -655,22 +655,7 @@ LRESULT CConnectorListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
     return 1;
 }
 
-LRESULT CConnectorListDialog::OnGridRightRow(WPARAM, LPARAM lParam)
+LRESULT CConnectorListDialog::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    ShowConnectorGridMenu(this, m_Grid, 0, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
-}
-
-LRESULT CConnectorListDialog::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
-{
-    m_nSortColumn = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 1, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
-}
-
-LRESULT CConnectorListDialog::OnGridRightCell(WPARAM wParam, LPARAM lParam)
-{
-    m_nSortColumn = HIWORD(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 2, *reinterpret_cast<const POINT*>(lParam), FALSE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorListMenu, wParam, lParam, nullptr, &m_nSortColumn);
 }

@@ -103,9 +103,8 @@ protected:
     afx_msg void OnSortDescending();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridRightRow(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridRightColumn(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGridRightCell(WPARAM wParam, LPARAM lParam);
+    // The right presses of the grid's row numbers, column headings and cells.
+    afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

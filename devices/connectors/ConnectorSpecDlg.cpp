@@ -59,9 +59,9 @@ BEGIN_MESSAGE_MAP(CConnectorSpecDlg, CDialog)
     ON_COMMAND(33410, OnSortAscending)
     ON_COMMAND(33411, OnSortDescending)
     ON_COMMAND(33510, OnCheckOverlap)
-    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRightRow)
-    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridRightColumn)
-    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridRightCell)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridMenuPress)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
 END_MESSAGE_MAP()
 
 CConnectorSpecDlg::CConnectorSpecDlg(CObList* specs, CWnd* parent) : CDialog(IDD, parent), m_pSpecs(specs) {}
@@ -281,24 +281,7 @@ void CConnectorSpecDlg::OnSortDescending()
 
 void CConnectorSpecDlg::OnCheckOverlap() { m_Grid.CheckDuplicates(m_nClickedColumn); }
 
-LRESULT CConnectorSpecDlg::OnGridRightRow(WPARAM wParam, LPARAM lParam)
+LRESULT CConnectorSpecDlg::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
-    m_nClickedRow = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 0, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
-}
-
-LRESULT CConnectorSpecDlg::OnGridRightColumn(WPARAM wParam, LPARAM lParam)
-{
-    m_nClickedColumn = static_cast<int>(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 1, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
-}
-
-LRESULT CConnectorSpecDlg::OnGridRightCell(WPARAM wParam, LPARAM lParam)
-{
-    m_nClickedRow = LOWORD(wParam);
-    m_nClickedColumn = HIWORD(wParam);
-    ShowConnectorGridMenu(this, m_Grid, 2, *reinterpret_cast<const POINT*>(lParam), TRUE);
-    return 0;
+    return KvAnswerGridMenuPress(this, m_Grid, kConnectorSpecMenu, wParam, lParam, &m_nClickedRow, &m_nClickedColumn);
 }

@@ -279,6 +279,41 @@ TEST(SymbolCache, AClipDocumentIsTheOnlySource)
     EXPECT_TRUE(f.cache.LoadSymbol(lib, 3));
 }
 
+// The symbol document's own open file is read even while a clip document is
+// active, and the read always replaces the cached copy.
+TEST(SymbolCache, ASymbolFromTheOpenLibraryFileReplacesTheCachedCopy)
+{
+    CacheFixture f;
+    const CString lib = f.Folder() + L"\\Relay.STW";
+    ASSERT_TRUE(MakeLibrary(LibraryTag::S70, lib));
+    ASSERT_EQ(WriteSymbol(LibraryTag::S70, lib, 3, L"R3", 10.0, 7.5), 1);
+    KvCacheEntry cached = f.cache.LoadSymbol(lib, 3);
+    ASSERT_TRUE(cached);
+    std::ofstream(f.dir.Native("a.clp"), std::ios::binary) << std::string(512, '\0');
+    CFile clip;
+    ASSERT_TRUE(clip.Open(f.dir.File("a.clp"), CFile::modeRead));
+    f.host.clip = &clip;
+
+    CFile file;
+    ASSERT_TRUE(file.Open(lib, CFile::modeRead));
+    KvCacheEntry e = f.cache.LoadSymbolFromFile(file, lib, 3, 0);
+    ASSERT_TRUE(e);
+    EXPECT_NE(e, cached);
+    EXPECT_EQ(f.cache.FindCachedSymbol(lib, 3), e);
+    EXPECT_EQ(f.cache.GetSymbolCount(), 1);
+    EXPECT_EQ(e->m_pList->GetCount(), 3);
+    EXPECT_EQ(e->m_SymHeader.symbolValues[0], 7.5);
+    EXPECT_EQ(e->m_nDrawingType, cached->m_nDrawingType);
+    EXPECT_EQ(e->m_PageInfo.m_strPageName, lib);
+
+    EXPECT_FALSE(f.cache.LoadSymbolFromFile(file, lib, 8, 0));
+    KvCacheEntry empty = f.cache.LoadSymbolFromFile(file, lib, 8, 1);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->m_pList->IsEmpty());
+    EXPECT_EQ(f.cache.FindCachedSymbol(lib, 8), empty);
+    EXPECT_FALSE(f.cache.LoadSymbolFromFile(file, L"", 3, 1));
+}
+
 TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
 {
     CacheFixture f;
