@@ -99,6 +99,9 @@ CString CEditCommentCoilDlg::SideFilePath() const
 BOOL CEditCommentCoilDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    // A page is sized by its window: a grip of its own would only cover the
+    // grid's corner.
+    HideSizeGrip();
     SetControlInfo(IDC_GRID, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_STATUS, kStretch, kMove, FALSE);
 

@@ -153,6 +153,8 @@ LRESULT CEditCommentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CEditCommentDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    // The window sizes by its frame; a grip would stand over the tab's corner.
+    HideSizeGrip();
     if (m_menu.LoadMenu(IDR_MENU))
         SetMenu(&m_menu);
 

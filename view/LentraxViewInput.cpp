@@ -10,6 +10,7 @@
 #include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectContextMenu.h"
+#include "controls/PopupCloseStamp.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/WinApp.h"
 #include "render/EntitySearch.h"
@@ -70,12 +71,17 @@ double InputDistance(CPoint a, CPoint b)
 }
 
 // A click that comes right after a pop-up menu (the view's or the select
-// command's) closed belongs to the menu.
+// command's) or a control's popup list (the layer list) closed belongs to
+// the menu or the list.
 bool InputClickGuarded()
 {
+    // Asked first and always: the question clears the list's stamp, so only
+    // the first click after the list closed is taken from the drawing.
+    const bool afterList = IsClickAfterPopupClose() != FALSE;
     const KvViewState& state = TheViewState();
     const DWORD now = GetTickCount();
-    return (state.clickGuardArmed && now - state.clickGuardTick < kClickGuardMs) || IsClickAfterSelectMenu(now);
+    return afterList || (state.clickGuardArmed && now - state.clickGuardTick < kClickGuardMs) ||
+           IsClickAfterSelectMenu(now);
 }
 
 // The active command's rubber band slot, null without a command.

@@ -13,6 +13,7 @@
 #include "controls/ComboBoxAc.h"
 #include "controls/GridCtrl.h"
 #include "controls/GridCtrlBase.h"
+#include "controls/ResizingDialog.h"
 #include "exchange/CheckOverlapDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
 #include "document/LentraxDoc.h"
@@ -79,6 +80,29 @@ public:
     }
 };
 
+// The window's picture with its size grip as it is and with the grip shown;
+// the grip is put back as it was.
+struct GripPictures {
+    std::vector<COLORREF> asIs, shown;
+    int width = 0, height = 0;
+};
+GripPictures PicturesAroundTheGrip(CWnd* window)
+{
+    GripPictures p;
+    CWnd* grip = window->GetDlgItem(CResizingDialog::kGripId);
+    if (grip == nullptr)
+        return p;
+    const BOOL wasVisible = grip->IsWindowVisible();
+    KvScriptedWindowPixels(window->GetSafeHwnd(), p.asIs, p.width, p.height);
+    grip->ShowWindow(SW_SHOW);
+    window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int w = 0, h = 0;
+    KvScriptedWindowPixels(window->GetSafeHwnd(), p.shown, w, h);
+    grip->ShowWindow(wasVisible ? SW_SHOW : SW_HIDE);
+    window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return p;
+}
+
 class AppRoadCommentEditor : public KvRoadProgramTest {
 protected:
     CScriptedUser user;
@@ -134,6 +158,28 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
         if (const char* folder = std::getenv("KV_SCREENSHOTS"))
             KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-comment-editor-" +
                                                             (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
+
+        // Neither the window nor its pages show a size grip: their corner
+        // shows what lies beneath, and only a grip shown on purpose paints
+        // there (in the bottom-right corner, where it would stand).
+        for (CWnd* w : {static_cast<CWnd*>(window), static_cast<CWnd*>(general)}) {
+            CWnd* grip = w->GetDlgItem(CResizingDialog::kGripId);
+            ASSERT_NE(grip, nullptr);
+            EXPECT_FALSE(grip->IsWindowVisible());
+            const GripPictures p = PicturesAroundTheGrip(w);
+            ASSERT_FALSE(p.asIs.empty());
+            ASSERT_EQ(p.asIs.size(), p.shown.size());
+            int changed = 0, outside = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x)
+                    if (p.asIs[static_cast<size_t>(y) * p.width + x] != p.shown[static_cast<size_t>(y) * p.width + x]) {
+                        ++changed;
+                        if (x < p.width - 32 || y < p.height - 32)
+                            ++outside;
+                    }
+            EXPECT_GT(changed, 0) << "the corner already showed the grip";
+            EXPECT_EQ(outside, 0);
+        }
 
         // The same device and function code twice: the repeats are listed
         // and nothing is developed.

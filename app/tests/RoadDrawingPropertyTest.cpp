@@ -1,7 +1,8 @@
 // File > Drawing File Property on the open drawing and Settings > Drawing
 // Setting on a closed drawing chosen in the project tree, in the started
 // program: each dialog's change reaches the drawing file's header, and the
-// project tree shows the new drawing name.
+// project tree shows the new drawing name; Drawing Setting shows the names
+// of its settings whole in both of its forms.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -12,14 +13,19 @@
 #include "files/tests/DrawingFixture.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownTexts.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +47,36 @@ ZbnHeaderED PropertyFileHeader(const CString& path)
     CDLL_Rawfile reader;
     EXPECT_NE(reader.ZumenHeaderRead(path), 0);
     return reader.m_ZbnHeader;
+}
+
+// The labels of the Drawing Setting dialog that name the header's settings.
+std::vector<CString> SettingLabels(bool english, bool inputAddressCheck)
+{
+    std::vector<CString> labels =
+        english ? std::vector<CString>{L"Zero Suppression for Page Attributes",
+                                       L"Total # of pages (*TP) :",
+                                       L"Drawing + Page # (*ZP) :",
+                                       L"Others (*PG...):",
+                                       L"The amount of extension for the power lines drawn to the last lines :",
+                                       L"Form of '*IE' when not using the above form specification",
+                                       L"Form Specification for 'FROM' (*IE) :",
+                                       L"Form Specification for 'TO' (*IE) :",
+                                       L"Font of Page / Line Addresses :",
+                                       L"The contact reference for diplophases is normalized"}
+                : std::vector<CString>{L"ページ属性のゼロサプレス",
+                                       L"総ページ数 (*TP) :",
+                                       L"図面＋ページ番号 (*ZP) :",
+                                       L"その他 (*PG...) :",
+                                       L"最終ラインまで引く母線の延長量 :",
+                                       L"上記の書式指定を使用しない時の '*IE' の書式",
+                                       L"'FROM' (*IE) の書式指定 :",
+                                       L"'TO' (*IE) の書式指定 :",
+                                       L"ページ / ライン番地のフォント :",
+                                       L"2相の接点参照を正規化する"};
+    if (inputAddressCheck)
+        labels.push_back(english ? L"Don't display references of input address(*ds) without contacts"
+                                 : L"接点のない入力番地 (*ds) の参照を表示しない");
+    return labels;
 }
 
 class AppRoadDrawingProperty : public KvRoadProgramTest {
@@ -223,7 +259,29 @@ TEST_P(AppRoadDrawingProperty, AClosedDrawingsSettingDialogFollowsItsTag)
         ASSERT_NE(item, nullptr);
         Bar().m_wndTree.ClearSelection();
         Bar().m_wndTree.SelectItem(item);
-        user.AnswerDialog(c.dialog, IDCANCEL);
+        user.OnDialog(c.dialog, [&](CDialogDriver& d) {
+            // The labels read whole, as the settings are named elsewhere
+            // (the defaults file, Ver4.0 compatibility), and fit their room.
+            std::vector<CString> labels;
+            for (HWND child = ::GetWindow(d.Dialog()->GetSafeHwnd(), GW_CHILD); child != nullptr;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                CString text;
+                CWnd::FromHandle(child)->GetWindowText(text);
+                labels.push_back(text);
+            }
+            for (const CString& want : SettingLabels(GetParam() == 2, c.dialog == 691))
+                EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << WideToUtf8(want.GetString());
+            EXPECT_EQ(d.Has(2360), c.dialog == 691);
+            const std::string picture =
+                std::getenv("KV_SCREENSHOTS") != nullptr
+                    ? std::string(std::getenv("KV_SCREENSHOTS")) + "/road-drawing-setting-" +
+                          std::to_string(c.dialog) + (GetParam() == 2 ? "-en" : "-ja") + ".png"
+                    : std::string();
+            for (const std::string& fault :
+                 KvCheckShownTexts(d.Dialog()->GetSafeHwnd(), picture.empty() ? nullptr : picture.c_str()).faults)
+                ADD_FAILURE() << fault;
+            d.Click(IDCANCEL);
+        });
         const size_t before = user.DialogsRun().size();
         ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kDrawingSetting));
         CScriptedUser::Pump();

@@ -1,14 +1,18 @@
 // The style bar's layer combo through the started program: the user opens
 // its list with the mouse, switches the page's layer off and on again at
 // the row's display square (the square's picture and the drawing follow),
-// and makes another layer current by clicking its name.
+// and makes another layer current by clicking its name; the click that
+// follows a choice at once belongs to the list, not to the drawing.
 
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "controls/PopupCloseStamp.h"
 #include "controls/ComboBoxLayer.h"
 #include "controls/ComboListBox.h"
 #include "outside/entcore/Entity.h"
+#include "platform/core/CodePage.h"
 #include "settings/LayerTable.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -170,4 +174,71 @@ TEST_P(AppRoadLayerCombo, AHiddenChoiceIsReportedTheSwatchRecoloursAndEscChooses
     EXPECT_EQ(combo.GetCurSel(), 2);
     EXPECT_EQ(CEntity::GetCurrentLayer(), 2);
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
+}
+
+// A click on the drawing right after a layer was chosen in the list is the
+// tail of the choice: the select command takes nothing, the status line
+// keeps its prompt and the line is drawn as before. A click a moment later
+// selects the line.
+TEST_P(AppRoadLayerCombo, AClickOnTheDrawingRightAfterAChoiceDoesNotReachTheCommand)
+{
+    KvScratchFolder dir;
+    CLentraxView* view = StartOnDrawing(KvMakeThreePageRoadDrawing(dir, "guard.pdn"));
+    ASSERT_NE(view, nullptr);
+    CComboBoxLayer& combo = Frame()->Bars()->m_controls.m_wndLayerCombo;
+    ASSERT_NE(combo.GetSafeHwnd(), nullptr);
+    const CDoublePoint onLine(600, 300);
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(onLine));
+    const CString prompt = Frame()->StatusBar().GetPaneText(0);
+    const COLORREF lineColour = KvRoadColourAt(view, onLine);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+
+    CScriptedUser user;
+    CRect field;
+    combo.GetClientRect(&field);
+    CScriptedMouse comboMouse(&combo);
+    CComboListBox& list = combo.GetDropList();
+    CScriptedMouse listMouse(&list);
+    CScriptedMouse viewMouse(view);
+    // The click must come within the list's 200 ms; a machine too busy to
+    // click that fast tries again.
+    bool inTime = false;
+    for (int attempt = 0; attempt < 3 && !inTime; ++attempt) {
+        comboMouse.Click(CPoint(field.right - 6, field.Height() / 2));
+        Settle();
+        ASSERT_TRUE(combo.IsDropListVisible());
+        CRect row;
+        list.GetItemRect(1 + attempt, &row);
+        listMouse.Click(CPoint(row.left + 80, row.top + 3));
+        CScriptedUser::Pump();
+        ASSERT_FALSE(combo.IsDropListVisible());
+        viewMouse.Move(at);
+        viewMouse.Click(at);
+        inTime = GetTickCount() - GetPopupClosedTick() < 200;
+        CScriptedUser::Pump();
+        if (!inTime && CPDFuncManager::GetSelectionList() != nullptr) {
+            KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+            CScriptedUser::Pump();
+        }
+    }
+    ASSERT_TRUE(inTime) << "the machine never clicked within 200 ms of the choice";
+    EXPECT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_EQ(WideToUtf8(Frame()->StatusBar().GetPaneText(0).GetString()), WideToUtf8(prompt.GetString()));
+    view->UpdateWindow();
+    Settle();
+    EXPECT_EQ(KvRoadColourAt(view, onLine), lineColour);
+
+    // Later the same click selects the line and the view shows it so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
+    viewMouse.Move(at);
+    viewMouse.Click(at);
+    Settle();
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetCount(), 1);
+    EXPECT_NE(WideToUtf8(Frame()->StatusBar().GetPaneText(0).GetString()), WideToUtf8(prompt.GetString()));
+    view->UpdateWindow();
+    Settle();
+    EXPECT_NE(KvRoadColourAt(view, onLine), lineColour);
 }

@@ -16,6 +16,7 @@
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
@@ -23,6 +24,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
+#include "platform/win/ToolTipCtrl.h"
 #include "platform/win/UserInput.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ColorComboBox.h"
@@ -195,8 +197,10 @@ TEST_P(AppRoadSettingsDialogs, PointMarksAreDrawnInTheChosenColourAndTheMarkSize
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
 
-// The style bar's Colors Setting: a colour added there is offered by the
-// bar's colour combo at once, before "Others", and the combo keeps its place.
+// The style bar's Colors Setting: the pointer over its button says what it
+// does in the status line and names it in the tip; a colour added there is
+// offered by the bar's colour combo at once, before "Others", and the combo
+// keeps its place.
 TEST_P(AppRoadSettingsDialogs, ColorsSettingAddsAColourTheStyleBarOffers)
 {
     ASSERT_TRUE(StartProgram());
@@ -205,6 +209,24 @@ TEST_P(AppRoadSettingsDialogs, ColorsSettingAddsAColourTheStyleBarOffers)
     const int before = combo.GetCount();
     ASSERT_EQ(before, 9) << "(*) Layer, seven colours, Others";
     combo.SetCurSel(2);
+
+    CToolBarEx& styleBar = Frame()->Bars()->m_wndStyleBar;
+    const int index = styleBar.CommandToIndex(kRoadColorsSetting);
+    ASSERT_GE(index, 0);
+    CRect button;
+    styleBar.GetItemRect(index, &button);
+    CScriptedMouse barMouse(&styleBar);
+    barMouse.Move(button.CenterPoint());
+    CScriptedUser::Pump();
+    const bool english = GetParam() == 2;
+    EXPECT_EQ(WideToUtf8(Frame()->StatusBar().GetPaneText(0).GetString()),
+              WideToUtf8(english ? L"Adds and edits a color." : L"色を追加、編集します。"));
+    CToolTipCtrl* tip = styleBar.GetToolTips();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    CString tipText;
+    tip->GetWindowText(tipText);
+    EXPECT_EQ(WideToUtf8(tipText.GetString()), WideToUtf8(english ? L"Colors Setting" : L"色の編集"));
 
     CScriptedUser user;
     user.OnDialog(kRoadColorsDialog, [&](CDialogDriver& d) {
@@ -217,8 +239,9 @@ TEST_P(AppRoadSettingsDialogs, ColorsSettingAddsAColourTheStyleBarOffers)
         d.Click(1016);  // "Add"
         d.Click(IDOK);
     });
-    Frame()->SendMessage(WM_COMMAND, kRoadColorsSetting, 0);
+    barMouse.Click(button.CenterPoint());
     CScriptedUser::Pump();
+    styleBar.SendMessage(WM_MOUSELEAVE, 0, 0);
     ASSERT_EQ(combo.GetCount(), before + 1);
     CString name;
     combo.GetLBText(before - 1, name);
