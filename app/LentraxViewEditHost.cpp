@@ -179,6 +179,11 @@ public:
                    ? TRUE
                    : FALSE;
     }
+    void CloseEmbeddedSymbolWindows(CEntity* symbol) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && symbol != nullptr)
+            frame->CloseDocumentViewsByKey(symbol);
+    }
     // The symbol an embedded-symbol window edits, while its drawing still
     // holds it on the loaded page: once the drawing is closed or the symbol
     // gone from the page, the document's pointer is stale.

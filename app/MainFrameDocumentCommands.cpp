@@ -727,12 +727,13 @@ void CMainFrame::OnRelayCommand(UINT id)
             view->SendMessage(WM_COMMAND, MAKEWPARAM(kDocRedrawReferenceMark, 0), 0);
         break;
     case 33810:
-        // A symbol whose editing document has closed is no longer pending.
+        // A symbol whose editing document has closed is no longer pending:
+        // its view unmarks it (or cancels the selection that holds it).
         for (CView* view : AllViews()) {
             auto* drawingView = dynamic_cast<CLentraxView*>(view);
             if (drawingView != nullptr && drawingView->m_pEditedSymbol != nullptr &&
                 FindDocumentByKey(drawingView->m_pEditedSymbol) == nullptr)
-                drawingView->m_pEditedSymbol = nullptr;
+                drawingView->EndEditedSymbolMark();
         }
         break;
     case 33369:

@@ -583,9 +583,12 @@ BOOL CBatchRun::PrintPages()
 {
     if (m_bClosed || m_nFirstPage == 0)
         return FALSE;
-    CWinApp* app = AfxGetApp();
-    PRINTDLG held{};
-    if (app == nullptr || !app->GetPrinterDeviceDefaults(&held) || held.hDevNames == nullptr) {
+    // The application's printer goes to a print dialog that is never shown
+    // (the system's default when none is held), its collate flag with it.
+    CPrintDialog dialog(FALSE);
+    SelectPrinterWithoutDialog(dialog);
+    const PRINTDLG& held = dialog.m_pd;
+    if (held.hDevNames == nullptr) {
         LogRunFailure(kNoPrinterContext, IDS_LOG_NO_PRINTER_CONTEXT);
         return FALSE;
     }

@@ -37,6 +37,7 @@ CObList* CCommandHost::GetPasteBuffer(CView*, CDoublePoint*)
     return nullptr;
 }
 void CCommandHost::ClearCreateTableFollowUp(CView*) {}
+void CCommandHost::CloseEditedSymbolWindows(CView*, CObList*) {}
 
 void CCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
 {

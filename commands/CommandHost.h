@@ -119,6 +119,12 @@ public:
     // none.
     virtual void ClearCreateTableFollowUp(CView* view);
 
+    // ---- the select command's cancel ----
+    // When the view opened a symbol of the selection in a window of its own
+    // (Edit Symbol), those windows close and the view forgets the symbol.
+    // The default has no such windows.
+    virtual void CloseEditedSymbolWindows(CView* view, CObList* selection);
+
 protected:
     CEntity* m_pLastTransformed = nullptr;
     CProgressDialog* m_pProgress = nullptr;

@@ -281,6 +281,10 @@ int CPDSelect::Back()
 
 int CPDSelect::Cancel()
 {
+    // A quiet cancel (a page or view change, Edit Symbol itself) leaves the
+    // symbol's own windows open.
+    if (!CPDFuncManager::IsQuietCancel())
+        KvCommandHost().CloseEditedSymbolWindows(m_pView, m_pSelection);
     // Guards a Back that could not leave the mode.
     for (int i = 0; m_bEditDragging && i < 8; ++i) {
         Back();

@@ -247,25 +247,35 @@ int WriteTemplateDrawingFile(const CString& path, CObList& entities, CPageInfo& 
     copy.pageCount = 1;
     CDLL_Rawfile writer(&entities);
     writer.m_nDrawingType = kDrawingTypeVX0;
-    if (!writer.ZbnDataCreate(path, &copy)) {
+    auto createFailed = [&path] {
         CString failed;
         failed.LoadString(24284);
         CString text;
         text.Format(L"%s %s", static_cast<const wchar_t*>(path), static_cast<const wchar_t*>(failed));
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         return 0;
-    }
+    };
+    // Made whole beside the target and put in its place last: a failed
+    // write never leaves a half template, nor costs the one there was.
+    const CString work = KvTempPathBeside(path);
+    if (!writer.ZbnDataCreate(work, &copy))
+        return createFailed();
     CFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone, &error)) {
+    if (!file.Open(work, CFile::modeReadWrite | CFile::shareDenyNone, &error)) {
+        ::DeleteFile(work);
         ReportFileError(error);
         return 0;
     }
     if (format)
         writer.SetWriterFormatData(format->entities, format->layout232, format->reference136, format->area);
-    const int result = writer.OpenedZbnDataWrite(file, &copy, 1, &page, 0) ? 1 : 0;
+    const int written = writer.OpenedZbnDataWrite(file, &copy, 1, &page, 0) ? 1 : 0;
     file.Close();
-    return result;
+    if (!written || !MoveFileEx(work, path, MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFile(work);
+        return createFailed();
+    }
+    return 1;
 }
 
 int GetFileMaxPageCount(const CString& path)

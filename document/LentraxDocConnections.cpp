@@ -203,11 +203,20 @@ void CLentraxDoc::ClearFlagAtConnection(int page, double x, double y, WORD& flag
 
 void CLentraxDoc::ClearFlagAtConnectionInList(CEntityList* list, double x, double y, WORD& flag)
 {
+    if (HasConnectionNear(list, x, y)) {
+        flag = 0;
+    }
+}
+
+BOOL HasConnectionNear(const CEntityList* list, double x, double y)
+{
+    BOOL near = FALSE;
     ForEachSymbol(list, [&](CSymbol* s) {
         if (PointNear(s->m_ConnectList, x, y)) {
-            flag = 0;
+            near = TRUE;
         }
     });
+    return near;
 }
 
 BOOL CLentraxDoc::IsInsideSymbolOnRow(int page, double y, double x)
@@ -241,15 +250,20 @@ BOOL CLentraxDoc::FindFirstConnectionOnRow(int page, double y, double x1, double
         return FALSE;
     }
     const CEntityList* list = IsDrawingSecondList() ? c->m_pOriginalList : c->m_pList;
-    const CPageInfo& info = c->m_PageInfo;
-    const bool twoColumns = info.gridLayout == 2;
-    const double split = static_cast<double>(info.gridOriginX) + info.rightOffset;
+    return FindFirstConnectionOnRowIn(list, &m_ConnectPoints, &c->m_PageInfo, y, x1, x2, x);
+}
+
+BOOL FindFirstConnectionOnRowIn(const CEntityList* list, const CObList* pending, const CPageInfo* page, double y,
+                                double x1, double x2, double& x)
+{
+    const bool twoColumns = page != nullptr && page->gridLayout == 2;
+    const double split = page != nullptr ? static_cast<double>(page->gridOriginX) + page->rightOffset : 0.0;
     const int side = x1 >= split ? 1 : 0;
 
     // Sorted; as long as the row needs.
     std::vector<double> values;
-    for (POSITION pos = m_ConnectPoints.GetHeadPosition(); pos;) {
-        const auto* p = static_cast<CSymConnect*>(m_ConnectPoints.GetNext(pos));
+    for (POSITION pos = pending != nullptr ? pending->GetHeadPosition() : nullptr; pos;) {
+        const auto* p = static_cast<const CSymConnect*>(pending->GetNext(pos));
         if (Within(p->m_Point.y, y, kConnectTolerance)) {
             auto it = values.begin();
             while (it != values.end() && !(*it > p->m_Point.x)) {
@@ -294,9 +308,15 @@ BOOL CLentraxDoc::FindLastConnectionOnColumn(int page, double x, double y1, doub
     if (c == nullptr) {
         return FALSE;
     }
+    return FindLastConnectionOnColumnIn(c->m_pList, &m_ConnectPoints, x, y1, y2, y);
+}
+
+BOOL FindLastConnectionOnColumnIn(const CEntityList* list, const CObList* pending, double x, double y1, double y2,
+                                  double& y)
+{
     std::vector<double> values;
-    for (POSITION pos = m_ConnectPoints.GetHeadPosition(); pos;) {
-        const auto* p = static_cast<CSymConnect*>(m_ConnectPoints.GetNext(pos));
+    for (POSITION pos = pending != nullptr ? pending->GetHeadPosition() : nullptr; pos;) {
+        const auto* p = static_cast<const CSymConnect*>(pending->GetNext(pos));
         if (Within(p->m_Point.x, x, kConnectTolerance)) {
             auto it = values.begin();
             while (it != values.end() && !(*it > p->m_Point.y)) {
@@ -306,7 +326,7 @@ BOOL CLentraxDoc::FindLastConnectionOnColumn(int page, double x, double y1, doub
         }
     }
     const bool skipSame = TheProgramSettings().disp.skipCsp != 0;
-    ForEachSymbol(c->m_pList, [&](CSymbol* s) {
+    ForEachSymbol(list, [&](CSymbol* s) {
         for (POSITION pos = s->m_ConnectList.GetHeadPosition(); pos;) {
             const auto* p = static_cast<CSymConnect*>(s->m_ConnectList.GetNext(pos));
             const double py = p->m_Point.y;

@@ -4,6 +4,7 @@
 #include "common/EntityListHelper.h"
 #include "common/EntityListUtil.h"
 #include "common/PageReadingOrder.h"
+#include "common/SymbolAttTexts.h"
 #include "document/DocumentCaches.h"
 #include "document/DrawingSideData.h"
 #include "document/EntityListFunctions.h"
@@ -209,6 +210,9 @@ BOOL CLentraxDoc::ReadSymbolEditPage(int page)
             }
         }
     }
+    // The attribute texts keep the order they have here when the symbol is
+    // written back (SortAttributeTextsByOrder), whatever numbers they carried.
+    NumberAttributeTexts(c->m_pList);
     c->m_strPath = GetPathName();
     c->m_nPageNo = page;
     c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());

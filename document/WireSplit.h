@@ -55,6 +55,19 @@ CObList* SplitRowAtSymbols(const CEntityList* list, const CObList* pending, doub
 CObList* SplitColumnAtSymbols(const CEntityList* list, const CObList* pending, double x, double y1, BOOL startFlag,
                               double y2, BOOL endFlag, int* endInSymbol);
 
+// The connection-point questions of a wire, over the symbols of list and
+// the pending points (CSymConnect; either may be NULL), each within 3.5 of
+// the row or column:
+// - some symbol of list has a point within 3.5 of (x, y) in both coordinates;
+BOOL HasConnectionNear(const CEntityList* list, double x, double y);
+// - the smallest x from x1 to x2 of a point on the row y; page (may be NULL)
+//   brings the two-column split (only points on x1's side count);
+BOOL FindFirstConnectionOnRowIn(const CEntityList* list, const CObList* pending, const CPageInfo* page, double y,
+                                double x1, double x2, double& x);
+// - the largest y from y1 to y2 of a point on the column x.
+BOOL FindLastConnectionOnColumnIn(const CEntityList* list, const CObList* pending, double x, double y1, double y2,
+                                  double& y);
+
 // Set while the view draws a page's original-drawing list: row splits of a
 // page then take the symbols of that list.
 void SetDrawingSecondList(int on);

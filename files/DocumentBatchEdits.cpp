@@ -121,57 +121,6 @@ CString CDocumentBatchEdits::NextNumberText(const CString& counter, int kind, BO
     return part;
 }
 
-BOOL CDocumentBatchEdits::MoveAttributeText(CLentraxDoc& doc, int page, CEntity* text, int k)
-{
-    CDataContainer* c = doc.GetPageData(page);
-    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty())
-        return TRUE;
-    CEntityList& list = *c->m_pList;
-    CEntity* lastImaginary = nullptr;
-    POSITION at = nullptr;
-    for (POSITION p = list.GetHeadPosition(); p;) {
-        const POSITION here = p;
-        CEntity* e = list.GetNext(p);
-        if (e == text) {
-            at = here;
-            break;
-        }
-        if (e->IsImaginary())
-            lastImaginary = e;
-    }
-    if (at == nullptr)
-        return TRUE;
-    list.RemoveAt(at);
-    POSITION placed = nullptr;
-    if (k > 0) {
-        const CSymAttTable& table = TheSymAttTable();
-        int seen = 0;
-        for (POSITION p = list.GetHeadPosition(); p;) {
-            const POSITION here = p;
-            CEntity* e = list.GetNext(p);
-            if (e->m_nType == ENTITY_TEXT && table.IsCanInputAttribute(static_cast<CText*>(e)->m_Text)
-                && ++seen == k) {
-                placed = list.InsertAfter(here, text);
-                break;
-            }
-        }
-        if (placed == nullptr)
-            placed = list.AddTail(text);
-    } else {
-        POSITION after = lastImaginary != nullptr ? list.Find(lastImaginary) : nullptr;
-        placed = after != nullptr ? list.InsertAfter(after, text) : list.AddHead(text);
-    }
-    text->m_Pos = placed;
-    c->SetModified(TRUE);
-    for (POSITION p = list.GetHeadPosition(); p;) {
-        CEntity* e = list.GetNext(p);
-        if (e->m_nType == ENTITY_TEXT)
-            static_cast<CText*>(e)->m_nOrder = -1;
-    }
-    doc.UpdatePageTitles(page);
-    return TRUE;
-}
-
 int CDocumentBatchEdits::DeleteLayerEntities(CDataContainer& page, int layer)
 {
     if (page.m_pList == nullptr)

@@ -45,11 +45,6 @@ public:
     // and one digit longer when it needs it; one step back with down.
     static CString NextNumberText(const CString& counter, int kind, BOOL down);
 
-    // Puts an attribute text of a loaded page after the k-th attribute text
-    // (k > 0), or after the last construction entity before it (k = 0, the
-    // head when there is none). Where no k-th text remains it goes to the
-    // end. TRUE.
-    static BOOL MoveAttributeText(CLentraxDoc& doc, int page, CEntity* text, int k);
     // The text part of a text-bearing entity (a text, a dimension's text,
     // an arrow's comment when it has one, a flow box's text); null else.
     static CText* TextPartOf(CEntity* e);

@@ -456,8 +456,12 @@ private:
     bool IsOutputOnly() const;
     // The entities whose symbols' connection points cut and stop wires.
     CObList* CircuitEntities() const;
-    BOOL FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
-                            CDoublePoint* found) const;
+    // The document's questions of a wire (the page's, with a view): a
+    // connection point within 3.5 of p; the connection point nearest the
+    // first end on the row or column at from low to high (the smallest x on
+    // a row, the largest y on a column).
+    BOOL ConnectionNear(const CDoublePoint& p) const;
+    BOOL FindConnectionOnWire(BOOL vertical, double at, double low, double high, double& found) const;
     CObList* CollectWirePieces(BOOL vertical, double at, double from, BOOL fromFlag, double to, BOOL toFlag);
     // The symbols of a page list, gathered once for the length of a drawing:
     // every connect line looks for the symbols on its path, and a page holds

@@ -120,32 +120,26 @@ CObList* CEntityRenderer::CircuitEntities() const
     return m_pCircuitList;
 }
 
-BOOL CEntityRenderer::FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
-                                         CDoublePoint* found) const
+BOOL CEntityRenderer::ConnectionNear(const CDoublePoint& p) const
 {
-    const CObList* list = SymbolsOf(CircuitEntities());
-    if (!list)
-        return FALSE;
-    const double x0 = std::min(a.x, b.x) - tolerance, x1 = std::max(a.x, b.x) + tolerance;
-    const double y0 = std::min(a.y, b.y) - tolerance, y1 = std::max(a.y, b.y) + tolerance;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* e = static_cast<CEntity*>(list->GetNext(pos));
-        if (!e || e->m_nType != ENTITY_SYMBOL)
-            continue;
-        auto* sym = static_cast<CSymbol*>(e);
-        for (POSITION cp = sym->m_ConnectList.GetHeadPosition(); cp;) {
-            auto* c = dynamic_cast<CSymConnect*>(sym->m_ConnectList.GetNext(cp));
-            if (!c)
-                continue;
-            const CDoublePoint& p = c->m_Point;
-            if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) {
-                if (found)
-                    *found = p;
-                return TRUE;
-            }
-        }
+    if (m_pDocument && m_pView && !m_bPattern) {
+        WORD flag = 1;
+        m_pDocument->ClearFlagAtConnection(m_nPageNumber, p.x, p.y, flag);
+        return flag == 0 ? TRUE : FALSE;
     }
-    return FALSE;
+    return HasConnectionNear(static_cast<const CEntityList*>(SymbolsOf(CircuitEntities())), p.x, p.y);
+}
+
+BOOL CEntityRenderer::FindConnectionOnWire(BOOL vertical, double at, double low, double high, double& found) const
+{
+    if (m_pDocument && m_pView) {
+        return vertical ? m_pDocument->FindLastConnectionOnColumn(m_nPageNumber, at, low, high, found)
+                        : m_pDocument->FindFirstConnectionOnRow(m_nPageNumber, at, low, high, found);
+    }
+    // A print without its view asks the same of the printed list.
+    const auto* symbols = static_cast<const CEntityList*>(SymbolsOf(CircuitEntities()));
+    return vertical ? FindLastConnectionOnColumnIn(symbols, nullptr, at, low, high, found)
+                    : FindFirstConnectionOnRowIn(symbols, nullptr, m_pPageInfo, at, low, high, found);
 }
 
 CObList* CEntityRenderer::CollectWirePieces(BOOL vertical, double at, double from, BOOL fromFlag, double to,
@@ -261,7 +255,7 @@ void CEntityRenderer::DrawElecLine(CDC* dc, CEntity* entity, CDoublePoint* offse
                 ws.x += i * X;
                 we.x += i * X;
             }
-            if (so != 0 && startFlag && FindWireConnection(ws, ws, 3.5, nullptr))
+            if (so != 0 && startFlag && ConnectionNear(ws))
                 so = 0;
             CDoublePoint ss = ws, se = we;  // the wire shifted
             if (orientation == 1) {
@@ -275,11 +269,20 @@ void CEntityRenderer::DrawElecLine(CDC* dc, CEntity* entity, CDoublePoint* offse
             const bool startFirst = orientation == 1 ? ws.x <= we.x : ws.y >= we.y;
             CDoublePoint a = ss, b = se;
             if (!m_bPattern) {
-                CDoublePoint hit;
+                // Along the wire from the first end to where its offset
+                // moves it: the nearest connection point stops it there.
                 const CDoublePoint& firstPlain = startFirst ? ws : we;
                 const CDoublePoint& firstShifted = startFirst ? ss : se;
-                if (FindWireConnection(firstPlain, firstShifted, 1e-6, &hit))
-                    (startFirst ? a : b) = hit;
+                CDoublePoint& first = startFirst ? a : b;
+                double found = 0.0;
+                if (orientation == 1) {
+                    if (FindConnectionOnWire(FALSE, firstPlain.y, std::min(firstPlain.x, firstShifted.x),
+                                             std::max(firstPlain.x, firstShifted.x), found))
+                        first.x = found;
+                } else if (FindConnectionOnWire(TRUE, firstPlain.x, std::min(firstPlain.y, firstShifted.y),
+                                                std::max(firstPlain.y, firstShifted.y), found)) {
+                    first.y = found;
+                }
             }
             if (startFirst && !startFlag)
                 a = ws;
@@ -351,13 +354,18 @@ void CEntityRenderer::DrawOrBranch(CDC* dc, CEntity* entity, CDoublePoint* offse
             if (j > 1)
                 a = previousEnd;
             if (!m_bPattern && ((vertical && j == 1 && a.y > b.y) || (!vertical && points != 4))) {
-                CDoublePoint plain = branch->m_Points[j - 1], hit;
+                CDoublePoint plain = branch->m_Points[j - 1];
                 if (vertical)
                     plain.x += i * X;
                 else
                     plain.y -= i * Y;
-                if (j == 1 && FindWireConnection(plain, a, 1e-6, &hit))
-                    a = hit;
+                double found = 0.0;
+                if (j == 1 && vertical &&
+                    FindConnectionOnWire(TRUE, plain.x, std::min(plain.y, a.y), std::max(plain.y, a.y), found))
+                    a.y = found;
+                else if (j == 1 && !vertical &&
+                         FindConnectionOnWire(FALSE, plain.y, std::min(plain.x, a.x), std::max(plain.x, a.x), found))
+                    a.x = found;
             }
             previousEnd = b;
             const BOOL fromFlag = j == 1 ? firstFlag : TRUE;

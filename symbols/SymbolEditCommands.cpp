@@ -169,22 +169,27 @@ BOOL CSymAttOrder::MoveAttributeText(CObList& list, CEntity* text, int position)
         }
     }
     list.RemoveAt(at);
+    POSITION placed = nullptr;
     if (position == 0) {
-        if (anchor != nullptr)
-            list.InsertAfter(anchor, text);
-        else
-            list.AddHead(text);
-        return TRUE;
-    }
-    int seen = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-        POSITION here = pos;
-        if (IsInputAttributeText(static_cast<CEntity*>(list.GetNext(pos))) && ++seen == position) {
-            list.InsertAfter(here, text);
-            return TRUE;
+        placed = anchor != nullptr ? list.InsertAfter(anchor, text) : list.AddHead(text);
+    } else {
+        int seen = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr && placed == nullptr;) {
+            POSITION here = pos;
+            if (IsInputAttributeText(static_cast<CEntity*>(list.GetNext(pos))) && ++seen == position)
+                placed = list.InsertAfter(here, text);
         }
+        if (placed == nullptr)
+            placed = list.AddTail(text);
     }
-    list.AddTail(text);
+    text->m_Pos = placed;
+    // The numbers the texts were read with no longer say their order: the
+    // list does, and a write-back keeps it.
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* e = static_cast<CEntity*>(list.GetNext(pos));
+        if (e->m_nType == ENTITY_TEXT)
+            static_cast<CText*>(e)->m_nOrder = -1;
+    }
     return TRUE;
 }
 

@@ -60,7 +60,9 @@ public:
 
     // Moves text to the order position of the page's list: 0 after the
     // last imaginary entity before its old place (else to the head), k
-    // after the k-th input-attribute text. FALSE when it is not in the list.
+    // after the k-th input-attribute text, at the end when there is no k-th
+    // one. The texts' order numbers are cleared (-1). FALSE when it is not
+    // in the list.
     static BOOL MoveAttributeText(CObList& list, CEntity* text, int position);
 
 private:

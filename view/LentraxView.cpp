@@ -828,9 +828,9 @@ void CLentraxView::ActivateCommandState()
         }
     } else {
         CPDFuncManager::CancelQuiet();
-        if (m_pEditedSymbol != nullptr) {
+        if (CEntity* edited = LiveEditedSymbol()) {
             SendMessage(WM_COMMAND, ID_VIEW_DATA_SELECTION, 0);
-            CPDFuncManager::SelectEntity(m_pEditedSymbol);
+            CPDFuncManager::SelectEntity(edited);
         } else if (HWND frame = KvViewFrameWindow()) {
             ::SendMessage(frame, WM_COMMAND, ID_FRAME_CHECK_DOCUMENTS, 0);
         }

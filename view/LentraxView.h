@@ -500,6 +500,10 @@ public:
     int IsLayerDisplayed(int layer) const;
     LRESULT PaintSelection();
     void EndEditedSymbolMark();
+    // m_pEditedSymbol while it is still that entity and on the view's page;
+    // null once the page has let it go (freed or not).
+    CEntity* LiveEditedSymbol();
+    void SetEditedSymbol(CEntity* symbol);
     CEntity* m_pLastTransformedCopy = nullptr;  // not owned
     // Corner previews of the fillet and chamfer commands (owned).
     CArc* m_pFilletArc = nullptr;
@@ -915,6 +919,8 @@ public:
     CDoublePoint m_markers[256];
     int m_nMarkers = 0;
     CEntity* m_pEditedSymbol = nullptr;  // not owned
+    // The serial m_pEditedSymbol had when Edit Symbol took it.
+    unsigned long long m_nEditedSymbolSerial = 0;
     CPoint m_ptLast{-1, -1};
     int m_nGridOriginMode = 0;
     CDoublePoint m_gridOrigin;

@@ -258,7 +258,7 @@ void CLentraxView::OnEditSymbol()
         return;
     auto* symbol = static_cast<CSymbol*>(e);
     if (SendMessage(VM_EXPANDED_DRAWING, 0, 0) != 0) {
-        m_pEditedSymbol = symbol;
+        SetEditedSymbol(symbol);
         ShowCrosshair(FALSE);
         CPDFuncManager::CancelQuiet();
         SendMessage(WM_COMMAND, ID_VIEW_MARK_EDITED_SYMBOL, 0);

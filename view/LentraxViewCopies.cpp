@@ -4,6 +4,8 @@
 
 #include "view/LentraxView.h"
 
+#include "outside/entcore/EntitySerial.h"
+
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "commands/PDSelect.h"
@@ -796,19 +798,35 @@ LRESULT CLentraxView::PaintSelection()
     return result;
 }
 
+CEntity* CLentraxView::LiveEditedSymbol()
+{
+    if (m_pEditedSymbol == nullptr || m_nEditedSymbolSerial == 0 ||
+        KvFindEntitySerial(m_pEditedSymbol) != m_nEditedSymbolSerial || m_pPage == nullptr ||
+        m_pPage->m_pList == nullptr || m_pPage->m_pList->Find(m_pEditedSymbol) == nullptr)
+        return nullptr;
+    return m_pEditedSymbol;
+}
+
+void CLentraxView::SetEditedSymbol(CEntity* symbol)
+{
+    m_pEditedSymbol = symbol;
+    m_nEditedSymbolSerial = symbol != nullptr ? KvEntitySerial(symbol) : 0;
+}
+
 void CLentraxView::EndEditedSymbolMark()
 {
-    if (m_pEditedSymbol == nullptr)
+    CEntity* symbol = LiveEditedSymbol();
+    SetEditedSymbol(nullptr);
+    if (symbol == nullptr)
         return;
     const int type = CPDFuncManager::GetInterruptType();
     const bool selecting = CPDFuncManager::GetFuncType() == 0 || type == 1;
     if (selecting && CPDFuncManager::HasSelection()) {
         CPDFuncManager::Cancel();
     } else {
-        m_pEditedSymbol->m_nSelect = 0;
-        m_pEditedSymbol->m_bRedraw = 1;
-        DrawEntityNow(m_pEditedSymbol, static_cast<COLORREF>(-1));
-        m_pEditedSymbol->m_bRedraw = 0;
+        symbol->m_nSelect = 0;
+        symbol->m_bRedraw = 1;
+        DrawEntityNow(symbol, static_cast<COLORREF>(-1));
+        symbol->m_bRedraw = 0;
     }
-    m_pEditedSymbol = nullptr;
 }

@@ -422,8 +422,9 @@ void CLentraxView::OnRebuildOptionList()
 
 void CLentraxView::OnMarkEditedSymbol()
 {
-    if (m_pEditedSymbol == nullptr)
+    CEntity* edited = LiveEditedSymbol();
+    if (edited == nullptr)
         return;
-    m_pEditedSymbol->m_nSelect = 1;
-    DrawEntityNow(m_pEditedSymbol, static_cast<COLORREF>(-1));
+    edited->m_nSelect = 1;
+    DrawEntityNow(edited, static_cast<COLORREF>(-1));
 }

@@ -138,7 +138,7 @@ int CLentraxView::GoToPage(int n)
         CPDFuncManager::Cancel();
         CPDFuncManager::SetDataContainer(nullptr);
         m_snapPreviewEntities.RemoveAll();
-        m_pEditedSymbol = nullptr;
+        SetEditedSymbol(nullptr);
         m_pPage = nullptr;
         doc->UnloadPage(old);
     }

@@ -6,6 +6,8 @@
 #include "commands/PDFuncManager.h"
 #include "commands/PDSelect.h"
 #include "commands/SelectPageAccess.h"
+#include "common/AppShell.h"
+#include "common/DrawingConvert.h"
 #include "common/EntityCopy.h"
 #include "common/PageGrid.h"
 #include "common/PathNames.h"
@@ -13,6 +15,7 @@
 #include "files/CreatePageMethodDialog.h"
 #include "symbols/TemplatePages.h"
 #include "view/ViewHost.h"
+#include "fileformats/kvfile/LibraryBlocks.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Time.h"
 #include "platform/gdi/DC.h"
@@ -28,6 +31,7 @@
 #include "view/ViewDialogHost.h"
 #include "view/ViewMessages.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -63,13 +67,25 @@ int CLentraxView::SaveAsTemplate(const CString& path)
     CLentraxDoc* doc = GetDocument();
     if (doc == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr)
         return 0;
-    CDLL_Rawfile raw(m_pPage->m_pList);
     if (IsExpandedKind()) {
-        // The page's own format travels with it.
-        CDataContainer* format = doc->FindExtraPageData(m_nPage);
-        raw.SetWriterFormatData(format != nullptr ? format->m_pList : nullptr, nullptr, nullptr,
-                                format != nullptr ? &format->m_RefArea : nullptr);
+        // A one-page drawing under the drawing's own header, the page's
+        // format travelling with it.
+        CDataContainer* extra = doc->FindExtraPageData(m_nPage);
+        BYTE layout[232] = {};
+        BYTE reference136[136] = {};
+        KvCachedFormat format;
+        if (extra != nullptr) {
+            EncodeSymbolInfo(extra->m_SymHeader, layout);
+            std::memcpy(reference136, extra->m_Reference.bytes, reference::kSize);
+            format.entities = extra->m_pList;
+            format.layout232 = layout;
+            format.reference136 = reference136;
+            format.area = &extra->m_RefArea;
+        }
+        return WriteTemplateDrawingFile(path, *m_pPage->m_pList, m_pPage->m_PageInfo, doc->m_ZbnHeader,
+                                        extra != nullptr ? &format : nullptr);
     }
+    CDLL_Rawfile raw(m_pPage->m_pList);
     if (!raw.WriteTemplate(path, m_pPage->m_PageInfo)) {
         KvReportFileFailure(path.GetString(), 24284);
         return 0;

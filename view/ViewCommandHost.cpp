@@ -5,6 +5,7 @@
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewState.h"
 
 #include <vector>
@@ -122,4 +123,16 @@ CObList* CViewCommandHost::GetPasteBuffer(CView*, CDoublePoint* origin)
 void CViewCommandHost::ClearCreateTableFollowUp(CView*)
 {
     TheViewState().createTableRunning = FALSE;
+}
+
+void CViewCommandHost::CloseEditedSymbolWindows(CView* view, CObList* selection)
+{
+    CLentraxView* v = AsDrawingView(view);
+    CEntity* symbol = v != nullptr ? v->LiveEditedSymbol() : nullptr;
+    if (symbol == nullptr || selection == nullptr || selection->Find(symbol) == nullptr)
+        return;
+    // Forgotten first: the closing document tells the views again, and the
+    // view then has nothing left to unmark.
+    v->SetEditedSymbol(nullptr);
+    ViewEditHost().CloseEmbeddedSymbolWindows(symbol);
 }

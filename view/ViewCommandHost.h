@@ -22,6 +22,8 @@ public:
     // The paste command's buffer: the view clipboard and its base point.
     CObList* GetPasteBuffer(CView* view, CDoublePoint* origin) override;
     void ClearCreateTableFollowUp(CView* view) override;
+    // The symbol the view opened with Edit Symbol, when it is in the selection.
+    void CloseEditedSymbolWindows(CView* view, CObList* selection) override;
 
     // The drawing view behind a command's view, null for any other.
     static CLentraxView* AsDrawingView(CView* view);

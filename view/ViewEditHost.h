@@ -12,6 +12,7 @@
 
 class CCircumStr;
 class CDataContainer;
+class CEntity;
 class CLentraxDoc;
 class CObList;
 class CSymbol;
@@ -104,6 +105,8 @@ public:
     virtual BOOL OpenEmbeddedSymbol(const CString& /*drawingPath*/, int /*page*/, CSymbol*) { return FALSE; }
     // The symbol an embedded symbol document edits; null for any other.
     virtual CSymbol* GetEmbeddedSymbol(CLentraxDoc&) { return nullptr; }
+    // Closes the windows of the documents opened to edit that symbol.
+    virtual void CloseEmbeddedSymbolWindows(CEntity* /*symbol*/) {}
     // Reloads a library symbol into the application's cache.
     virtual BOOL ReloadSymbol(const CString& /*path*/, int /*number*/) { return FALSE; }
     // The folder the format files live in.

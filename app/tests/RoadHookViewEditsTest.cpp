@@ -376,6 +376,161 @@ TEST_P(RoadHookViewEdits, SaveOfAnEditedSymbolWritesBackOnlyIntoTheSymbolItWasOp
     StopProgram();
 }
 
+// The drawing keeps its symbol marked while the symbol's own window is open.
+// Closing that window takes the mark away (the symbol shows in its own
+// colour again); cancelling a selection that holds the symbol (Escape)
+// closes the window it was opened in.
+TEST_P(RoadHookViewEdits, TheEditedSymbolsWindowAndItsMarkEndTogether)
+{
+    KvScratchFolder dir;
+    const CString drawing = dir.File("marked.PDW");
+    KvWriteTestDrawing(drawing, {{KvPageRecord(L"one", 0), {}}}, true);
+    ASSERT_TRUE(Open(drawing));
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(1000, 1000);
+    symbol->m_nSymNo = 7;
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-100, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    SymHeader info{};
+    CSymHeaderImage::Defaults(info);
+    info.symbolNumber = 7;
+    ASSERT_TRUE(EncodeSymbolInfo(info, symbol->m_OwnHeader));
+    symbol->m_Pos = page->m_pList->AddTail(symbol);
+    view->Invalidate();
+    Settle();
+    const CDoublePoint onStroke(1000, 1000);
+    const COLORREF own = KvRoadColourAt(view, onStroke);
+    ASSERT_NE(own, KvAppShell().GetBackgroundColor());
+
+    auto* drawingChild = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+    ASSERT_NE(drawingChild, nullptr);
+    CScriptedUser user;
+    auto editSymbol = [&]() -> CLentraxView* {
+        Click(CDoublePoint(1000, 1000));
+        user.QueuePopupMenuChoice(kEditSymbol);
+        Click(CDoublePoint(1000, 1000), MK_RBUTTON);
+        auto* edit = dynamic_cast<CLentraxView*>(program->GetActiveView());
+        return edit != view ? edit : nullptr;
+    };
+
+    // Closing the symbol's window: the drawing's symbol is unmarked.
+    CLentraxView* edit = editSymbol();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetDocument()->m_nDocKind, 6);
+    EXPECT_EQ(symbol->m_nSelect, 1) << "marked while its window is open";
+    EXPECT_NE(KvRoadColourAt(view, onStroke), own);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_CLOSE));
+    Settle();
+    ASSERT_EQ(program->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(symbol->m_nSelect, 0);
+    EXPECT_EQ(KvRoadColourAt(view, onStroke), own);
+
+    // Back on the drawing with the window open, the symbol is selected;
+    // Escape cancels the selection and closes the window.
+    CPDFuncManager::ClearSelection();
+    edit = editSymbol();
+    ASSERT_NE(edit, nullptr);
+    drawingChild->MDIActivate();
+    Settle();
+    ASSERT_EQ(program->GetActiveView(), view);
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_NE(CPDFuncManager::GetSelectionList()->Find(symbol), nullptr);
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    EXPECT_EQ(program->GetOpenDocumentCount(), 1) << "the symbol's window stayed open";
+    EXPECT_EQ(program->GetActiveView(), view);
+    EXPECT_EQ(KvRoadColourAt(view, onStroke), own);
+    StopProgram();
+}
+
+// The texts of a list, in list order.
+std::vector<CString> TextsIn(const CObList* list)
+{
+    std::vector<CString> out;
+    for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;)
+        if (auto* t = dynamic_cast<CText*>(static_cast<CObject*>(list->GetNext(pos))))
+            out.emplace_back(t->m_Text);
+    return out;
+}
+
+// A symbol's window saves its attribute texts back in the order it shows
+// them, whatever order numbers the drawing's copy carried.
+TEST_P(RoadHookViewEdits, TheEditedSymbolsAttributesAreWrittenBackInTheOrderShown)
+{
+    KvScratchFolder dir;
+    const CString drawing = dir.File("order.PDW");
+    KvWriteTestDrawing(drawing, {{KvPageRecord(L"one", 0), {}}}, true);
+    ASSERT_TRUE(Open(drawing));
+    // A symbol whose stored numbers disagree with its list (as an older
+    // write left them): *DN listed first with number 1, *GC with 0.
+    auto placeSymbol = [&](CDoublePoint at) {
+        auto* symbol = new CSymbol;
+        symbol->m_ptOrigin = at;
+        symbol->m_nSymNo = 7;
+        symbol->m_bOwn = 1;
+        symbol->m_pOwnList = new CEntityList(10);
+        symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-100, 0)));
+        symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+        const struct {
+            const wchar_t* code;
+            double x;
+            int order;
+        } texts[] = {{L"*DN", 300, 1}, {L"*GC", 1300, 0}};
+        for (const auto& t : texts) {
+            auto* text = new CText;
+            text->m_Text = t.code;
+            text->m_dHeight = 100;
+            text->SetPoint(CDoublePoint(t.x, 600));
+            text->m_nOrder = t.order;
+            symbol->m_pOwnList->AddTail(text);
+        }
+        SymHeader info{};
+        CSymHeaderImage::Defaults(info);
+        info.symbolNumber = 7;
+        EXPECT_TRUE(EncodeSymbolInfo(info, symbol->m_OwnHeader));
+        symbol->m_Pos = page->m_pList->AddTail(symbol);
+    };
+    const CDoublePoint first(1000, 1000);
+    placeSymbol(first);
+    view->Invalidate();
+    Settle();
+
+    CScriptedUser user;
+    auto openWindow = [&](CDoublePoint at) -> CLentraxView* {
+        auto* drawingChild = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+        drawingChild->MDIActivate();
+        Settle();
+        CPDFuncManager::ClearSelection();
+        Click(at);
+        user.QueuePopupMenuChoice(kEditSymbol);
+        Click(at, MK_RBUTTON);
+        auto* edit = dynamic_cast<CLentraxView*>(program->GetActiveView());
+        return edit != view ? edit : nullptr;
+    };
+    auto saveAndClose = [&](CLentraxView* edit) -> std::vector<CString> {
+        edit->m_pPage->SetModified(TRUE);
+        EXPECT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_SAVE));
+        Settle();
+        EXPECT_TRUE(user.MessageBoxes().empty()) << CStringA(user.LastMessageBoxText()).GetString();
+        auto* written = dynamic_cast<CSymbol*>(edit->GetDocument()->GetEditSymbol());
+        std::vector<CString> order = written != nullptr ? TextsIn(written->m_pOwnList) : std::vector<CString>{};
+        EXPECT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_CLOSE));
+        Settle();
+        return order;
+    };
+
+    // Saved as it was read.
+    CLentraxView* edit = openWindow(first);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetDocument()->m_nDocKind, 6);
+    EXPECT_EQ(TextsIn(edit->m_pPage->m_pList), (std::vector<CString>{L"*DN", L"*GC"}));
+    EXPECT_EQ(saveAndClose(edit), (std::vector<CString>{L"*DN", L"*GC"}));
+
+    StopProgram();
+}
+
 // The shortcut key of Symbol Information Edit, pressed while the line
 // cursor stands on a grid point, opens that point's symbol at once; the
 // same command from the menu waits for the click.

@@ -9,6 +9,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/CreatePageMethodDialog.h"
+#include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Circle.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/Path.h"
@@ -185,4 +186,52 @@ TEST_P(AppRoadTemplatePage, APageSavedAsTemplateInitialisesAnotherPage)
     EXPECT_EQ(view->m_nPage, 2);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+}
+
+// In a drawing that carries its formats, File > Save As Template writes a
+// one-page TPX drawing under the drawing's own header (its name kept, one
+// page) holding the page shown.
+TEST_P(AppRoadTemplatePage, ATemplateOfACarriedFormatDrawingKeepsTheDrawingsHeader)
+{
+    KvScratchFolder dir;
+    const CString drawing = dir.File("carried.PDW");
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(1000, 1500);
+    circle->m_dRadius = 300;
+    KvWriteTestDrawing(drawing, {{KvPageRecord(L"one", 0), {circle}}, {KvPageRecord(L"two", 0), {}}}, true);
+    ASSERT_TRUE(StartProgram(drawing));
+    templateFolderBefore = TheAppSettingValues().pathTemplate;
+    const CString folder = dir.File("templates");
+    std::filesystem::create_directories(KvNativePath(folder));
+    TheAppSettingValues().pathTemplate = folder;
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    ASSERT_TRUE(doc->m_nVersion == 9 || doc->m_nVersion == 10) << doc->m_nVersion;
+    // The name the drawing's property gave it.
+    ZbnSetText(doc->m_ZbnHeader.drawingName, L"Pump house");
+    KvWaitUntilTheViewTakesClicks();
+
+    CScriptedUser user;
+    const CString made = folder + L"\\PLAN.TPX";
+    user.QueueFileDialogAnswer(made);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33015));
+    CScriptedUser::Pump();
+    CDLL_Rawfile reader;
+    ASSERT_NE(reader.ZumenHeaderRead(made), 0);
+    EXPECT_EQ(ZbnText(reader.m_ZbnHeader.drawingName), CString(L"Pump house"));
+    EXPECT_EQ(reader.m_ZbnHeader.pageCount, 1);
+    CObList entities;
+    CDLL_Rawfile raw(&entities);
+    CPageInfo info;
+    UINT count = 0;
+    ASSERT_EQ(raw.ReadTemplate(made, info, count), 1);
+    EXPECT_EQ(info.m_strPageName, CString(L"one"));
+    int circles = 0;
+    for (POSITION pos = entities.GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(entities.GetNext(pos));
+        circles += dynamic_cast<CCircle*>(e) != nullptr ? 1 : 0;
+        delete e;
+    }
+    EXPECT_EQ(circles, 1);
 }

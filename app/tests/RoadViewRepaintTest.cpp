@@ -541,3 +541,30 @@ TEST_P(AppRoadViewRepaint, ComparisonFramesFollowUndoAndRedo)
     EXPECT_EQ(DifferFromRepaint(low, high), 0) << "Ctrl+Y";
     EXPECT_GT(framePixels(), 0);
 }
+
+// A connect line whose start is stepped 100 to the right (its offset digit
+// 2) stops the step at the first connection point on the way: a terminal a
+// little off the wire's row, at 900 between the plain start 860 and the
+// stepped one 960, so the wire is drawn from 900 on.
+TEST_P(AppRoadViewRepaint, AStartStepStopsAtATerminalOnItsWay)
+{
+    auto* terminal = new CSymbol;
+    terminal->m_ptOrigin = CDoublePoint(900, 1502);
+    terminal->m_nSymNo = kCarriedNumber;
+    terminal->m_bOwn = 1;
+    terminal->m_bOwnFound = 1;
+    terminal->m_pOwnList = new CEntityList(10);
+    auto* point = new CContPoint;
+    point->SetPoint(CDoublePoint(0, 0));
+    terminal->m_pOwnList->AddTail(point);
+    CElecLine* wire = Wire(CDoublePoint(860, 1500), CDoublePoint(1500, 1500));
+    wire->m_nPatternStart = 2;
+    wire->m_nPitchX = 100;
+    const CString path = dir.File("stepped.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1), {wire, terminal}}}, true);
+    ASSERT_TRUE(Open(path));
+    Settle();
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(930, 1500))) << "drawn from the terminal";
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(880, 1500))) << "the step still leaves the plain start";
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1200, 1500)));
+}

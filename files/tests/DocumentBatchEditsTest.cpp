@@ -214,41 +214,6 @@ TEST(DocumentBatchEdits, ReplacingInAGroupedSymbolKeepsItsGroupTogether)
     EXPECT_EQ(back, (Seen{{L"alone", 0}, {L"head", 1}, {L"Pump", 2}, {L"tail", 3}}));
 }
 
-TEST(DocumentBatchEdits, AnAttributeTextMovesAfterTheKthAttributeTextOrToTheHead)
-{
-    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"plain"), BatchText(L"*DN"), BatchText(L"*GC"),
-                                             BatchText(L"*AD")}}});
-    ASSERT_TRUE(d.Open());
-    ASSERT_TRUE(d.doc.ReadPage(1));
-    CDataContainer* c = d.doc.GetPageData(1);
-    auto order = [&] {
-        CString out;
-        for (POSITION p = c->m_pList->GetHeadPosition(); p;)
-            out += CString(static_cast<CText*>(c->m_pList->GetNext(p))->m_Text) + L" ";
-        return out;
-    };
-    CEntity* ad = c->m_pList->GetTail();
-    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 0));
-    EXPECT_EQ(order(), L"*AD plain *DN *GC ");
-    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 2));
-    EXPECT_EQ(order(), L"plain *DN *GC *AD ");
-    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 1));
-    EXPECT_EQ(order(), L"plain *DN *AD *GC ");
-    // No 9th attribute text: the text goes to the end and stays on the page.
-    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 9));
-    EXPECT_EQ(order(), L"plain *DN *GC *AD ");
-    EXPECT_TRUE(c->IsModified());
-
-    // k = 0 after the last construction entity before the text.
-    auto* guide = new CAssistLine;
-    c->m_pList->AddHead(guide);
-    CEntity* plain = c->m_pList->GetAt(c->m_pList->FindIndex(1));
-    c->m_pList->RemoveAt(c->m_pList->Find(plain));
-    c->m_pList->AddTail(plain);
-    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, plain, 0));
-    EXPECT_EQ(c->m_pList->GetAt(c->m_pList->FindIndex(1)), plain);
-}
-
 TEST(DocumentBatchEdits, TextSettingsFollowTheMaskAndVerticalTextsStayUnproportional)
 {
     CDataContainer page;

@@ -75,22 +75,27 @@ TEST_F(CircuitLineDrawing, OffsetDigitsGiveEachWireItsStep)
         EXPECT_EQ(CEntityRenderer::WireOffsetIndex(c.digits, c.wire), c.index) << c.digits << " " << c.wire;
 }
 
+// Wire 1 (row 1900) starts at 1000, its step would take it to 1050: a
+// connection point within 3.5 of its start cancels the step; one on its way
+// (within 3.5 of the row) stops it there, the nearest of several first.
 TEST_F(CircuitLineDrawing, ABundleDrawsItsWiresSteppedAndAConnectionCancelsTheStep)
 {
     const struct {
         const char* name;
-        bool connectionAtWire1;
+        std::vector<CDoublePoint> connections;  // one symbol each, in list order
         int startX[3];
     } cases[] = {
-        {"free start", false, {100, 105, 110}},
-        {"wire 1 starts at a connection", true, {100, 100, 110}},
+        {"free start", {}, {100, 105, 110}},
+        {"wire 1 starts at a connection", {CDoublePoint(1002, 1900)}, {100, 100, 110}},
+        {"a connection on wire 1's step, off its row", {CDoublePoint(1030, 1902)}, {100, 103, 110}},
+        {"the nearer of two connections", {CDoublePoint(1040, 1900), CDoublePoint(1020, 1899)}, {100, 102, 110}},
     };
     for (const auto& c : cases) {
         KvRenderTestView view;
         view.container.m_pList = new CEntityList;
-        if (c.connectionAtWire1) {
+        for (const CDoublePoint& at : c.connections) {
             auto* sym = new CSymbol;
-            sym->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(1002, 1900)));  // within 3.5
+            sym->m_ConnectList.AddTail(new CSymConnect(at));
             view.container.m_pList->AddTail(sym);
         }
         std::unique_ptr<CElecLine> line(MakeBundle());

@@ -4,6 +4,7 @@
 #include "symbols/SymbolEditCommands.h"
 
 #include "commands/tests/CommandTestKit.h"
+#include "outside/entcore/AssistLine.h"
 #include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -67,6 +68,48 @@ TEST(SymbolEditCommands, AttributesClickedInTheOrderCABComeFirstInThatOrder)
     EXPECT_EQ(TextsOf(list), (std::vector<CString>{L"*SP", L"*DN", L"*GC", L"plain"}));
     CText stranger;
     EXPECT_FALSE(CSymAttOrder::MoveAttributeText(list, &stranger, 0));
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+// One text moved to each place in turn: after the k-th attribute text, to
+// the end when there is no k-th one left, to the head or after the last
+// construction entity before it for k = 0. Every text loses the order number
+// it was read with, so a write-back keeps the list's new order.
+TEST(SymbolEditCommands, AnAttributeTextMovesAfterTheKthAttributeTextOrAfterTheLastGuideBeforeIt)
+{
+    CObList list;
+    CText* plain = Att(L"plain");
+    CText* ad = Att(L"*AD");
+    for (CText* t : {plain, Att(L"*DN"), Att(L"*GC"), ad})
+        list.AddTail(t);
+    int order = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        static_cast<CText*>(list.GetNext(pos))->m_nOrder = order++;
+    struct Case {
+        int k;
+        std::vector<CString> after;
+    } const cases[] = {
+        {0, {L"*AD", L"plain", L"*DN", L"*GC"}},
+        {2, {L"plain", L"*DN", L"*GC", L"*AD"}},
+        {1, {L"plain", L"*DN", L"*AD", L"*GC"}},
+        {9, {L"plain", L"*DN", L"*GC", L"*AD"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(CSymAttOrder::MoveAttributeText(list, ad, c.k));
+        EXPECT_EQ(TextsOf(list), c.after) << c.k;
+        EXPECT_EQ(list.Find(ad), ad->m_Pos) << c.k;
+    }
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        EXPECT_EQ(static_cast<CText*>(list.GetNext(pos))->m_nOrder, -1);
+
+    // k = 0 puts the text after the last guide before its old place.
+    auto* guide = new CAssistLine;
+    list.AddHead(guide);
+    list.RemoveAt(list.Find(plain));
+    list.AddTail(plain);
+    EXPECT_TRUE(CSymAttOrder::MoveAttributeText(list, plain, 0));
+    EXPECT_EQ(list.GetAt(list.FindIndex(1)), plain);
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
 }
