@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/commctrl/CommonImpl.h"
+#include "platform/win/commctrl/LabelEdit.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>
@@ -443,69 +444,34 @@ void SortChildren(TreeNode* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
             SortChildren(c.get(), true, fn, data);
 }
 
-void EndEdit(HWND tree, bool cancel);
+struct TreeLabels {
+    using State = TreeState;
+    using Item = TreeNode*;
+    using DispInfo = NMTVDISPINFO;
+    static constexpr Kind kKind = Kind::TreeView;
+    static constexpr TreeNode* kNone = nullptr;
+    static constexpr UINT kBegin = TVN_BEGINLABELEDIT, kEnd = TVN_ENDLABELEDIT;
+    static TreeState* StateOf(WndData* d) { return TreeSt(d); }
+    static bool Live(TreeState* s, TreeNode* it) { return kvwin::Live(s, it); }
+    static std::wstring Text(TreeState*, TreeNode* it) { return it->text; }
+    static void Describe(TreeState* s, TreeNode* it, TVITEM& item, bool begin)
+    {
+        FillItem(Live(s, it) ? it : nullptr, item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT | (begin ? TVIF_STATE : 0));
+    }
+    static QRect EditorBox(WndData* d, TreeState* s, TreeNode* it)
+    {
+        EnsureVisible(d, it);
+        const auto vis = VisibleItems(s);
+        const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
+        const QRect r = TextRect(d, it, row);
+        return QRect(r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
+    }
+    static void SetText(TreeState*, TreeNode* it, const std::wstring& text) { it->text = text; }
+    static void Update(WndData* d) { UpdateTree(d); }
+};
 
-HWND BeginEdit(WndData* d, TreeNode* it)
-{
-    const HWND h = d->handle;
-    TreeState* s = TreeSt(d);
-    if (!Live(s, it))
-        return nullptr;
-    if (s->edit != nullptr)
-        EndEdit(h, false);
-    if ((d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
-        return nullptr;
-    NMTVDISPINFO nm{};
-    std::wstring text = it->text;
-    FillItem(it, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT);
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (SendNotify(d, &nm.hdr, TVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
-        return nullptr;
-    EnsureVisible(d, it);
-    const auto vis = VisibleItems(s);
-    const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
-    const QRect r = TextRect(d, it, row);
-    HWND e = CreateLabelEditor(h, it->text, r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
-    if (e == nullptr || (d = Data(h)) == nullptr)
-        return nullptr;
-    s = TreeSt(d);
-    s->edit = e;
-    s->editItem = it;
-    StartLabelEditor(e, &EndEdit);
-    return e;
-}
-
-// TVN_ENDLABELEDIT: the text is kept when the parent answers TRUE; a
-// cancelled edit sends a null text.
-void EndEdit(HWND tree, bool cancel)
-{
-    WndData* d = Data(tree);
-    if (d == nullptr || d->cls->kind != Kind::TreeView)
-        return;
-    TreeState* s = TreeSt(d);
-    if (s->edit == nullptr || s->ending)
-        return;
-    s->ending = true;
-    const HWND e = s->edit;
-    TreeNode* it = s->editItem;
-    std::wstring text = KvGetWindowText(e).GetString();
-    NMTVDISPINFO nm{};
-    FillItem(Live(s, it) ? it : nullptr, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
-    nm.item.pszText = cancel ? nullptr : text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    const LRESULT keep = SendNotify(d, &nm.hdr, TVN_ENDLABELEDIT);
-    if ((d = Data(tree)) == nullptr)
-        return;
-    s = TreeSt(d);
-    if (!cancel && keep != 0 && Live(s, it))
-        it->text = nm.item.pszText != nullptr ? std::wstring(nm.item.pszText) : text;
-    s->edit = nullptr;
-    s->editItem = nullptr;
-    s->ending = false;
-    CloseLabelEditor(tree, e);
-    UpdateTree(d);
-}
+HWND BeginEdit(WndData* d, TreeNode* it) { return BeginLabelEdit<TreeLabels>(d, it); }
+void EndEdit(HWND tree, bool cancel) { EndLabelEdit<TreeLabels>(tree, cancel); }
 
 void Click(WndData* d, UINT code, QPoint p)
 {
