@@ -514,11 +514,7 @@ int AutoWidth(WndData* d, int col, bool header)
 
 }  // namespace
 
-QWidget* CreateListView(WndData* d, QWidget* parent)
-{
-    d->state = std::make_unique<ListState>();
-    return NewPaintedControl(d->handle, parent);
-}
+QWidget* CreateListView(WndData* d, QWidget* parent) { return NewPaintedControlWith<ListState>(d, parent); }
 
 void PaintListView(WndData* d, QPainter& p)
 {
@@ -632,10 +628,6 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     ListState* s = St(d);
-    if (s == nullptr) {
-        handled = false;
-        return 0;
-    }
     const HWND h = d->handle;
     const int n = static_cast<int>(s->items.size());
     switch (msg) {
@@ -795,14 +787,8 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return QFontMetrics(d->widget->font()).horizontalAdvance(ToQ(reinterpret_cast<LPCWSTR>(l)));
     case LVM_GETHEADER:
         return reinterpret_cast<LRESULT>(s->header);
-    case LVM_SETIMAGELIST: {
-        if (w > LVSIL_STATE)
-            return 0;
-        HIMAGELIST old = s->images[w];
-        s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        UpdateList(d);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case LVM_SETIMAGELIST:
+        return SetImageListSlot(d, s->images, LVSIL_STATE, w, l, &UpdateList);
     case LVM_GETIMAGELIST:
         return w <= LVSIL_STATE ? reinterpret_cast<LRESULT>(s->images[w]) : 0;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
@@ -888,8 +874,6 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return SendMessage(d->parent, WM_NOTIFY, w, l);
         handled = false;
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         SetFocus(h);
@@ -985,43 +969,19 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         }
         return 0;
     }
-    case WM_MOUSEWHEEL: {
-        const int notches = static_cast<short>(HIWORD(w)) / 120;
-        s->top = std::clamp(s->top - notches * 3, 0, std::max(0, n - PerPage(d)));
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+        s->top = ScrolledFirstRow(msg, w, s->top, n, PerPage(d));
         UpdateList(d);
         return 0;
-    }
-    case WM_VSCROLL: {
-        int top = s->top;
-        switch (LOWORD(w)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= PerPage(d); break;
-        case SB_PAGEDOWN: top += PerPage(d); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = n; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<short>(HIWORD(w)); break;
-        default: break;
-        }
-        s->top = std::clamp(top, 0, std::max(0, n - PerPage(d)));
-        UpdateList(d);
-        return 0;
-    }
     case WM_SIZE:
         if (s->header != nullptr)
             MoveWindow(s->header, 0, 0, std::max<int>(LOWORD(l), TotalWidth(s)), HeaderHeight(d), TRUE);
         handled = false;
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        NMHDR nm{};
-        SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        if ((d = Data(h)) != nullptr)
-            UpdateList(d);
-        g_defaultReached = true;
-        return 0;
-    }
+    case WM_KILLFOCUS:
+        return NotifyFocusChange(d, msg, &UpdateList);
     default:
         handled = false;
         return 0;

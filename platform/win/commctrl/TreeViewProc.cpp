@@ -482,11 +482,7 @@ void Click(WndData* d, UINT code, QPoint p)
 
 }  // namespace
 
-QWidget* CreateTreeView(WndData* d, QWidget* parent)
-{
-    d->state = std::make_unique<TreeState>();
-    return NewPaintedControl(d->handle, parent);
-}
+QWidget* CreateTreeView(WndData* d, QWidget* parent) { return NewPaintedControlWith<TreeState>(d, parent); }
 
 void PaintTreeView(WndData* d, QPainter& p)
 {
@@ -534,10 +530,6 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     TreeState* s = TreeSt(d);
-    if (s == nullptr) {
-        handled = false;
-        return 0;
-    }
     const HWND h = d->handle;
     switch (msg) {
     case TVM_INSERTITEM:
@@ -672,14 +664,8 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         UpdateTree(d);
         return TRUE;
     }
-    case TVM_SETIMAGELIST: {
-        if (w > TVSIL_STATE)
-            return 0;
-        HIMAGELIST old = s->images[w];
-        s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        UpdateTree(d);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case TVM_SETIMAGELIST:
+        return SetImageListSlot(d, s->images, TVSIL_STATE, w, l, &UpdateTree);
     case TVM_GETIMAGELIST:
         return w <= TVSIL_STATE ? reinterpret_cast<LRESULT>(s->images[w]) : 0;
     case TVM_GETVISIBLECOUNT:
@@ -705,8 +691,6 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return TRUE;
     case TVM_GETEDITCONTROL:
         return reinterpret_cast<LRESULT>(s->edit);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         SetFocus(h);
@@ -805,36 +789,14 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case WM_MOUSEWHEEL:
     case WM_VSCROLL: {
         const auto vis = VisibleItems(s);
-        int first = FirstRow(d, vis);
-        if (msg == WM_MOUSEWHEEL) {
-            first -= static_cast<short>(HIWORD(w)) / 120 * 3;
-        } else {
-            switch (LOWORD(w)) {
-            case SB_LINEUP: --first; break;
-            case SB_LINEDOWN: ++first; break;
-            case SB_PAGEUP: first -= PerPage(d); break;
-            case SB_PAGEDOWN: first += PerPage(d); break;
-            case SB_TOP: first = 0; break;
-            case SB_BOTTOM: first = static_cast<int>(vis.size()); break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: first = static_cast<short>(HIWORD(w)); break;
-            default: break;
-            }
-        }
-        first = std::clamp(first, 0, std::max(0, static_cast<int>(vis.size()) - PerPage(d)));
+        const int first = ScrolledFirstRow(msg, w, FirstRow(d, vis), static_cast<int>(vis.size()), PerPage(d));
         s->first = vis.empty() ? nullptr : vis[static_cast<size_t>(first)];
         UpdateTree(d);
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        NMHDR nm{};
-        SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        if ((d = Data(h)) != nullptr)
-            UpdateTree(d);
-        g_defaultReached = true;
-        return 0;
-    }
+    case WM_KILLFOCUS:
+        return NotifyFocusChange(d, msg, &UpdateTree);
     default:
         handled = false;
         return 0;
