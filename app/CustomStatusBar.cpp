@@ -45,14 +45,11 @@ void ShowHistoryError(const CString& error)
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CCustomStatusBar, CStatusBar)
+IMPLEMENT_DYNAMIC(CCustomStatusBar, CTextInputStatusBar)
 
-BEGIN_MESSAGE_MAP(CCustomStatusBar, CStatusBar)
+BEGIN_MESSAGE_MAP(CCustomStatusBar, CTextInputStatusBar)
     ON_WM_CREATE()
     ON_WM_DESTROY()
-    ON_WM_MOVE()
-    ON_WM_SIZE()
-    ON_COMMAND(CCustomStatusBar::kCmdPlaceChildren, OnPlaceChildren)
     ON_CONTROL(5, kStatusIgnoredControl, OnNothing)
 END_MESSAGE_MAP()
 
@@ -238,31 +235,4 @@ void CCustomStatusBar::StartInputTimers()
         m_wndSubText.StartFocusTimer();
 }
 
-void CCustomStatusBar::PlaceChildren() {}
-
-void CCustomStatusBar::OnMove(int, int)
-{
-    Default();
-    PlaceChildren();
-}
-
-void CCustomStatusBar::OnSize(UINT type, int cx, int cy)
-{
-    CStatusBar::OnSize(type, cx, cy);
-    PlaceChildren();
-}
-
-void CCustomStatusBar::OnPlaceChildren() { PlaceChildren(); }
-
 void CCustomStatusBar::OnNothing() {}
-
-BOOL CCustomStatusBar::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (CStatusBar::OnCommand(wParam, lParam))
-        return TRUE;
-    CWnd* owner = GetOwner() != nullptr ? GetOwner() : GetParent();
-    if (owner == nullptr)
-        return FALSE;
-    owner->SendMessage(WM_COMMAND, wParam, lParam);
-    return TRUE;
-}

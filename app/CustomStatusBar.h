@@ -7,18 +7,16 @@
 #include "app/InputBase.h"
 #include "app/TextHistory.h"
 #include "controls/ComboBoxAc.h"
-#include "platform/afx/StatusBar.h"
+#include "controls/TextInputStatusBar.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class CCustomStatusBar : public CStatusBar {
+class CCustomStatusBar : public CTextInputStatusBar {
     DECLARE_DYNAMIC(CCustomStatusBar)
 public:
-    enum : UINT { IDC_MAIN_TEXT_COMBO = 33065, kCmdPlaceChildren = 32872, kTextLimit = 255 };
-
     CCustomStatusBar();
     ~CCustomStatusBar() override;
 
@@ -26,8 +24,8 @@ public:
     void ClearTextHistory();
     void StartInputTimers();
     // The main program leaves the strip and the main-text combo where they
-    // were made; the batch program's bar places them.
-    void PlaceChildren();
+    // were made (PlaceChildren places nothing); the batch program's bar
+    // places them.
 
     static CString MainHistoryPath();
     static CString SubHistoryPath();
@@ -39,18 +37,11 @@ public:
     void* FindMainTextEntry(const CString& text) const;
 
     CInputBase m_wndInput;
-    CComboBoxAc m_wndMainText;
     CComboBoxAc m_wndSubText;
 
 protected:
-    // What the bar does not handle itself goes on to its frame, as the
-    // text combos' commands must.
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
-    afx_msg void OnMove(int x, int y);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnPlaceChildren();
     afx_msg void OnNothing();
     DECLARE_MESSAGE_MAP()
 

@@ -343,11 +343,8 @@ protected:
     afx_msg LRESULT OnSetUserBarText(WPARAM, LPARAM);
     afx_msg LRESULT OnClearTextHistory(WPARAM, LPARAM);
     // The text commands' messages about the status bar's text input combo.
-    afx_msg LRESULT OnCharInputBox(WPARAM, LPARAM);
-    afx_msg LRESULT OnCharInputBoxShown(WPARAM, LPARAM);
-    afx_msg LRESULT OnGetInputText(WPARAM, LPARAM);
-    afx_msg LRESULT OnAddTextHistory(WPARAM, LPARAM);
-    LRESULT AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam);
+    // FM_CHAR_INPUT_BOX, FM_CHAR_INPUT_BOX_SHOWN, FM_GET_INPUT_TEXT, FM_ADD_TEXT_HISTORY.
+    afx_msg LRESULT OnTextInputMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCloseLinkedDocs(WPARAM, LPARAM);
     afx_msg LRESULT OnCheckWorkspaceFile(WPARAM, LPARAM);
     afx_msg LRESULT OnFormatChanged(WPARAM, LPARAM);

@@ -555,32 +555,9 @@ LRESULT CMainFrame::OnClearTextHistory(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CMainFrame::OnTextInputMessage(WPARAM wParam, LPARAM lParam)
 {
-    CComboBoxAc* combo = m_wndStatusBar.m_wndMainText.GetSafeHwnd() != nullptr ? &m_wndStatusBar.m_wndMainText : nullptr;
-    LRESULT result = 0;
-    KvAnswerTextInputMessage(combo, message, wParam, lParam, result);
-    return result;
-}
-
-LRESULT CMainFrame::OnCharInputBox(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_CHAR_INPUT_BOX, wParam, lParam);
-}
-
-LRESULT CMainFrame::OnCharInputBoxShown(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_CHAR_INPUT_BOX_SHOWN, wParam, lParam);
-}
-
-LRESULT CMainFrame::OnGetInputText(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_GET_INPUT_TEXT, wParam, lParam);
-}
-
-LRESULT CMainFrame::OnAddTextHistory(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_ADD_TEXT_HISTORY, wParam, lParam);
+    return KvAnswerCurrentTextInput(m_wndStatusBar.m_wndMainText, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnCloseLinkedDocs(WPARAM wParam, LPARAM lParam)

@@ -11,10 +11,10 @@
 BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
-    ON_MESSAGE(FM_CHAR_INPUT_BOX, OnCharInputBox)
-    ON_MESSAGE(FM_CHAR_INPUT_BOX_SHOWN, OnCharInputBoxShown)
-    ON_MESSAGE(FM_GET_INPUT_TEXT, OnGetInputText)
-    ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnAddTextHistory)
+    ON_MESSAGE(FM_CHAR_INPUT_BOX, OnTextInputMessage)
+    ON_MESSAGE(FM_CHAR_INPUT_BOX_SHOWN, OnTextInputMessage)
+    ON_MESSAGE(FM_GET_INPUT_TEXT, OnTextInputMessage)
+    ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnTextInputMessage)
     ON_COMMAND(ID_REFRESH_DICTIONARY_LISTS_BATCH, OnDictionaryReady)
     ON_MESSAGE(FM_APP_IN_FRONT, OnAppInFront)
 END_MESSAGE_MAP()
@@ -30,32 +30,9 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-LRESULT CBatchMainFrame::AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CBatchMainFrame::OnTextInputMessage(WPARAM wParam, LPARAM lParam)
 {
-    CComboBoxAc* combo = m_wndStatusBar.m_wndMainText.GetSafeHwnd() != nullptr ? &m_wndStatusBar.m_wndMainText : nullptr;
-    LRESULT result = 0;
-    KvAnswerTextInputMessage(combo, message, wParam, lParam, result);
-    return result;
-}
-
-LRESULT CBatchMainFrame::OnCharInputBox(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_CHAR_INPUT_BOX, wParam, lParam);
-}
-
-LRESULT CBatchMainFrame::OnCharInputBoxShown(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_CHAR_INPUT_BOX_SHOWN, wParam, lParam);
-}
-
-LRESULT CBatchMainFrame::OnGetInputText(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_GET_INPUT_TEXT, wParam, lParam);
-}
-
-LRESULT CBatchMainFrame::OnAddTextHistory(WPARAM wParam, LPARAM lParam)
-{
-    return AnswerTextInput(FM_ADD_TEXT_HISTORY, wParam, lParam);
+    return KvAnswerCurrentTextInput(m_wndStatusBar.m_wndMainText, wParam, lParam);
 }
 
 void CBatchMainFrame::OnClose()

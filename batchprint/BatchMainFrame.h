@@ -32,18 +32,13 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     // The text commands' messages about the text input combo.
-    afx_msg LRESULT OnCharInputBox(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnCharInputBoxShown(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetInputText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAddTextHistory(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTextInputMessage(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDictionaryReady();
     // Whether the frame is in front (32988), as the main program's frame
     // answers it.
     afx_msg LRESULT OnAppInFront(WPARAM wParam, LPARAM lParam);
 
 private:
-    LRESULT AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam);
-
     CBatchRun& m_run;
     CBatchStatusBar m_wndStatusBar;
     int m_nDictionaryNotices = 0;

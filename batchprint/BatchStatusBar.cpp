@@ -3,13 +3,10 @@
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 
-IMPLEMENT_DYNAMIC(CBatchStatusBar, CStatusBar)
+IMPLEMENT_DYNAMIC(CBatchStatusBar, CTextInputStatusBar)
 
-BEGIN_MESSAGE_MAP(CBatchStatusBar, CStatusBar)
+BEGIN_MESSAGE_MAP(CBatchStatusBar, CTextInputStatusBar)
     ON_WM_CREATE()
-    ON_WM_MOVE()
-    ON_WM_SIZE()
-    ON_COMMAND(CBatchStatusBar::kCmdPlaceChildren, OnPlaceChildren)
 END_MESSAGE_MAP()
 
 int CBatchStatusBar::OnCreate(LPCREATESTRUCT)
@@ -37,29 +34,4 @@ void CBatchStatusBar::PlaceChildren()
         return;
     m_wndMainText.SetWindowPos(nullptr, bar.Width() - kComboFromRight, 0, kComboWidth, kComboHeight,
                                SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CBatchStatusBar::OnMove(int, int)
-{
-    Default();
-    PlaceChildren();
-}
-
-void CBatchStatusBar::OnSize(UINT type, int cx, int cy)
-{
-    CStatusBar::OnSize(type, cx, cy);
-    PlaceChildren();
-}
-
-void CBatchStatusBar::OnPlaceChildren() { PlaceChildren(); }
-
-BOOL CBatchStatusBar::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (CStatusBar::OnCommand(wParam, lParam))
-        return TRUE;
-    CWnd* owner = GetOwner() != nullptr ? GetOwner() : GetParent();
-    if (owner == nullptr)
-        return FALSE;
-    owner->SendMessage(WM_COMMAND, wParam, lParam);
-    return TRUE;
 }

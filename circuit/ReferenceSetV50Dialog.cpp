@@ -224,20 +224,12 @@ BOOL CReferenceSetV50Dialog::OnInitDialog()
     for (const NumberField& f : kNumberFields) {
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(f.spin)))
             spin->SetRange(f.spinLow, f.spinHigh);
-        if (CWnd* edit = GetDlgItem(f.edit))
-            ::ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, f.edit);
     }
-    CColorComboBox* combos[2] = {&m_frameColor, &m_charColor};
-    const COLORREF colors[2] = {m_values.frameColor, m_values.charColor};
-    for (int c = 0; c < 2; ++c) {
-        combos[c]->SetItemHeight(-1, 14);
-        combos[c]->LoadColors();
-        // A colour the colour table does not hold is added last and chosen.
-        combos[c]->SelectColorOrOthers(colors[c]);
-    }
-    m_font.SetItemHeight(-1, 14);
-    m_font.Initialize(FALSE);
-    m_font.SelectString(-1, m_values.face);
+    // A colour the colour table does not hold is added last and chosen.
+    m_frameColor.LoadAndSelect(m_values.frameColor, 14);
+    m_charColor.LoadAndSelect(m_values.charColor, 14);
+    m_font.InitializeAndSelect(m_values.face);
     ApplyEnabling();
     return TRUE;
 }

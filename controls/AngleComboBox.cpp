@@ -8,13 +8,7 @@
 
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CAngleComboBox, CComboBox)
-
-BEGIN_MESSAGE_MAP(CAngleComboBox, CComboBox)
-ON_CONTROL_REFLECT_EX(CBN_EDITUPDATE, OnValueChanged)
-ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, OnValueChanged)
-ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnKillFocusReflect)
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CAngleComboBox, CValueComboBox)
 
 namespace {
 CString AngleText(double value) { return kvcombo::MinimalText(value) + kvcombo::kDegreeMark; }
@@ -59,27 +53,7 @@ void CAngleComboBox::SetAngleText(const CString& text)
     SetWindowText(shown);
 }
 
-void CAngleComboBox::DisableIme() { kvcombo::NoInputMethod(*this); }
-
-BOOL CAngleComboBox::HasFocus() const { return kvcombo::HoldsFocus(*this); }
-
-void CAngleComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = static_cast<UINT>(kvcombo::Scaled(15)); }
-
 void CAngleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     kvcombo::DrawValueItem(*this, *dis, true, true, kvcombo::ValueTextOffset(CPoint(2, 0)), false);
-}
-
-BOOL CAngleComboBox::OnValueChanged()
-{
-    kvcombo::PostValueChange(m_nDialog, kCommand);
-    return FALSE;
-}
-
-BOOL CAngleComboBox::OnKillFocusReflect()
-{
-    CString text;
-    GetWindowText(text);
-    SetAngleText(text);
-    return FALSE;
 }

@@ -106,6 +106,12 @@ void CFontComboBox::Initialize(BOOL bEnumerate)
     SetItemHeight(-1, static_cast<UINT>(kvcombo::Scaled(14)));
 }
 
+void CFontComboBox::InitializeAndSelect(LPCTSTR face)
+{
+    Initialize(FALSE);
+    SelectString(-1, face);
+}
+
 BOOL CFontComboBox::EnumerateFonts()
 {
     HDC dc = ::GetDC(nullptr);

@@ -23,6 +23,8 @@ public:
     ~CFontComboBox() override;
 
     void Initialize(BOOL bEnumerate);
+    // A dialog's start: the copied list, with the face chosen.
+    void InitializeAndSelect(LPCTSTR face);
     // The batch font dialogs' start: the copied list, with the face last
     // kept under the profile section's FONT key chosen, else the first.
     void InitializeWithKeptFace(LPCTSTR section);

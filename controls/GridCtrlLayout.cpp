@@ -11,49 +11,105 @@
 
 #include <algorithm>
 
-int CGridCtrlBase::GetFixedRowHeight() const
+namespace {
+
+// One axis of a grid, its columns or its rows: the fixed ones first, then
+// the scrolled ones from the first shown.
+struct GridAxis {
+    const CGridCtrlBase& grid;
+    bool columns;
+
+    int Fixed() const { return columns ? grid.GetFixedColumnCount() : grid.GetFixedRowCount(); }
+    int Count() const { return columns ? grid.GetColumnCount() : grid.GetRowCount(); }
+    int Size(int i) const { return columns ? grid.GetColumnWidth(i) : grid.GetRowHeight(i); }
+    int Extent(int from, int to) const
+    {
+        int n = 0;
+        for (int i = from; i < to; ++i)
+            n += Size(i);
+        return n;
+    }
+    int FixedExtent() const { return Extent(0, Fixed()); }
+    // The first scrolled one shown at a scroll position.
+    int FirstShown(int scrollPos) const
+    {
+        int i = Fixed();
+        for (int at = 0; at < scrollPos && i < Count() - 1;)
+            at += Size(i++);
+        return i;
+    }
+    // Where one begins, with the scrolled ones from firstShown.
+    int Origin(int i, int firstShown) const
+    {
+        return i < Fixed() ? Extent(0, i) : FixedExtent() + Extent(firstShown, i);
+    }
+    // The last one shown (only wholly shown ones when fully) within limit;
+    // end gets where the shown ones end, or limit where they reach it.
+    int LastShown(int firstShown, int limit, bool fully, int* end = nullptr) const
+    {
+        int at = FixedExtent();
+        int i = firstShown;
+        for (; i < Count(); ++i) {
+            at += Size(i);
+            if (at >= limit)
+                break;
+        }
+        int last = std::min(i, Count() - 1);
+        if (fully && last > 0 && at > limit)
+            --last;
+        if (end != nullptr)
+            *end = i < Count() ? limit : at;
+        return last;
+    }
+};
+
+// Lays the ones from first to last along an axis from start, and calls
+// each(index, first pixel, last pixel); with a clip range, those outside it
+// are passed over.
+template <class Each>
+void Lay(const GridAxis& axis, int first, int last, int start, const std::pair<LONG, LONG>* clip, Each each)
 {
-    int h = 0;
-    for (int i = 0; i < m_nFixedRows; ++i)
-        h += GetRowHeight(i);
-    return h;
+    int hi = start - 1;
+    for (int i = first; i <= last; ++i) {
+        const int lo = hi + 1;
+        hi = lo + axis.Size(i) - 1;
+        if (clip != nullptr && lo > clip->second)
+            break;
+        if (clip != nullptr && hi < clip->first)
+            continue;
+        each(i, lo, hi);
+    }
 }
 
-int CGridCtrlBase::GetFixedColumnWidth() const
+// Lays the cells of rows [row0, row1] and columns [col0, col1] from (left,
+// top) and draws each; with a clip box, those outside it are passed over.
+template <class Draw>
+void ForCells(const GridAxis& rows, int row0, int row1, int top, const GridAxis& cols, int col0, int col1, int left,
+              const CRect* clip, Draw draw)
 {
-    int w = 0;
-    for (int i = 0; i < m_nFixedCols; ++i)
-        w += GetColumnWidth(i);
-    return w;
+    const std::pair<LONG, LONG> across = clip ? std::pair(clip->left, clip->right) : std::pair<LONG, LONG>();
+    const std::pair<LONG, LONG> down = clip ? std::pair(clip->top, clip->bottom) : std::pair<LONG, LONG>();
+    Lay(rows, row0, row1, top, clip ? &down : nullptr, [&](int row, int t, int b) {
+        Lay(cols, col0, col1, left, clip ? &across : nullptr,
+            [&](int col, int l, int r) { draw(row, col, CRect(l, t, r, b)); });
+    });
 }
 
-int CGridCtrlBase::GetVirtualWidth() const
-{
-    int w = 0;
-    for (int i = 0; i < m_nCols; ++i)
-        w += GetColumnWidth(i);
-    return w;
-}
+}  // namespace
 
-int CGridCtrlBase::GetVirtualHeight() const
-{
-    int h = 0;
-    for (int i = 0; i < m_nRows; ++i)
-        h += GetRowHeight(i);
-    return h;
-}
+int CGridCtrlBase::GetFixedRowHeight() const { return GridAxis{*this, false}.FixedExtent(); }
+
+int CGridCtrlBase::GetFixedColumnWidth() const { return GridAxis{*this, true}.FixedExtent(); }
+
+int CGridCtrlBase::GetVirtualWidth() const { return GridAxis{*this, true}.Extent(0, m_nCols); }
+
+int CGridCtrlBase::GetVirtualHeight() const { return GridAxis{*this, false}.Extent(0, m_nRows); }
 
 CCellID CGridCtrlBase::GetTopLeftScrolledCell()
 {
-    const int vPos = GetScrollPos32(SB_VERT);
-    const int hPos = GetScrollPos32(SB_HORZ);
     CCellID id;
-    id.col = m_nFixedCols;
-    for (int x = 0; x < hPos && id.col < m_nCols - 1;)
-        x += GetColumnWidth(id.col++);
-    id.row = m_nFixedRows;
-    for (int y = 0; y < vPos && id.row < m_nRows - 1;)
-        y += GetRowHeight(id.row++);
+    id.col = GridAxis{*this, true}.FirstShown(GetScrollPos32(SB_HORZ));
+    id.row = GridAxis{*this, false}.FirstShown(GetScrollPos32(SB_VERT));
     return id;
 }
 
@@ -66,24 +122,8 @@ BOOL CGridCtrlBase::GetCellOrigin(int nRow, int nCol, LPPOINT p)
         idTopLeft = GetTopLeftScrolledCell();
     if ((nRow >= m_nFixedRows && nRow < idTopLeft.row) || (nCol >= m_nFixedCols && nCol < idTopLeft.col))
         return FALSE;
-    p->x = 0;
-    if (nCol < m_nFixedCols) {
-        for (int i = 0; i < nCol; ++i)
-            p->x += GetColumnWidth(i);
-    } else {
-        p->x = GetFixedColumnWidth();
-        for (int i = idTopLeft.col; i < nCol; ++i)
-            p->x += GetColumnWidth(i);
-    }
-    p->y = 0;
-    if (nRow < m_nFixedRows) {
-        for (int i = 0; i < nRow; ++i)
-            p->y += GetRowHeight(i);
-    } else {
-        p->y = GetFixedRowHeight();
-        for (int i = idTopLeft.row; i < nRow; ++i)
-            p->y += GetRowHeight(i);
-    }
+    p->x = GridAxis{*this, true}.Origin(nCol, idTopLeft.col);
+    p->y = GridAxis{*this, false}.Origin(nRow, idTopLeft.row);
     return TRUE;
 }
 
@@ -124,26 +164,9 @@ CCellRange CGridCtrlBase::GetVisibleCellRange(LPRECT pRect)
     CRect rect;
     GetClientRect(&rect);
     const CCellID idTopLeft = GetTopLeftScrolledCell();
-    int bottom = GetFixedRowHeight();
-    int i = idTopLeft.row;
-    for (; i < m_nRows; ++i) {
-        bottom += GetRowHeight(i);
-        if (bottom >= rect.bottom) {
-            bottom = rect.bottom;
-            break;
-        }
-    }
-    const int maxVisibleRow = std::min(i, m_nRows - 1);
-    int right = GetFixedColumnWidth();
-    i = idTopLeft.col;
-    for (; i < m_nCols; ++i) {
-        right += GetColumnWidth(i);
-        if (right >= rect.right) {
-            right = rect.right;
-            break;
-        }
-    }
-    const int maxVisibleCol = std::min(i, m_nCols - 1);
+    int right = 0, bottom = 0;
+    const int maxVisibleRow = GridAxis{*this, false}.LastShown(idTopLeft.row, rect.bottom, false, &bottom);
+    const int maxVisibleCol = GridAxis{*this, true}.LastShown(idTopLeft.col, rect.right, false, &right);
     if (pRect != nullptr) {
         pRect->left = pRect->top = 0;
         pRect->right = right;
@@ -157,27 +180,8 @@ CCellRange CGridCtrlBase::GetFullyVisibleCellRange()
     CRect rect;
     GetClientRect(&rect);
     const CCellID idTopLeft = GetTopLeftScrolledCell();
-    int bottom = GetFixedRowHeight();
-    int i = idTopLeft.row;
-    for (; i < m_nRows; ++i) {
-        bottom += GetRowHeight(i);
-        if (bottom >= rect.bottom)
-            break;
-    }
-    int maxVisibleRow = std::min(i, m_nRows - 1);
-    if (maxVisibleRow > 0 && bottom > rect.bottom)
-        --maxVisibleRow;
-    int right = GetFixedColumnWidth();
-    i = idTopLeft.col;
-    for (; i < m_nCols; ++i) {
-        right += GetColumnWidth(i);
-        if (right >= rect.right)
-            break;
-    }
-    int maxVisibleCol = std::min(i, m_nCols - 1);
-    if (maxVisibleCol > 0 && right > rect.right)
-        --maxVisibleCol;
-    return CCellRange(idTopLeft.row, idTopLeft.col, maxVisibleRow, maxVisibleCol);
+    return CCellRange(idTopLeft.row, idTopLeft.col, GridAxis{*this, false}.LastShown(idTopLeft.row, rect.bottom, true),
+                      GridAxis{*this, true}.LastShown(idTopLeft.col, rect.right, true));
 }
 
 namespace {
@@ -214,32 +218,35 @@ CCellID CGridCtrlBase::GetCellFromPoint(CPoint point, BOOL bAllowFixedCellCheck)
     return cellID;
 }
 
+namespace {
+
+// Whether a point over the fixed columns (for rows) or the fixed rows (for
+// columns) lies within the margin of a cell's edge along the axis, not the
+// leading edge of the first.
+bool OnResizeEdge(CGridCtrlBase& grid, CPoint point, const GridAxis& axis, int margin)
+{
+    const LONG across = axis.columns ? point.y : point.x;
+    if (across >= GridAxis{grid, !axis.columns}.FixedExtent())
+        return false;
+    const CCellID cell = grid.GetCellFromPoint(point);
+    CPoint start;
+    if (!grid.GetCellOrigin(cell, &start))
+        return false;
+    const int index = axis.columns ? cell.col : cell.row;
+    const int at = axis.columns ? point.x : point.y, from = axis.columns ? start.x : start.y;
+    return (at - from <= margin && index != 0) || from + axis.Size(index) - at <= margin;
+}
+
+}  // namespace
+
 BOOL CGridCtrlBase::IsOnRowResizeEdge(CPoint point)
 {
-    if (point.x >= GetFixedColumnWidth())
-        return FALSE;
-    const CCellID idCurrentCell = GetCellFromPoint(point);
-    CPoint start;
-    if (!GetCellOrigin(idCurrentCell, &start))
-        return FALSE;
-    const int endy = start.y + GetRowHeight(idCurrentCell.row);
-    if ((point.y - start.y <= m_nResizeMargin && idCurrentCell.row != 0) || endy - point.y <= m_nResizeMargin)
-        return TRUE;
-    return FALSE;
+    return OnResizeEdge(*this, point, GridAxis{*this, false}, m_nResizeMargin);
 }
 
 BOOL CGridCtrlBase::IsOnColumnResizeEdge(CPoint point)
 {
-    if (point.y >= GetFixedRowHeight())
-        return FALSE;
-    const CCellID idCurrentCell = GetCellFromPoint(point);
-    CPoint start;
-    if (!GetCellOrigin(idCurrentCell, &start))
-        return FALSE;
-    const int endx = start.x + GetColumnWidth(idCurrentCell.col);
-    if ((point.x - start.x <= m_nResizeMargin && idCurrentCell.col != 0) || endx - point.x <= m_nResizeMargin)
-        return TRUE;
-    return FALSE;
+    return OnResizeEdge(*this, point, GridAxis{*this, true}, m_nResizeMargin);
 }
 
 void CGridCtrlBase::UpdateScrollBars()
@@ -374,100 +381,36 @@ void CGridCtrlBase::OnDraw(CDC* pDC)
     const int maxVisibleRow = visCellRange.GetMaxRow();
     const int maxVisibleCol = visCellRange.GetMaxCol();
 
-    CRect rect;
-    // Corner.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            DrawFixedCell(pDC, row, col, rect);
-        }
-    }
-    // Fixed columns of the visible rows.
-    rect.bottom = nFixedRowHeight - 1;
-    for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            DrawFixedCell(pDC, row, col, rect);
-        }
-    }
-    // Fixed rows of the visible columns.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = nFixedColWidth - 1;
-        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            DrawFixedCell(pDC, row, col, rect);
-        }
-    }
-    // The cells.
-    rect.bottom = nFixedRowHeight - 1;
-    for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clipRect.bottom)
-            break;
-        if (rect.bottom < clipRect.top)
-            continue;
-        rect.right = nFixedColWidth - 1;
-        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clipRect.right)
-                break;
-            if (rect.right < clipRect.left)
-                continue;
-            DrawCell(pDC, row, col, rect, FALSE);
-        }
-    }
+    const GridAxis rows{*this, false}, cols{*this, true};
+    auto fixedCell = [&](int row, int col, const CRect& r) { DrawFixedCell(pDC, row, col, r); };
+    // Corner, fixed columns of the visible rows, fixed rows of the visible columns, the cells.
+    ForCells(rows, 0, m_nFixedRows - 1, 0, cols, 0, m_nFixedCols - 1, 0, nullptr, fixedCell);
+    ForCells(rows, minVisibleRow, maxVisibleRow, nFixedRowHeight, cols, 0, m_nFixedCols - 1, 0, &clipRect, fixedCell);
+    ForCells(rows, 0, m_nFixedRows - 1, 0, cols, minVisibleCol, maxVisibleCol, nFixedColWidth, &clipRect, fixedCell);
+    ForCells(rows, minVisibleRow, maxVisibleRow, nFixedRowHeight, cols, minVisibleCol, maxVisibleCol, nFixedColWidth,
+             &clipRect, [&](int row, int col, const CRect& r) { DrawCell(pDC, row, col, r, FALSE); });
     // Grid lines of the cells; fixed cells draw their own edges.
     CPen pen;
     if (!pen.CreatePen(PS_SOLID, 0, m_crGridColour))
         return;
     CPen* pOldPen = pDC->SelectObject(&pen);
-    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
-        int x = nFixedColWidth;
-        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
-            x += GetColumnWidth(col);
-            pDC->MoveTo(x - 1, nFixedRowHeight);
-            pDC->LineTo(x - 1, visRect.bottom);
+    // Along an axis, a line at the last pixel of each shown one.
+    auto lines = [&](const GridAxis& axis, int first, int last, int from, auto lineAt) {
+        for (int i = first, at = from; i <= last; ++i) {
+            at += axis.Size(i);
+            lineAt(at - 1);
         }
-    }
-    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
-        int y = nFixedRowHeight;
-        for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
-            y += GetRowHeight(row);
-            pDC->MoveTo(nFixedColWidth, y - 1);
-            pDC->LineTo(visRect.right, y - 1);
-        }
-    }
+    };
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT)
+        lines(cols, minVisibleCol, maxVisibleCol, nFixedColWidth, [&](int x) {
+            pDC->MoveTo(x, nFixedRowHeight);
+            pDC->LineTo(x, visRect.bottom);
+        });
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ)
+        lines(rows, minVisibleRow, maxVisibleRow, nFixedRowHeight, [&](int y) {
+            pDC->MoveTo(nFixedColWidth, y);
+            pDC->LineTo(visRect.right, y);
+        });
     pDC->SelectObject(pOldPen);
     pDC->SelectStockObject(NULL_PEN);
 }
@@ -627,6 +570,9 @@ void CGridCtrlBase::OnSize(UINT nType, int cx, int cy)
 
 void CGridCtrlBase::ScrollBy(int nBar, UINT nSBCode)
 {
+    if (GetFocus() != this)
+        SetFocus();
+    HideTitleTip();
     const bool horz = nBar == SB_HORZ;
     const int scrollPos = GetScrollPos32(nBar);
     const CCellID idTopLeft = GetTopLeftScrolledCell();
@@ -713,21 +659,9 @@ void CGridCtrlBase::ScrollBy(int nBar, UINT nSBCode)
     }
 }
 
-void CGridCtrlBase::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
-{
-    if (GetFocus() != this)
-        SetFocus();
-    HideTitleTip();
-    ScrollBy(SB_HORZ, nSBCode);
-}
+void CGridCtrlBase::OnHScroll(UINT nSBCode, UINT, CScrollBar*) { ScrollBy(SB_HORZ, nSBCode); }
 
-void CGridCtrlBase::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
-{
-    if (GetFocus() != this)
-        SetFocus();
-    HideTitleTip();
-    ScrollBy(SB_VERT, nSBCode);
-}
+void CGridCtrlBase::OnVScroll(UINT nSBCode, UINT, CScrollBar*) { ScrollBy(SB_VERT, nSBCode); }
 
 void CGridCtrlBase::ApplyFont(const LOGFONT& lf)
 {

@@ -8,13 +8,7 @@
 
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CSizeComboBox, CComboBox)
-
-BEGIN_MESSAGE_MAP(CSizeComboBox, CComboBox)
-ON_CONTROL_REFLECT_EX(CBN_EDITUPDATE, OnValueChanged)
-ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, OnValueChanged)
-ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnKillFocusReflect)
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CSizeComboBox, CValueComboBox)
 
 void CSizeComboBox::Initialize()
 {
@@ -52,12 +46,6 @@ void CSizeComboBox::SetSizeText(const CString& text)
     SetWindowText(shown);
 }
 
-void CSizeComboBox::DisableIme() { kvcombo::NoInputMethod(*this); }
-
-BOOL CSizeComboBox::HasFocus() const { return kvcombo::HoldsFocus(*this); }
-
-void CSizeComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = static_cast<UINT>(kvcombo::Scaled(15)); }
-
 void CSizeComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     kvcombo::DrawValueItem(*this, *dis, true, false, kvcombo::ValueTextOffset(CPoint(0, 0)), false);
@@ -65,17 +53,3 @@ void CSizeComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 // The list keeps the order the values went in.
 int CSizeComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
-
-BOOL CSizeComboBox::OnValueChanged()
-{
-    kvcombo::PostValueChange(m_nDialog, kCommand);
-    return FALSE;
-}
-
-BOOL CSizeComboBox::OnKillFocusReflect()
-{
-    CString text;
-    GetWindowText(text);
-    SetSizeText(text);
-    return FALSE;
-}

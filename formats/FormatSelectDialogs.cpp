@@ -113,6 +113,54 @@ std::vector<KvFormatListEntry> KvFormatRowsFor(const std::vector<KvFormatListEnt
     return rows;
 }
 
+// ---- CFormatPickerPart ----
+
+CFormatPickerPart::~CFormatPickerPart() { delete m_pPreview; }
+
+void CFormatPickerPart::Open(CWnd* dialog, int previewFrameId, CListCtrlEx& list, int width0, int width1)
+{
+    m_pPreview = MakePreview(dialog, previewFrameId);
+    SetUpColumns(list, width0, width1);
+}
+
+void CFormatPickerPart::Fill(CListCtrlEx& list, int paperKind, const std::function<void(int index, int row)>& onRow)
+{
+    list.DeleteAllItems();
+    rows = ReadRows(paperKind);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const KvFormatListEntry& entry = rows[static_cast<size_t>(i)];
+        const int row = list.AddItem(i, 0, entry.file);
+        if (row < 0)
+            continue;
+        list.AddItem(row, 1, entry.title);
+        onRow(i, row);
+    }
+}
+
+void CFormatPickerPart::Preview(const CString& file)
+{
+    if (file.CompareNoCase(previewed) == 0)
+        return;
+    previewed = file;
+    Draw();
+}
+
+void CFormatPickerPart::Draw()
+{
+    ++previewCount;
+    if (m_pPreview == nullptr)
+        return;
+    CWaitCursor wait;
+    m_pPreview->SetFormat(PreviewSource(rows, previewed));
+    m_pPreview->Invalidate(TRUE);
+}
+
+void CFormatPickerPart::Close()
+{
+    delete m_pPreview;
+    m_pPreview = nullptr;
+}
+
 // ---- CSelectFormatDialog ----
 
 BEGIN_MESSAGE_MAP(CSelectFormatDialog, CDialog)
@@ -133,7 +181,7 @@ CString KvChooseFormatFile(HWND parent, const CString& current)
     return KvFormatListSource().GetFormatFilePath(dialog.m_strFileName);
 }
 
-CSelectFormatDialog::~CSelectFormatDialog() { delete m_pPreview; }
+CSelectFormatDialog::~CSelectFormatDialog() = default;
 
 void CSelectFormatDialog::DoDataExchange(CDataExchange* pDX)
 {
@@ -144,27 +192,18 @@ void CSelectFormatDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CSelectFormatDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_pPreview = MakePreview(this, IDC_SELECT_PREVIEW);
-    SetUpColumns(m_list, 112, 194);
+    m_part.Open(this, IDC_SELECT_PREVIEW, m_list, 112, 194);
     FillList();
-    if (!m_strFileName.IsEmpty()) {
-        m_strPreviewed = m_strFileName;
-        DrawPreview();
-    }
+    if (!m_strFileName.IsEmpty())
+        m_part.Preview(m_strFileName);
     return TRUE;
 }
 
 void CSelectFormatDialog::FillList()
 {
-    m_list.DeleteAllItems();
-    m_rows = ReadRows(-1);
     int match = -1;
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-        const KvFormatListEntry& entry = m_rows[static_cast<size_t>(i)];
-        const int row = m_list.AddItem(i, 0, entry.file);
-        if (row < 0)
-            continue;
-        m_list.AddItem(row, 1, entry.title);
+    m_part.Fill(m_list, -1, [&](int index, int row) {
+        const KvFormatListEntry& entry = m_part.rows[static_cast<size_t>(index)];
         m_list.SetItemData(row, static_cast<DWORD_PTR>(entry.paperKind));
         if (match < 0 && entry.file.CompareNoCase(m_strFileName) == 0) {
             match = row;
@@ -172,7 +211,7 @@ void CSelectFormatDialog::FillList()
             // The file's own spelling, so that its path is found as listed.
             m_strFileName = entry.file;
         }
-    }
+    });
     if (match >= 0) {
         m_list.SelectItem(match);
         m_list.EnsureVisible(match, FALSE);
@@ -196,26 +235,12 @@ void CSelectFormatDialog::OnFollowSelection()
     m_nPaperKind = static_cast<int>(m_list.GetItemData(row));
     m_strFileName = file;
     KvEnableDlgItem(this, IDOK, TRUE);
-    if (file.CompareNoCase(m_strPreviewed) == 0)
-        return;
-    m_strPreviewed = file;
-    DrawPreview();
-}
-
-void CSelectFormatDialog::DrawPreview()
-{
-    ++m_nPreviewCount;
-    if (m_pPreview == nullptr)
-        return;
-    CWaitCursor wait;
-    m_pPreview->SetFormat(PreviewSource(m_rows, m_strPreviewed));
-    m_pPreview->Invalidate(TRUE);
+    m_part.Preview(file);
 }
 
 void CSelectFormatDialog::OnDestroy()
 {
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_part.Close();
     CDialog::OnDestroy();
 }
 
@@ -230,7 +255,7 @@ END_MESSAGE_MAP()
 
 CFormatDetailDlg::CFormatDetailDlg(CWnd* parent) : CResizingDialog(IDD, parent) {}
 
-CFormatDetailDlg::~CFormatDetailDlg() { delete m_pPreview; }
+CFormatDetailDlg::~CFormatDetailDlg() = default;
 
 void CFormatDetailDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -241,37 +266,23 @@ void CFormatDetailDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CFormatDetailDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
-    m_pPreview = MakePreview(this, IDC_DETAIL_PREVIEW);
     SetDlgItemText(IDC_DETAIL_PAPER, GetPaperSizeName(m_nPaperKind));
     const double scale = KvAppShell().GetScreenScale();
     CWinApp* app = AfxGetApp();
-    const int width0 = static_cast<int>(120 * scale * scale);
-    const int width1 = static_cast<int>(258 * scale * scale);
-    SetUpColumns(m_list, app != nullptr ? static_cast<int>(app->GetProfileInt(kDetailSection, L"LIST_WIDTH_0", width0))
-                                        : width0,
-                 app != nullptr ? static_cast<int>(app->GetProfileInt(kDetailSection, L"LIST_WIDTH_1", width1))
-                                : width1);
+    // The widths the user left, else the default ones at the screen's scale.
+    auto width = [&](const wchar_t* key, int base) {
+        const int scaled = static_cast<int>(base * scale * scale);
+        return app != nullptr ? static_cast<int>(app->GetProfileInt(kDetailSection, key, scaled)) : scaled;
+    };
+    m_part.Open(this, IDC_DETAIL_PREVIEW, m_list, width(L"LIST_WIDTH_0", 120), width(L"LIST_WIDTH_1", 258));
     SetControlInfo(IDC_DETAIL_LIST, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_DETAIL_PREVIEW, kMove, kFixed, FALSE);
     SetControlInfo(IDOK, kMove, kMove, FALSE);
     SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
     KvRestoreWindowPlace(*this, kDetailSection);
-    FillList();
+    m_part.Fill(m_list, m_nPaperKind,
+                [&](int index, int row) { m_list.SetItemData(row, static_cast<DWORD_PTR>(index)); });
     return TRUE;
-}
-
-void CFormatDetailDlg::FillList()
-{
-    m_list.DeleteAllItems();
-    m_rows = ReadRows(m_nPaperKind);
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-        const KvFormatListEntry& entry = m_rows[static_cast<size_t>(i)];
-        const int row = m_list.AddItem(i, 0, entry.file);
-        if (row < 0)
-            continue;
-        m_list.AddItem(row, 1, entry.title);
-        m_list.SetItemData(row, static_cast<DWORD_PTR>(i));
-    }
 }
 
 void CFormatDetailDlg::OnListClick(NMHDR*, LRESULT* pResult)
@@ -285,32 +296,18 @@ void CFormatDetailDlg::OnFollowSelection()
     const int row = SelectedRow(m_list);
     if (row < 0)
         return;
-    const CString file = m_list.GetItemText(row, 0);
-    if (file.CompareNoCase(m_strPreviewed) == 0)
-        return;
-    m_strPreviewed = file;
-    DrawPreview();
-}
-
-void CFormatDetailDlg::DrawPreview()
-{
-    ++m_nPreviewCount;
-    if (m_pPreview == nullptr)
-        return;
-    CWaitCursor wait;
-    m_pPreview->SetFormat(PreviewSource(m_rows, m_strPreviewed));
-    m_pPreview->Invalidate(TRUE);
+    m_part.Preview(m_list.GetItemText(row, 0));
 }
 
 void CFormatDetailDlg::OnOK()
 {
     const int row = SelectedRow(m_list);
-    const auto index = row >= 0 ? static_cast<size_t>(m_list.GetItemData(row)) : m_rows.size();
-    if (index >= m_rows.size()) {
+    const auto index = row >= 0 ? static_cast<size_t>(m_list.GetItemData(row)) : m_part.rows.size();
+    if (index >= m_part.rows.size()) {
         AfxMessageBox(IDS_SPECIFY_FORMAT, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_chosen = m_rows[index];
+    m_chosen = m_part.rows[index];
     m_bChosen = true;
     CResizingDialog::OnOK();
 }
@@ -322,7 +319,6 @@ void CFormatDetailDlg::OnDestroy()
         app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_1", m_list.GetColumnWidth(1));
         KvSaveWindowPlace(*this, kDetailSection);
     }
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_part.Close();
     CResizingDialog::OnDestroy();
 }

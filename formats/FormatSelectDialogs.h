@@ -12,6 +12,7 @@
 #include "platform/win/Dialog.h"
 #include "uitools/ListCtrlEx.h"
 
+#include <functional>
 #include <vector>
 
 class CPagePreview;
@@ -56,6 +57,33 @@ std::vector<KvFormatListEntry> KvFormatRowsFor(const std::vector<KvFormatListEnt
 // format's full path, empty when nothing was chosen.
 CString KvChooseFormatFile(HWND parent, const CString& current);
 
+// What both pickers share: the rows they list (file name, format name) and
+// the preview of the format under the selection.
+class CFormatPickerPart {
+public:
+    CFormatPickerPart() = default;
+    ~CFormatPickerPart();
+    CFormatPickerPart(const CFormatPickerPart&) = delete;
+    CFormatPickerPart& operator=(const CFormatPickerPart&) = delete;
+
+    // The preview over the dialog's frame control, and the list's columns.
+    void Open(CWnd* dialog, int previewFrameId, CListCtrlEx& list, int width0, int width1);
+    // Lists the rows of a paper kind (every kind: -1); onRow(index, row)
+    // after each row is added.
+    void Fill(CListCtrlEx& list, int paperKind, const std::function<void(int index, int row)>& onRow);
+    // Previews the format of a file name, unless it is the one shown.
+    void Preview(const CString& file);
+    void Close();
+
+    std::vector<KvFormatListEntry> rows;
+    CString previewed;
+    int previewCount = 0;
+
+private:
+    void Draw();
+    CPagePreview* m_pPreview = nullptr;  // owned
+};
+
 class CSelectFormatDialog : public CDialog {
 public:
     enum { IDD = 597 };
@@ -72,8 +100,8 @@ public:
 
     CListCtrlEx m_list;
     // The file name previewed now.
-    const CString& PreviewedName() const { return m_strPreviewed; }
-    int PreviewCount() const { return m_nPreviewCount; }
+    const CString& PreviewedName() const { return m_part.previewed; }
+    int PreviewCount() const { return m_part.previewCount; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -85,11 +113,7 @@ protected:
 
 private:
     void FillList();
-    void DrawPreview();
-    std::vector<KvFormatListEntry> m_rows;
-    CPagePreview* m_pPreview = nullptr;  // owned
-    CString m_strPreviewed;
-    int m_nPreviewCount = 0;
+    CFormatPickerPart m_part;
 };
 
 class CFormatDetailDlg : public CResizingDialog {
@@ -107,8 +131,8 @@ public:
     KvFormatListEntry m_chosen;
 
     CListCtrlEx m_list;
-    const CString& PreviewedName() const { return m_strPreviewed; }
-    int PreviewCount() const { return m_nPreviewCount; }
+    const CString& PreviewedName() const { return m_part.previewed; }
+    int PreviewCount() const { return m_part.previewCount; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -120,10 +144,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void FillList();
-    void DrawPreview();
-    std::vector<KvFormatListEntry> m_rows;  // item data indexes these
-    CPagePreview* m_pPreview = nullptr;     // owned
-    CString m_strPreviewed;
-    int m_nPreviewCount = 0;
+    CFormatPickerPart m_part;  // item data indexes its rows
 };

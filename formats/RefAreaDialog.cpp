@@ -150,28 +150,17 @@ BOOL CRefAreaDialog::OnInitDialog()
     }
     CDialog::OnInitDialog();
 
-    const int numberEdits[] = {1266, 1273, 1276, 1283, 1290, 1293};
-    for (int id : numberEdits) {
-        if (CWnd* edit = GetDlgItem(id))
-            ::ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
-    }
+    KvNoInputMethod(this, {1266, 1273, 1276, 1283, 1290, 1293});
     for (int s = 0; s < 2; ++s) {
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSides[s].spin)))
             spin->SetRange(2, 256);
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSides[s].digitsSpin)))
             spin->SetRange(2, 4);
     }
-    CColorComboBox* combos[2] = {&m_lineColor, &m_labelColor};
-    const COLORREF colors[2] = {a.lineColor, a.labelColor};
-    for (int c = 0; c < 2; ++c) {
-        combos[c]->SetItemHeight(-1, 14);
-        combos[c]->LoadColors();
-        // A colour the colour file does not hold takes the last item's place.
-        combos[c]->SelectColorOrOthers(colors[c]);
-    }
-    m_font.SetItemHeight(-1, 14);
-    m_font.Initialize(FALSE);
-    m_font.SelectString(-1, a.labelFace);
+    // A colour the colour file does not hold takes the last item's place.
+    m_lineColor.LoadAndSelect(a.lineColor, 14);
+    m_labelColor.LoadAndSelect(a.labelColor, 14);
+    m_font.InitializeAndSelect(a.labelFace);
     ApplyEnabling();
     return TRUE;
 }

@@ -132,6 +132,13 @@ void CColorComboBox::SelectColorOrOthers(COLORREF color)
     }
 }
 
+void CColorComboBox::LoadAndSelect(COLORREF color, int fieldHeight)
+{
+    SetItemHeight(-1, fieldHeight);
+    LoadColors();
+    SelectColorOrOthers(color);
+}
+
 COLORREF CColorComboBox::GetSelectedColor() const
 {
     const int selected = GetCurSel();

@@ -27,6 +27,8 @@ public:
     // Chooses the colour's item; a colour the table lacks goes on "Others",
     // which is chosen.
     void SelectColorOrOthers(COLORREF color);
+    // A dialog's start: the selection field's height, the table, the colour.
+    void LoadAndSelect(COLORREF color, int fieldHeight);
     COLORREF GetSelectedColor() const;
     void SetLayerItemColor(COLORREF color);
     static void WriteDefaultColors();

@@ -172,112 +172,135 @@ int GetNumberingSetNames(CStringArray& names) { return AppendNames(NamedSetKind:
 int GetAddressSetNames(CStringArray& names) { return AppendNames(NamedSetKind::Address, names); }
 int GetUnitSetNames(CStringArray& names) { return AppendNames(NamedSetKind::Unit, names); }
 
+namespace {
+
+// Writes a set's section anew under its name (asked for, or confirmed, when
+// ask); write(section, path) fills it.
+template <class Write>
+BOOL WriteSetSection(NamedSetKind kind, const wchar_t* name, BOOL ask, Write write)
+{
+    CDeferredWrites batch;
+    const CString path = ActivePath(kind);
+    if (!EnterName(kind, name, ask, path))
+        return FALSE;
+    const CString s = SectionOf(kind, name);
+    WritePrivateProfileString(s, nullptr, nullptr, path);
+    write(s, path);
+    return TRUE;
+}
+
+// One key of a named set's section: a text member, or a number member with
+// the value a missing key reads as.
+template <class Set>
+struct SetKey {
+    const wchar_t* key;
+    CString Set::*text;
+    int Set::*number;
+    int missing;
+};
+
+template <class Set>
+constexpr SetKey<Set> TextKey(const wchar_t* key, CString Set::*text)
+{
+    return {key, text, nullptr, 0};
+}
+
+template <class Set>
+constexpr SetKey<Set> NumberKey(const wchar_t* key, int Set::*number, int missing)
+{
+    return {key, nullptr, number, missing};
+}
+
+// The keys in the order they are written.
+const SetKey<CWireNoSet> kWireNumberKeys[] = {
+    NumberKey(L"WIRENO_METHOD", &CWireNoSet::m_nMethod, 0),
+    TextKey(L"REF_FORMAT", &CWireNoSet::m_strRefFormat),
+    TextKey(L"HEAD_STR_1", &CWireNoSet::m_strHead1),
+    TextKey(L"HEAD_STR_2", &CWireNoSet::m_strHead2),
+    TextKey(L"HEAD_STR_3", &CWireNoSet::m_strHead3),
+    NumberKey(L"HEAD_METHOD", &CWireNoSet::m_nHeadMethod, 0),
+    TextKey(L"MID_STR", &CWireNoSet::m_strMid),
+    NumberKey(L"MID_METHOD", &CWireNoSet::m_nMidMethod, 0),
+    TextKey(L"TAIL_STR_1", &CWireNoSet::m_strTail1),
+    TextKey(L"TAIL_STR_2", &CWireNoSet::m_strTail2),
+    TextKey(L"TAIL_STR_3", &CWireNoSet::m_strTail3),
+    NumberKey(L"TAIL_METHOD", &CWireNoSet::m_nTailMethod, 0),
+    TextKey(L"SKIP_ALPHABET", &CWireNoSet::m_strSkipAlphabet),
+    NumberKey(L"TURN", &CWireNoSet::m_nTurn, 0),
+    TextKey(L"SEP1", &CWireNoSet::m_strSep1),
+    TextKey(L"SEP2", &CWireNoSet::m_strSep2),
+    NumberKey(L"KETA_AWASE", &CWireNoSet::m_nKetaAwase, 1),
+    NumberKey(L"ES", &CWireNoSet::m_nES, 1),
+    NumberKey(L"EO", &CWireNoSet::m_nEO, 1),
+    NumberKey(L"EN", &CWireNoSet::m_nEN, 1),
+    NumberKey(L"IS", &CWireNoSet::m_nIS, 1),
+    NumberKey(L"ID", &CWireNoSet::m_nID, 1),
+};
+
+const SetKey<CNumberingSet> kNumberingKeys[] = {
+    TextKey(L"HEAD", &CNumberingSet::m_strHead),
+    TextKey(L"MID", &CNumberingSet::m_strMid),
+    TextKey(L"TAIL", &CNumberingSet::m_strTail),
+    NumberKey(L"HEAD_METHOD", &CNumberingSet::m_nHeadMethod, 0),
+    NumberKey(L"MID_METHOD", &CNumberingSet::m_nMidMethod, 0),
+    NumberKey(L"TAIL_METHOD", &CNumberingSet::m_nTailMethod, 0),
+    NumberKey(L"LINEFEED", &CNumberingSet::m_nLineFeed, 0),
+    TextKey(L"SEP1", &CNumberingSet::m_strSep1),
+    TextKey(L"SEP2", &CNumberingSet::m_strSep2),
+    TextKey(L"ALFANOTUSE", &CNumberingSet::m_strAlfaNotUse),
+    TextKey(L"PREVIEW", &CNumberingSet::m_strPreview),
+    NumberKey(L"TEXTSORTDIR", &CNumberingSet::m_nTextSortDir, 0),
+    NumberKey(L"COUNTDOWN", &CNumberingSet::m_nCountDown, 0),
+    NumberKey(L"KETA_AWASE", &CNumberingSet::m_nKetaAwase, 0),
+};
+
+template <class Set, std::size_t N>
+BOOL LoadSet(NamedSetKind kind, const wchar_t* name, Set& set, const SetKey<Set> (&keys)[N])
+{
+    const CString path = GetNamedSetFilePath(kind);
+    const CString s = SectionOf(kind, name);
+    for (const SetKey<Set>& k : keys) {
+        if (k.text != nullptr)
+            set.*k.text = GetIniString(s, k.key, L"", path);
+        else
+            set.*k.number = ReadInt(s, k.key, k.missing, path);
+    }
+    return TRUE;
+}
+
+template <class Set, std::size_t N>
+BOOL SaveSet(NamedSetKind kind, const wchar_t* name, const Set& set, BOOL ask, const SetKey<Set> (&keys)[N])
+{
+    return WriteSetSection(kind, name, ask, [&](const CString& s, const CString& path) {
+        for (const SetKey<Set>& k : keys) {
+            if (k.text != nullptr)
+                WriteText(s, k.key, set.*k.text, path);
+            else
+                WriteInt(s, k.key, set.*k.number, path);
+        }
+    });
+}
+
+}  // namespace
+
 BOOL LoadWireNumberSet(const wchar_t* name, CWireNoSet& set)
 {
-    const CString path = GetNamedSetFilePath(NamedSetKind::WireNumber);
-    const CString s = SectionOf(NamedSetKind::WireNumber, name);
-    set.m_nMethod = ReadInt(s, L"WIRENO_METHOD", 0, path);
-    set.m_strRefFormat = GetIniString(s, L"REF_FORMAT", L"", path);
-    set.m_strHead1 = GetIniString(s, L"HEAD_STR_1", L"", path);
-    set.m_strHead2 = GetIniString(s, L"HEAD_STR_2", L"", path);
-    set.m_strHead3 = GetIniString(s, L"HEAD_STR_3", L"", path);
-    set.m_nHeadMethod = ReadInt(s, L"HEAD_METHOD", 0, path);
-    set.m_strMid = GetIniString(s, L"MID_STR", L"", path);
-    set.m_nMidMethod = ReadInt(s, L"MID_METHOD", 0, path);
-    set.m_strTail1 = GetIniString(s, L"TAIL_STR_1", L"", path);
-    set.m_strTail2 = GetIniString(s, L"TAIL_STR_2", L"", path);
-    set.m_strTail3 = GetIniString(s, L"TAIL_STR_3", L"", path);
-    set.m_nTailMethod = ReadInt(s, L"TAIL_METHOD", 0, path);
-    set.m_strSkipAlphabet = GetIniString(s, L"SKIP_ALPHABET", L"", path);
-    set.m_nTurn = ReadInt(s, L"TURN", 0, path);
-    set.m_strSep1 = GetIniString(s, L"SEP1", L"", path);
-    set.m_strSep2 = GetIniString(s, L"SEP2", L"", path);
-    set.m_nKetaAwase = ReadInt(s, L"KETA_AWASE", 1, path);
-    set.m_nES = ReadInt(s, L"ES", 1, path);
-    set.m_nEO = ReadInt(s, L"EO", 1, path);
-    set.m_nEN = ReadInt(s, L"EN", 1, path);
-    set.m_nIS = ReadInt(s, L"IS", 1, path);
-    set.m_nID = ReadInt(s, L"ID", 1, path);
-    return TRUE;
+    return LoadSet(NamedSetKind::WireNumber, name, set, kWireNumberKeys);
 }
 
 BOOL SaveWireNumberSet(const wchar_t* name, const CWireNoSet& set, BOOL ask)
 {
-    CDeferredWrites batch;
-    const CString path = ActivePath(NamedSetKind::WireNumber);
-    if (!EnterName(NamedSetKind::WireNumber, name, ask, path))
-        return FALSE;
-    const CString s = SectionOf(NamedSetKind::WireNumber, name);
-    WritePrivateProfileString(s, nullptr, nullptr, path);
-    WriteInt(s, L"WIRENO_METHOD", set.m_nMethod, path);
-    WriteText(s, L"REF_FORMAT", set.m_strRefFormat, path);
-    WriteText(s, L"HEAD_STR_1", set.m_strHead1, path);
-    WriteText(s, L"HEAD_STR_2", set.m_strHead2, path);
-    WriteText(s, L"HEAD_STR_3", set.m_strHead3, path);
-    WriteInt(s, L"HEAD_METHOD", set.m_nHeadMethod, path);
-    WriteText(s, L"MID_STR", set.m_strMid, path);
-    WriteInt(s, L"MID_METHOD", set.m_nMidMethod, path);
-    WriteText(s, L"TAIL_STR_1", set.m_strTail1, path);
-    WriteText(s, L"TAIL_STR_2", set.m_strTail2, path);
-    WriteText(s, L"TAIL_STR_3", set.m_strTail3, path);
-    WriteInt(s, L"TAIL_METHOD", set.m_nTailMethod, path);
-    WriteText(s, L"SKIP_ALPHABET", set.m_strSkipAlphabet, path);
-    WriteInt(s, L"TURN", set.m_nTurn, path);
-    WriteText(s, L"SEP1", set.m_strSep1, path);
-    WriteText(s, L"SEP2", set.m_strSep2, path);
-    WriteInt(s, L"KETA_AWASE", set.m_nKetaAwase, path);
-    WriteInt(s, L"ES", set.m_nES, path);
-    WriteInt(s, L"EO", set.m_nEO, path);
-    WriteInt(s, L"EN", set.m_nEN, path);
-    WriteInt(s, L"IS", set.m_nIS, path);
-    WriteInt(s, L"ID", set.m_nID, path);
-    return TRUE;
+    return SaveSet(NamedSetKind::WireNumber, name, set, ask, kWireNumberKeys);
 }
 
 BOOL LoadNumberingSet(const wchar_t* name, CNumberingSet& set)
 {
-    const CString path = GetNamedSetFilePath(NamedSetKind::Numbering);
-    const CString s = SectionOf(NamedSetKind::Numbering, name);
-    set.m_strHead = GetIniString(s, L"HEAD", L"", path);
-    set.m_strMid = GetIniString(s, L"MID", L"", path);
-    set.m_strTail = GetIniString(s, L"TAIL", L"", path);
-    set.m_nHeadMethod = ReadInt(s, L"HEAD_METHOD", 0, path);
-    set.m_nMidMethod = ReadInt(s, L"MID_METHOD", 0, path);
-    set.m_nTailMethod = ReadInt(s, L"TAIL_METHOD", 0, path);
-    set.m_nLineFeed = ReadInt(s, L"LINEFEED", 0, path);
-    set.m_strSep1 = GetIniString(s, L"SEP1", L"", path);
-    set.m_strSep2 = GetIniString(s, L"SEP2", L"", path);
-    set.m_strAlfaNotUse = GetIniString(s, L"ALFANOTUSE", L"", path);
-    set.m_strPreview = GetIniString(s, L"PREVIEW", L"", path);
-    set.m_nTextSortDir = ReadInt(s, L"TEXTSORTDIR", 0, path);
-    set.m_nCountDown = ReadInt(s, L"COUNTDOWN", 0, path);
-    set.m_nKetaAwase = ReadInt(s, L"KETA_AWASE", 0, path);
-    return TRUE;
+    return LoadSet(NamedSetKind::Numbering, name, set, kNumberingKeys);
 }
 
 BOOL SaveNumberingSet(const wchar_t* name, const CNumberingSet& set, BOOL ask)
 {
-    CDeferredWrites batch;
-    const CString path = ActivePath(NamedSetKind::Numbering);
-    if (!EnterName(NamedSetKind::Numbering, name, ask, path))
-        return FALSE;
-    const CString s = SectionOf(NamedSetKind::Numbering, name);
-    WritePrivateProfileString(s, nullptr, nullptr, path);
-    WriteText(s, L"HEAD", set.m_strHead, path);
-    WriteText(s, L"MID", set.m_strMid, path);
-    WriteText(s, L"TAIL", set.m_strTail, path);
-    WriteInt(s, L"HEAD_METHOD", set.m_nHeadMethod, path);
-    WriteInt(s, L"MID_METHOD", set.m_nMidMethod, path);
-    WriteInt(s, L"TAIL_METHOD", set.m_nTailMethod, path);
-    WriteInt(s, L"LINEFEED", set.m_nLineFeed, path);
-    WriteText(s, L"SEP1", set.m_strSep1, path);
-    WriteText(s, L"SEP2", set.m_strSep2, path);
-    WriteText(s, L"ALFANOTUSE", set.m_strAlfaNotUse, path);
-    WriteText(s, L"PREVIEW", set.m_strPreview, path);
-    WriteInt(s, L"TEXTSORTDIR", set.m_nTextSortDir, path);
-    WriteInt(s, L"COUNTDOWN", set.m_nCountDown, path);
-    WriteInt(s, L"KETA_AWASE", set.m_nKetaAwase, path);
-    return TRUE;
+    return SaveSet(NamedSetKind::Numbering, name, set, ask, kNumberingKeys);
 }
 
 BOOL LoadAddressSet(const wchar_t* name, wchar_t* head, int& headMethod, wchar_t* mid, int& midMethod, wchar_t* tail,
@@ -302,23 +325,18 @@ BOOL SaveAddressSet(const wchar_t* name, const wchar_t* head, int headMethod, co
                     const wchar_t* tail, int tailMethod, const wchar_t* sep1, const wchar_t* sep2, int turn,
                     int ketaAwase, BOOL ask)
 {
-    CDeferredWrites batch;
-    const CString path = ActivePath(NamedSetKind::Address);
-    if (!EnterName(NamedSetKind::Address, name, ask, path))
-        return FALSE;
-    const CString s = SectionOf(NamedSetKind::Address, name);
-    WritePrivateProfileString(s, nullptr, nullptr, path);
-    WriteText(s, L"HEAD_STR", head, path);
-    WriteInt(s, L"HEAD_METHOD", headMethod, path);
-    WriteText(s, L"MID_STR", mid, path);
-    WriteInt(s, L"MID_METHOD", midMethod, path);
-    WriteText(s, L"TAIL_STR", tail, path);
-    WriteInt(s, L"TAIL_METHOD", tailMethod, path);
-    WriteInt(s, L"TURN", turn, path);
-    WriteText(s, L"SEP1", sep1, path);
-    WriteText(s, L"SEP2", sep2, path);
-    WriteInt(s, L"KETA_AWASE", ketaAwase, path);
-    return TRUE;
+    return WriteSetSection(NamedSetKind::Address, name, ask, [&](const CString& s, const CString& path) {
+        WriteText(s, L"HEAD_STR", head, path);
+        WriteInt(s, L"HEAD_METHOD", headMethod, path);
+        WriteText(s, L"MID_STR", mid, path);
+        WriteInt(s, L"MID_METHOD", midMethod, path);
+        WriteText(s, L"TAIL_STR", tail, path);
+        WriteInt(s, L"TAIL_METHOD", tailMethod, path);
+        WriteInt(s, L"TURN", turn, path);
+        WriteText(s, L"SEP1", sep1, path);
+        WriteText(s, L"SEP2", sep2, path);
+        WriteInt(s, L"KETA_AWASE", ketaAwase, path);
+    });
 }
 
 BOOL LoadUnitSet(const wchar_t* name, int& type, wchar_t* maker, int& tensuu, CStringArray& templates)
@@ -345,23 +363,18 @@ BOOL LoadUnitSet(const wchar_t* name, int& type, wchar_t* maker, int& tensuu, CS
 BOOL SaveUnitSet(const wchar_t* name, int type, const wchar_t* maker, int tensuu, const CStringArray& templates,
                  BOOL ask)
 {
-    CDeferredWrites batch;
-    const CString path = ActivePath(NamedSetKind::Unit);
-    if (!EnterName(NamedSetKind::Unit, name, ask, path))
-        return FALSE;
-    const CString s = SectionOf(NamedSetKind::Unit, name);
-    WritePrivateProfileString(s, nullptr, nullptr, path);
-    WriteInt(s, L"TYPE", type, path);
-    WriteInt(s, L"TENSUU", tensuu, path);
-    WriteText(s, L"MAKER", maker, path);
-    const int count = static_cast<int>(templates.GetSize());
-    WriteInt(s, L"TEMPLATE_NUM", count, path);
-    for (int i = 0; i < count; ++i) {
-        CString key;
-        key.Format(L"TEMPLATE_%d", i + 1);
-        WriteText(s, key, templates[i], path);
-    }
-    return TRUE;
+    return WriteSetSection(NamedSetKind::Unit, name, ask, [&](const CString& s, const CString& path) {
+        WriteInt(s, L"TYPE", type, path);
+        WriteInt(s, L"TENSUU", tensuu, path);
+        WriteText(s, L"MAKER", maker, path);
+        const int count = static_cast<int>(templates.GetSize());
+        WriteInt(s, L"TEMPLATE_NUM", count, path);
+        for (int i = 0; i < count; ++i) {
+            CString key;
+            key.Format(L"TEMPLATE_%d", i + 1);
+            WriteText(s, key, templates[i], path);
+        }
+    });
 }
 
 namespace {

@@ -19,10 +19,8 @@ constexpr int kSelectionHeight = 14;
 
 void ShowColor(CColorComboBox& combo, COLORREF color)
 {
-    combo.SetItemHeight(-1, kSelectionHeight);
     combo.m_bWithLayerItem = FALSE;
-    combo.LoadColors();
-    combo.SelectColorOrOthers(color);
+    combo.LoadAndSelect(color, kSelectionHeight);
 }
 }  // namespace
 

@@ -94,3 +94,11 @@ BOOL KvAnswerTextInputMessage(CComboBoxAc* combo, UINT message, WPARAM wParam, L
         return FALSE;
     }
 }
+
+LRESULT KvAnswerCurrentTextInput(CComboBoxAc& combo, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (const MSG* msg = CWnd::GetCurrentMessage())
+        KvAnswerTextInputMessage(&combo, msg->message, wParam, lParam, result);
+    return result;
+}

@@ -13,3 +13,6 @@ class CComboBoxAc;
 // FM_ADD_TEXT_HISTORY into result; FALSE for any other message. combo may be
 // null (a frame without one): nothing shows, the typed text is empty.
 BOOL KvAnswerTextInputMessage(CComboBoxAc* combo, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// The answer to the message being handled now: a frame maps the four
+// messages to one handler that calls this with its combo.
+LRESULT KvAnswerCurrentTextInput(CComboBoxAc& combo, WPARAM wParam, LPARAM lParam);

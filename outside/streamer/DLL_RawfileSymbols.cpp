@@ -228,6 +228,38 @@ UINT CountRecords(const entity* head)
     return n;
 }
 
+// The records a write hands on: the caller's, or the flat records of the
+// list, which go with the chain.
+class RecordChain {
+public:
+    RecordChain(entity* given, const CObList* list)
+        : m_head(given ? given : ListToRecords(list, m_count)), m_owned(given == nullptr)
+    {
+        if (given)
+            m_count = CountRecords(given);
+        m_tail = m_head;
+        while (m_tail && m_tail->next)
+            m_tail = m_tail->next;
+    }
+    ~RecordChain()
+    {
+        if (m_owned)
+            FreeRecordList(m_head);
+    }
+    RecordChain(const RecordChain&) = delete;
+    RecordChain& operator=(const RecordChain&) = delete;
+
+    entity* Head() const { return m_head; }
+    entity* Tail() const { return m_tail; }
+    UINT Count() const { return m_count; }
+
+private:
+    UINT m_count = 0;
+    entity* m_head;
+    entity* m_tail = nullptr;
+    bool m_owned;
+};
+
 }  // namespace
 
 int CDLL_Rawfile::CapacityValue(int capacityType)
@@ -493,19 +525,16 @@ int CDLL_Rawfile::WriteSymbol(const wchar_t* path, CFile* open, int kind, Symbol
         if (CSymbolLibrary::IsFirstFamily(tag)) {
             if (CSymbolLibrary::IsSign(tag) != (kind == 2))
                 return Fail(kErrUnsupported, L"the library is not of the symbol's kind");
-            UINT n = 0;
-            entity* records = head ? head : ListToRecords(m_pList, n);
-            if (head)
-                n = CountRecords(head);
-            entity* tail = records;
-            while (tail && tail->next)
-                tail = tail->next;
+            int ok = 0;
             CDLL_FileRw rw;
-            SymbolHeader h{};
-            int ok = kind == 1 ? rw.SymDataWrite(cut, &h, number, n, records, tail, info, 0)
-                               : rw.SignSymDataWrite(cut, &h, number, n, records, tail, signInfo, 0);
-            if (!head)
-                FreeRecordList(records);
+            {
+                const RecordChain records(head, m_pList);
+                SymbolHeader h{};
+                ok = kind == 1
+                         ? rw.SymDataWrite(cut, &h, number, records.Count(), records.Head(), records.Tail(), info, 0)
+                         : rw.SignSymDataWrite(cut, &h, number, records.Count(), records.Head(), records.Tail(),
+                                               signInfo, 0);
+            }
             if (!ok)
                 return Fail(kErrFile, rw.FileError.IsEmpty() ? L"the symbol cannot be written" : rw.FileError.GetString());
             if (header) {
@@ -535,21 +564,16 @@ int CDLL_Rawfile::WriteSymbol(const wchar_t* path, CFile* open, int kind, Symbol
     m_SymbolHeader.clusterCount = CSymbolLibrary::CapacityValue(library.header);
 
     if (library.tag == CSymbolLibrary::kSTL) {
-        UINT n = 0;
-        entity* records = head ? head : ListToRecords(m_pList, n);
-        if (head)
-            n = CountRecords(head);
-        entity* tail = records;
-        while (tail && tail->next)
-            tail = tail->next;
         CFileRW writer;
         writer.DefaultFontSet();
         writer.LayerColorSet();
         SymbolHeader h = library.header;
         SymHeader s = *info;
-        const int ok = writer.SymDataWrite(*open, nullptr, &h, number, n, records, tail, &s, 0);
-        if (!head)
-            FreeRecordList(records);
+        int ok = 0;
+        {
+            const RecordChain records(head, m_pList);
+            ok = writer.SymDataWrite(*open, nullptr, &h, number, records.Count(), records.Head(), records.Tail(), &s, 0);
+        }
         if (!ok) {
             if (writer.LastError().Find(L"free cluster") >= 0) {
                 m_bDataAreaFull = 1;

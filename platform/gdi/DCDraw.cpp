@@ -243,6 +243,29 @@ int PenWidth(const PenInfo& p) { return p.none ? 0 : std::max(1, static_cast<int
 
 bool Sinks(const DCImpl* d) { return d->sink != nullptr; }
 
+// Records a call that carries its points, when the DC is recorded.
+void EmitPoints(DCImpl* d, const char* name, std::initializer_list<int> args, const POINT* points, int count)
+{
+    if (!Sinks(d))
+        return;
+    GdiCall c = MakeCall(d, name, args);
+    c.points.assign(points, points + count);
+    Emit(d, std::move(c));
+}
+
+// Records a call on a rectangle (right and bottom outside it), its further
+// arguments after, with the brush it paints with, if any.
+void EmitBox(DCImpl* d, const char* name, const QRect& box, std::initializer_list<int> more, const BrushObj* b)
+{
+    if (!Sinks(d))
+        return;
+    GdiCall c = MakeCall(d, name, {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
+    c.args.insert(c.args.end(), more.begin(), more.end());
+    if (b != nullptr)
+        c.brush = LOGBRUSH{b->style, b->color, b->hatch};
+    Emit(d, std::move(c));
+}
+
 QRect NormalRect(int l, int t, int r, int b)
 {
     if (r < l)
@@ -338,11 +361,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || points == nullptr || count < 2)
         return FALSE;
-    if (Sinks(d)) {
-        GdiCall c = MakeCall(d, "Polyline", {count});
-        c.points.assign(points, points + count);
-        Emit(d, std::move(c));
-    }
+    EmitPoints(d, "Polyline", {count}, points, count);
     const PenInfo& pen = PenOf(d);
     if (pen.none)
         return TRUE;
@@ -370,11 +389,7 @@ BOOL CDC::PolylineTo(const POINT* points, int count)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || points == nullptr || count < 1)
         return FALSE;
-    if (Sinks(d)) {
-        GdiCall c = MakeCall(d, "PolylineTo", {count});
-        c.points.assign(points, points + count);
-        Emit(d, std::move(c));
-    }
+    EmitPoints(d, "PolylineTo", {count}, points, count);
     std::vector<POINT> all;
     all.push_back(d->st.cur);
     all.insert(all.end(), points, points + count);
@@ -447,10 +462,8 @@ BOOL CDC::Polygon(const POINT* points, int count)
     if (d == nullptr || points == nullptr || count < 2)
         return FALSE;
     const INT counts[1] = {count};
+    EmitPoints(d, "Polygon", {count}, points, count);
     if (Sinks(d)) {
-        GdiCall c = MakeCall(d, "Polygon", {count});
-        c.points.assign(points, points + count);
-        Emit(d, std::move(c));
         auto sink = std::move(d->sink);
         PolyPolygon(points, counts, 1);
         d->sink = std::move(sink);
@@ -495,67 +508,50 @@ BOOL CDC::PolyPolygon(const POINT* points, const INT* counts, int polygons)
     return TRUE;
 }
 
-BOOL CDC::Rectangle(int left, int top, int right, int bottom)
+namespace {
+
+// Rectangle, Ellipse and RoundRect: the shape fills the box less its right
+// and bottom edges; a wide pen's outline runs along pixel centres.
+template <class AddShape>
+BOOL DrawBoxShape(HDC hdc, const char* name, std::initializer_list<int> args, AddShape addShape)
 {
-    DCImpl* d = Dc(m_hDC);
+    DCImpl* d = Dc(hdc);
     if (d == nullptr)
         return FALSE;
     if (Sinks(d))
-        Emit(d, MakeCall(d, "Rectangle", {left, top, right, bottom}));
-    const QRect r = NormalRect(left, top, right, bottom);
+        Emit(d, MakeCall(d, name, args));
+    const int* a = args.begin();
+    const QRect r = NormalRect(a[0], a[1], a[2], a[3]);
     if (r.width() < 1 || r.height() < 1)
         return TRUE;
-    const PenInfo& pen = PenOf(d);
-    // Right and bottom edges are left out; without a pen the fill is one
-    // pixel smaller still, as Windows draws it.
+    const QRectF box(r.left(), r.top(), r.width() - 1, r.height() - 1);
     QPainterPath fill, outline;
-    fill.addRect(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    if (pen.geometric)
-        outline.addRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1));
-    else
-        outline.addRect(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    addShape(fill, box);
+    addShape(outline, PenOf(d).geometric ? box.translated(0.5, 0.5) : box);
     FillAndStroke(d, r, fill, outline);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom)
+{
+    return DrawBoxShape(m_hDC, "Rectangle", {left, top, right, bottom},
+                        [](QPainterPath& path, const QRectF& box) { path.addRect(box); });
 }
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom)
 {
-    DCImpl* d = Dc(m_hDC);
-    if (d == nullptr)
-        return FALSE;
-    if (Sinks(d))
-        Emit(d, MakeCall(d, "Ellipse", {left, top, right, bottom}));
-    const QRect r = NormalRect(left, top, right, bottom);
-    if (r.width() < 1 || r.height() < 1)
-        return TRUE;
-    const PenInfo& pen = PenOf(d);
-    QPainterPath fill, outline;
-    fill.addEllipse(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    if (pen.geometric)
-        outline.addEllipse(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1));
-    else
-        outline.addEllipse(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    FillAndStroke(d, r, fill, outline);
-    return TRUE;
+    return DrawBoxShape(m_hDC, "Ellipse", {left, top, right, bottom},
+                        [](QPainterPath& path, const QRectF& box) { path.addEllipse(box); });
 }
 
 BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int height)
 {
-    DCImpl* d = Dc(m_hDC);
-    if (d == nullptr)
-        return FALSE;
-    if (Sinks(d))
-        Emit(d, MakeCall(d, "RoundRect", {left, top, right, bottom, width, height}));
-    const QRect r = NormalRect(left, top, right, bottom);
-    if (r.width() < 1 || r.height() < 1)
-        return TRUE;
-    const PenInfo& pen = PenOf(d);
-    const QRectF box(r.left(), r.top(), r.width() - 1, r.height() - 1);
-    QPainterPath fill, outline;
-    fill.addRoundedRect(box, width / 2.0, height / 2.0);
-    outline.addRoundedRect(pen.geometric ? box.translated(0.5, 0.5) : box, width / 2.0, height / 2.0);
-    FillAndStroke(d, r, fill, outline);
-    return TRUE;
+    return DrawBoxShape(m_hDC, "RoundRect", {left, top, right, bottom, width, height},
+                        [&](QPainterPath& path, const QRectF& box) {
+                            path.addRoundedRect(box, width / 2.0, height / 2.0);
+                        });
 }
 
 BOOL CDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
@@ -583,6 +579,24 @@ BOOL CDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, 
 
 namespace {
 
+// Records a call on a rectangle and gives the rectangle back normalised.
+QRect EmitRect(DCImpl* d, const char* name, const RECT& rc, std::initializer_list<int> more = {},
+               const BrushObj* b = nullptr)
+{
+    EmitBox(d, name, QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)), more, b);
+    return NormalRect(rc.left, rc.top, rc.right, rc.bottom);
+}
+
+QRegion FrameRegion(const RECT* r, SIZE s)
+{
+    if (r == nullptr)
+        return QRegion();
+    const QRect q = NormalRect(r->left, r->top, r->right, r->bottom);
+    QRegion frame(q);
+    frame -= QRegion(q.adjusted(s.cx, s.cy, -s.cx, -s.cy));
+    return frame;
+}
+
 // Paints a region (logical units) with a brush, copying.
 void PaintRegion(DCImpl* d, const QRegion& logical, const BrushObj* b, int rop2)
 {
@@ -603,13 +617,8 @@ void CDC::FillRect(LPCRECT rc, CBrush* brush)
     if (d == nullptr || rc == nullptr || brush == nullptr)
         return;
     BrushObj* b = Brush(brush->m_hObject);
-    if (Sinks(d)) {
-        GdiCall c = MakeCall(d, "FillRect", {rc->left, rc->top, rc->right, rc->bottom});
-        if (b != nullptr)
-            c.brush = LOGBRUSH{b->style, b->color, b->hatch};
-        Emit(d, std::move(c));
-    }
     const QRect r(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1));
+    EmitBox(d, "FillRect", r, {}, b);
     if (r.isEmpty())
         return;
     if (b != nullptr && b->style == BS_SOLID)
@@ -629,9 +638,7 @@ void CDC::FillSolidRect(LPCRECT rc, COLORREF color)
     if (d == nullptr || rc == nullptr)
         return;
     d->st.bkColor = color;
-    if (Sinks(d))
-        Emit(d, MakeCall(d, "FillSolidRect", {rc->left, rc->top, rc->right, rc->bottom, static_cast<int>(color)}));
-    const QRect r = NormalRect(rc->left, rc->top, rc->right, rc->bottom);
+    const QRect r = EmitRect(d, "FillSolidRect", *rc, {static_cast<int>(color)});
     if (r.isEmpty())
         return;
     NoteCovered(d, r.translated(Offset(d)));
@@ -644,18 +651,8 @@ void CDC::FrameRect(LPCRECT rc, CBrush* brush)
     if (d == nullptr || rc == nullptr || brush == nullptr)
         return;
     BrushObj* b = Brush(brush->m_hObject);
-    if (Sinks(d)) {
-        GdiCall c = MakeCall(d, "FrameRect", {rc->left, rc->top, rc->right, rc->bottom});
-        if (b != nullptr)
-            c.brush = LOGBRUSH{b->style, b->color, b->hatch};
-        Emit(d, std::move(c));
-    }
-    const QRect r = NormalRect(rc->left, rc->top, rc->right, rc->bottom);
-    if (r.isEmpty())
-        return;
-    QRegion frame(r);
-    frame -= QRegion(r.adjusted(1, 1, -1, -1));
-    PaintRegion(d, frame, b, R2_COPYPEN);
+    if (!EmitRect(d, "FrameRect", *rc, {}, b).isEmpty())
+        PaintRegion(d, FrameRegion(rc, SIZE{1, 1}), b, R2_COPYPEN);
 }
 
 void CDC::InvertRect(LPCRECT rc)
@@ -663,9 +660,7 @@ void CDC::InvertRect(LPCRECT rc)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || rc == nullptr)
         return;
-    if (Sinks(d))
-        Emit(d, MakeCall(d, "InvertRect", {rc->left, rc->top, rc->right, rc->bottom}));
-    const QRect r = NormalRect(rc->left, rc->top, rc->right, rc->bottom);
+    const QRect r = EmitRect(d, "InvertRect", *rc);
     if (r.isEmpty())
         return;
     PaintOn(d, r.translated(Offset(d)), R2_NOT, [&](QPainter& p) { p.fillRect(r, Qt::black); });
@@ -676,13 +671,10 @@ void CDC::DrawFocusRect(LPCRECT rc)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || rc == nullptr)
         return;
-    if (Sinks(d))
-        Emit(d, MakeCall(d, "DrawFocusRect", {rc->left, rc->top, rc->right, rc->bottom}));
-    const QRect r = NormalRect(rc->left, rc->top, rc->right, rc->bottom);
+    const QRect r = EmitRect(d, "DrawFocusRect", *rc);
     if (r.isEmpty())
         return;
-    QRegion frame(r);
-    frame -= QRegion(r.adjusted(1, 1, -1, -1));
+    const QRegion frame = FrameRegion(rc, SIZE{1, 1});
     const QPoint off = Offset(d);
     // Every other pixel, by device position, inverted.
     PaintOn(d, r.translated(off), R2_XORPEN, [&](QPainter& p) {
@@ -769,16 +761,6 @@ BOOL CDC::DrawEdge(LPRECT rc, UINT edge, UINT flags)
 
 namespace {
 
-QRegion FrameRegion(const RECT* r, SIZE s)
-{
-    if (r == nullptr)
-        return QRegion();
-    const QRect q = NormalRect(r->left, r->top, r->right, r->bottom);
-    QRegion frame(q);
-    frame -= QRegion(q.adjusted(s.cx, s.cy, -s.cx, -s.cy));
-    return frame;
-}
-
 void PatInvertRegion(DCImpl* d, const QRegion& logical, const BrushObj* b)
 {
     if (logical.isEmpty() || b == nullptr)
@@ -824,74 +806,71 @@ void CDC::DrawDragRect(LPCRECT r, SIZE size, LPCRECT last, SIZE sizeLast, CBrush
     }
 }
 
+namespace {
+
+// The region of a CRgn, or null.
+const QRegion* RegionOf(CRgn* rgn)
+{
+    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
+    return r != nullptr ? &*r->rgn : nullptr;
+}
+
+BrushObj* BrushObjOf(CBrush* brush) { return brush != nullptr ? Brush(brush->m_hObject) : nullptr; }
+
+}  // namespace
+
 BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush)
 {
     DCImpl* d = Dc(m_hDC);
-    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
-    BrushObj* b = brush != nullptr ? Brush(brush->m_hObject) : nullptr;
+    const QRegion* r = RegionOf(rgn);
+    BrushObj* b = BrushObjOf(brush);
     if (d == nullptr || r == nullptr || b == nullptr)
         return FALSE;
-    if (Sinks(d)) {
-        const QRect box = r->rgn->boundingRect();
-        GdiCall c = MakeCall(d, "FillRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
-        c.brush = LOGBRUSH{b->style, b->color, b->hatch};
-        Emit(d, std::move(c));
-    }
-    PaintRegion(d, *r->rgn, b, R2_COPYPEN);
+    EmitBox(d, "FillRgn", r->boundingRect(), {}, b);
+    PaintRegion(d, *r, b, R2_COPYPEN);
     return TRUE;
 }
 
 BOOL CDC::PaintRgn(CRgn* rgn)
 {
     DCImpl* d = Dc(m_hDC);
-    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
+    const QRegion* r = RegionOf(rgn);
     if (d == nullptr || r == nullptr)
         return FALSE;
-    if (Sinks(d)) {
-        const QRect box = r->rgn->boundingRect();
-        Emit(d, MakeCall(d, "PaintRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1}));
-    }
-    PaintRegion(d, *r->rgn, SelectedBrush(d), d->st.rop2);
+    EmitBox(d, "PaintRgn", r->boundingRect(), {}, nullptr);
+    PaintRegion(d, *r, SelectedBrush(d), d->st.rop2);
     return TRUE;
 }
 
 BOOL CDC::FrameRgn(CRgn* rgn, CBrush* brush, int width, int height)
 {
     DCImpl* d = Dc(m_hDC);
-    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
-    BrushObj* b = brush != nullptr ? Brush(brush->m_hObject) : nullptr;
+    const QRegion* r = RegionOf(rgn);
+    BrushObj* b = BrushObjOf(brush);
     if (d == nullptr || r == nullptr || b == nullptr || width < 0 || height < 0)
         return FALSE;
-    if (Sinks(d)) {
-        const QRect box = r->rgn->boundingRect();
-        GdiCall c = MakeCall(d, "FrameRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1, width, height});
-        c.brush = LOGBRUSH{b->style, b->color, b->hatch};
-        Emit(d, std::move(c));
-    }
+    EmitBox(d, "FrameRgn", r->boundingRect(), {width, height}, b);
     // The frame is what is left of the region when it is shrunk by the
     // width and height from every side.
-    QRegion across = *r->rgn;
+    QRegion across = *r;
     for (int dx = -width; dx <= width; ++dx)
-        across &= r->rgn->translated(dx, 0);
+        across &= r->translated(dx, 0);
     QRegion inner = across;
     for (int dy = -height; dy <= height; ++dy)
         inner &= across.translated(0, dy);
-    PaintRegion(d, r->rgn->subtracted(inner), b, R2_COPYPEN);
+    PaintRegion(d, r->subtracted(inner), b, R2_COPYPEN);
     return TRUE;
 }
 
 BOOL CDC::InvertRgn(CRgn* rgn)
 {
     DCImpl* d = Dc(m_hDC);
-    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
+    const QRegion* r = RegionOf(rgn);
     if (d == nullptr || r == nullptr)
         return FALSE;
-    if (Sinks(d)) {
-        const QRect box = r->rgn->boundingRect();
-        Emit(d, MakeCall(d, "InvertRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1}));
-    }
-    PaintOn(d, r->rgn->boundingRect().translated(Offset(d)), R2_NOT, [&](QPainter& p) {
-        for (const QRect& q : *r->rgn)
+    EmitBox(d, "InvertRgn", r->boundingRect(), {}, nullptr);
+    PaintOn(d, r->boundingRect().translated(Offset(d)), R2_NOT, [&](QPainter& p) {
+        for (const QRect& q : *r)
             p.fillRect(q, Qt::black);
     });
     return TRUE;

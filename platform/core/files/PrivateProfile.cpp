@@ -464,102 +464,115 @@ CString KvPrivateProfilePath(const wchar_t* fileName)
     return name;
 }
 
+namespace {
+
+// A file's document as read under the lock; doc is null where the file was
+// not read, have false where it is not there.
+struct IniReading {
+    std::lock_guard<std::mutex> lock{g_iniMutex};
+    IniDocument local;
+    bool have = false;
+    const IniDocument* doc = nullptr;
+    explicit IniReading(const wchar_t* fileName, bool read = true)
+    {
+        if (read)
+            doc = OpenForReading(fileName, local, have);
+    }
+    // The document read, or none; null where the file is not there.
+    const IniDocument* Present() const { return have ? doc : nullptr; }
+};
+
+// The entries of the section whose header line is at header (none when it
+// is negative): their names, or name=value lines.
+std::vector<std::wstring> SectionEntries(const IniDocument& doc, long header, bool withValues)
+{
+    std::vector<std::wstring> out;
+    if (header >= 0)
+        for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
+            if (doc.lines[i].kind == Line::Entry)
+                out.push_back(withValues ? doc.lines[i].name + L"=" + doc.lines[i].value : doc.lines[i].name);
+    return out;
+}
+
+std::vector<std::wstring> SectionNames(const IniDocument& doc)
+{
+    std::vector<std::wstring> out;
+    for (const Line& l : doc.lines)
+        if (l.kind == Line::Section)
+            out.push_back(l.name);
+    return out;
+}
+
+// The default loses trailing blanks, as on Windows.
+std::wstring ProfileDefault(const wchar_t* defaultValue)
+{
+    std::wstring def = defaultValue ? defaultValue : L"";
+    while (!def.empty() && IsBlank(def.back()))
+        def.pop_back();
+    return def;
+}
+
+}  // namespace
+
 DWORD GetPrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
                               wchar_t* buffer, DWORD capacity, const wchar_t* fileName)
 {
     if (buffer == nullptr || capacity == 0)
         return 0;
     buffer[0] = 0;
-    std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument local;
-    bool have = false;
-    const IniDocument* held = OpenForReading(fileName, local, have);
-    const IniDocument& doc = held ? *held : local;
-    if (section == nullptr) {
-        std::vector<std::wstring> names;
-        for (const Line& l : doc.lines)
-            if (l.kind == Line::Section)
-                names.push_back(l.name);
-        return CopyList(names, buffer, capacity);
-    }
+    const IniReading reading(fileName);
+    const IniDocument& doc = reading.doc ? *reading.doc : reading.local;
+    const bool have = reading.have;
+    if (section == nullptr)
+        return CopyList(SectionNames(doc), buffer, capacity);
     const long header = have ? doc.FindSection(Trim(section)) : -1;
-    if (key == nullptr) {
-        std::vector<std::wstring> names;
-        if (header >= 0)
-            for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
-                if (doc.lines[i].kind == Line::Entry)
-                    names.push_back(doc.lines[i].name);
-        return CopyList(names, buffer, capacity);
-    }
+    if (key == nullptr)
+        return CopyList(SectionEntries(doc, header, false), buffer, capacity);
     const long at = doc.FindKey(header, Trim(key));
     if (at >= 0)
         return CopyValue(Unquote(doc.lines[at].value), buffer, capacity);
-    // The default loses trailing blanks, as on Windows.
-    std::wstring def = defaultValue ? defaultValue : L"";
-    while (!def.empty() && IsBlank(def.back()))
-        def.pop_back();
     if (!have)
         SetLastError(ERROR_FILE_NOT_FOUND);
-    return CopyValue(def, buffer, capacity);
+    return CopyValue(ProfileDefault(defaultValue), buffer, capacity);
 }
 
 CString KvGetPrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
                                   const wchar_t* fileName)
 {
-    std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument local;
-    bool have = false;
-    const IniDocument* doc = OpenForReading(fileName, local, have);
-    if (section && key && doc && have) {
+    const IniReading reading(fileName);
+    if (const IniDocument* doc = reading.Present(); section && key && doc) {
         const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
         if (at >= 0)
             return CString(Unquote(doc->lines[at].value));
     }
-    std::wstring def = defaultValue ? defaultValue : L"";
-    while (!def.empty() && IsBlank(def.back()))
-        def.pop_back();
-    return CString(def);
+    return CString(ProfileDefault(defaultValue));
 }
 
 std::vector<CString> KvGetPrivateProfileKeys(const wchar_t* section, const wchar_t* fileName)
 {
-    std::lock_guard<std::mutex> lock(g_iniMutex);
+    const IniReading reading(fileName);
     std::vector<CString> out;
-    IniDocument local;
-    bool have = false;
-    const IniDocument* doc = OpenForReading(fileName, local, have);
-    if (section == nullptr || doc == nullptr || !have)
-        return out;
-    const long header = doc->FindSection(Trim(section));
-    if (header >= 0)
-        for (size_t i = header + 1; i < doc->SectionEnd(header); ++i)
-            if (doc->lines[i].kind == Line::Entry)
-                out.emplace_back(doc->lines[i].name);
+    if (const IniDocument* doc = reading.Present(); section != nullptr && doc != nullptr)
+        for (const std::wstring& name : SectionEntries(*doc, doc->FindSection(Trim(section)), false))
+            out.emplace_back(name);
     return out;
 }
 
 std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName)
 {
-    std::lock_guard<std::mutex> lock(g_iniMutex);
+    const IniReading reading(fileName);
     std::vector<CString> out;
-    IniDocument local;
-    bool have = false;
-    const IniDocument* doc = OpenForReading(fileName, local, have);
-    if (doc == nullptr || !have)
-        return out;
-    for (const Line& l : doc->lines)
-        if (l.kind == Line::Section)
-            out.emplace_back(l.name);
+    if (const IniDocument* doc = reading.Present())
+        for (const std::wstring& name : SectionNames(*doc))
+            out.emplace_back(name);
     return out;
 }
 
 UINT GetPrivateProfileInt(const wchar_t* section, const wchar_t* key, int defaultValue, const wchar_t* fileName)
 {
-    std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument local;
-    bool have = false;
-    const IniDocument* doc = section && key ? OpenForReading(fileName, local, have) : nullptr;
-    if (doc == nullptr || !have)
+    const IniReading reading(fileName, section && key);
+    const IniDocument* doc = reading.Present();
+    if (doc == nullptr)
         return static_cast<UINT>(defaultValue);
     const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
     if (at < 0)
@@ -585,19 +598,11 @@ DWORD GetPrivateProfileSection(const wchar_t* section, wchar_t* buffer, DWORD ca
     if (buffer == nullptr || capacity == 0)
         return 0;
     buffer[0] = 0;
-    std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument local;
-    bool have = false;
-    std::vector<std::wstring> entries;
-    const IniDocument* doc = section ? OpenForReading(fileName, local, have) : nullptr;
-    if (doc && have) {
-        const long header = doc->FindSection(Trim(section));
-        if (header >= 0)
-            for (size_t i = header + 1; i < doc->SectionEnd(header); ++i)
-                if (doc->lines[i].kind == Line::Entry)
-                    entries.push_back(doc->lines[i].name + L"=" + doc->lines[i].value);
-    }
-    return CopyList(entries, buffer, capacity);
+    const IniReading reading(fileName, section != nullptr);
+    const IniDocument* doc = reading.Present();
+    if (doc == nullptr)
+        return CopyList({}, buffer, capacity);
+    return CopyList(SectionEntries(*doc, doc->FindSection(Trim(section)), true), buffer, capacity);
 }
 
 DWORD GetPrivateProfileSectionNames(wchar_t* buffer, DWORD capacity, const wchar_t* fileName)
@@ -607,8 +612,14 @@ DWORD GetPrivateProfileSectionNames(wchar_t* buffer, DWORD capacity, const wchar
     return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, capacity, fileName);
 }
 
-BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value,
-                               const wchar_t* fileName)
+namespace {
+
+enum class IniEdit { Unchanged, Changed, Unencodable };
+
+// A change to one section of a file: under the lock, on the held document
+// (or one read for the change), written back only when edit changed it.
+template <class Edit>
+BOOL EditIniFile(const wchar_t* section, const wchar_t* fileName, Edit edit)
 {
     if (section == nullptr || fileName == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -623,96 +634,90 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    IniDocument& doc = *held;
-    const std::wstring sec = Trim(section);
-    {
-        // A held document is changed in place: refuse what it cannot take first.
-        const std::wstring k = key ? std::wstring(key) : std::wstring();
-        const std::wstring v = value ? std::wstring(value) : std::wstring();
-        if (!CanHold(doc, {&sec, &k, &v})) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-            return FALSE;
+    switch (edit(*held, Trim(section))) {
+    case IniEdit::Unchanged: return TRUE;
+    case IniEdit::Changed: return WriteDocument(native, *held) ? TRUE : FALSE;
+    case IniEdit::Unencodable: break;
+    }
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value,
+                               const wchar_t* fileName)
+{
+    return EditIniFile(section, fileName, [&](IniDocument& doc, const std::wstring& sec) {
+        {
+            // A held document is changed in place: refuse what it cannot take first.
+            const std::wstring k = key ? std::wstring(key) : std::wstring();
+            const std::wstring v = value ? std::wstring(value) : std::wstring();
+            if (!CanHold(doc, {&sec, &k, &v}))
+                return IniEdit::Unencodable;
         }
-    }
-    long header = doc.FindSection(sec);
-    if (key == nullptr) {
-        if (header < 0)
-            return TRUE;
-        const size_t end = doc.SectionEnd(header);
-        doc.EraseLines(static_cast<size_t>(header), end);
-        return WriteDocument(native, doc) ? TRUE : FALSE;
-    }
-    const std::wstring k = Trim(key);
-    const long at = doc.FindKey(header, k);
-    if (value == nullptr) {
-        if (at < 0)
-            return TRUE;
-        doc.EraseLines(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
-        return WriteDocument(native, doc) ? TRUE : FALSE;
-    }
-    // A value already written so leaves the file as it is (saving a
-    // settings table mostly writes what it read).
-    if (at >= 0 && doc.lines[at].text == doc.lines[at].name + L"=" + value)
-        return TRUE;
-    if (at >= 0) {
-        // In place, keeping the stored spelling of the key.
-        doc.lines[at] = IniDocument::Parse(doc.lines[at].name + L"=" + value);
-    } else if (header >= 0) {
-        // After the section's last entry, before its trailing blank lines.
-        size_t insert = doc.SectionEnd(header);
-        while (insert > static_cast<size_t>(header) + 1 && Trim(doc.lines[insert - 1].text).empty())
-            --insert;
-        doc.InsertLine(insert, IniDocument::Parse(k + L"=" + value));
-    } else {
-        doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
-        doc.AppendLine(IniDocument::Parse(k + L"=" + value));
-    }
-    (void)existed;
-    return WriteDocument(native, doc) ? TRUE : FALSE;
+        const long header = doc.FindSection(sec);
+        if (key == nullptr) {
+            if (header < 0)
+                return IniEdit::Unchanged;
+            doc.EraseLines(static_cast<size_t>(header), doc.SectionEnd(header));
+            return IniEdit::Changed;
+        }
+        const std::wstring k = Trim(key);
+        const long at = doc.FindKey(header, k);
+        if (value == nullptr) {
+            if (at < 0)
+                return IniEdit::Unchanged;
+            doc.EraseLines(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
+            return IniEdit::Changed;
+        }
+        // A value already written so leaves the file as it is (saving a
+        // settings table mostly writes what it read).
+        if (at >= 0 && doc.lines[at].text == doc.lines[at].name + L"=" + value)
+            return IniEdit::Unchanged;
+        if (at >= 0) {
+            // In place, keeping the stored spelling of the key.
+            doc.lines[at] = IniDocument::Parse(doc.lines[at].name + L"=" + value);
+        } else if (header >= 0) {
+            // After the section's last entry, before its trailing blank lines.
+            size_t insert = doc.SectionEnd(header);
+            while (insert > static_cast<size_t>(header) + 1 && Trim(doc.lines[insert - 1].text).empty())
+                --insert;
+            doc.InsertLine(insert, IniDocument::Parse(k + L"=" + value));
+        } else {
+            doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
+            doc.AppendLine(IniDocument::Parse(k + L"=" + value));
+        }
+        return IniEdit::Changed;
+    });
 }
 
 BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, const wchar_t* fileName)
 {
-    if (section == nullptr || fileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument local;
-    std::string native;
-    bool existed = false;
-    IniDocument* held = OpenDocument(fileName, local, existed, &native);
-    if (held == nullptr) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    IniDocument& doc = *held;
-    if (!doc.utf16 && entries)
-        for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
-            if (!Cp932CanEncode(p)) {
-                SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-                return FALSE;
-            }
-    const std::wstring sec = Trim(section);
-    const long header = doc.FindSection(sec);
-    std::vector<Line> body;
-    if (entries)
-        for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
-            body.push_back(IniDocument::Parse(p));
-    if (header >= 0) {
-        const size_t end = doc.SectionEnd(header);
-        doc.EraseLines(static_cast<size_t>(header) + 1, end);
-        if (entries == nullptr)
-            doc.EraseLines(static_cast<size_t>(header), static_cast<size_t>(header) + 1);
-        else
-            doc.InsertLines(static_cast<size_t>(header) + 1, body.begin(), body.end());
-    } else if (entries) {
-        doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
-        doc.InsertLines(doc.lines.size(), body.begin(), body.end());
-    } else {
-        return TRUE;
-    }
-    return WriteDocument(native, doc) ? TRUE : FALSE;
+    return EditIniFile(section, fileName, [&](IniDocument& doc, const std::wstring& sec) {
+        if (!doc.utf16 && entries)
+            for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
+                if (!Cp932CanEncode(p))
+                    return IniEdit::Unencodable;
+        const long header = doc.FindSection(sec);
+        std::vector<Line> body;
+        if (entries)
+            for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
+                body.push_back(IniDocument::Parse(p));
+        if (header >= 0) {
+            doc.EraseLines(static_cast<size_t>(header) + 1, doc.SectionEnd(header));
+            if (entries == nullptr)
+                doc.EraseLines(static_cast<size_t>(header), static_cast<size_t>(header) + 1);
+            else
+                doc.InsertLines(static_cast<size_t>(header) + 1, body.begin(), body.end());
+        } else if (entries) {
+            doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
+            doc.InsertLines(doc.lines.size(), body.begin(), body.end());
+        } else {
+            return IniEdit::Unchanged;
+        }
+        return IniEdit::Changed;
+    });
 }
 
 unsigned long long KvPrivateProfileLookups() { return g_lookups.load(std::memory_order_relaxed); }

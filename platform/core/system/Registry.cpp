@@ -458,6 +458,36 @@ LONG CopyData(const Value& v, DWORD* type, BYTE* data, DWORD* dataBytes)
     return ERROR_SUCCESS;
 }
 
+// Runs f on the key of a handle, under the lock; without a key, the reason.
+template <class F>
+LONG WithKey(HKEY key, F f)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
+    LONG error = ERROR_SUCCESS;
+    Key* k = KeyOf(key, error);
+    return k != nullptr ? f(*k) : error;
+}
+
+// Writes the registry after a change; a write that fails forgets the change,
+// so the file is read again.
+LONG CommitRegistry()
+{
+    const LONG rc = Save();
+    if (rc != ERROR_SUCCESS)
+        g_root.reset();
+    return rc;
+}
+
+// A key's or value's name with its terminator, for the enumerations.
+LONG CopyName(const std::wstring& n, wchar_t* name, DWORD* nameChars)
+{
+    if (n.size() + 1 > *nameChars)
+        return ERROR_MORE_DATA;
+    std::wmemcpy(name, n.c_str(), n.size() + 1);
+    *nameChars = static_cast<DWORD>(n.size());
+    return ERROR_SUCCESS;
+}
+
 bool IsWheelSetting(const std::vector<std::wstring>& path, const wchar_t* name)
 {
     return path.size() == 2 && KvEqualNoCase(CString(path[0]), L"Control Panel") &&
@@ -474,7 +504,13 @@ void KvRegistryReload()
     g_root.reset();
 }
 
-LONG RegOpenKeyEx(HKEY key, const wchar_t* subKey, DWORD, REGSAM, HKEY* result)
+namespace {
+
+// Opens a handle to a path below a key: the key's path is found under the
+// lock, then resolve adds to it and checks it. A key that is gone cannot
+// take a new sub key (creating).
+template <class F>
+LONG OpenHandle(HKEY key, HKEY* result, bool creating, F resolve)
 {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
@@ -483,19 +519,47 @@ LONG RegOpenKeyEx(HKEY key, const wchar_t* subKey, DWORD, REGSAM, HKEY* result)
     std::vector<std::wstring> path;
     LONG error = ERROR_SUCCESS;
     if (!PathOf(key, path, error))
-        return error;
+        return creating && error == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
     Load();
-    for (auto& p : SplitPath(subKey))
-        path.push_back(p);
-    Key* k = Resolve(path, false);
-    if (k == nullptr) {
-        // The desktop key is the system's; it exists for its wheel setting.
-        if (!(path.size() == 2 && KvEqualNoCase(CString(path[0]), L"Control Panel") &&
-              KvEqualNoCase(CString(path[1]), L"Desktop")))
-            return ERROR_FILE_NOT_FOUND;
-    }
+    if (const LONG rc = resolve(path); rc != ERROR_SUCCESS)
+        return rc;
     *result = NewHandle(std::move(path));
     return ERROR_SUCCESS;
+}
+
+// Runs f on the path of a handle's key, found under the lock; without one,
+// the reason.
+template <class F>
+LONG WithPath(HKEY key, F f)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
+    std::vector<std::wstring> path;
+    LONG error = ERROR_SUCCESS;
+    if (!PathOf(key, path, error))
+        return error;
+    Load();
+    return f(path);
+}
+
+void AppendPath(std::vector<std::wstring>& path, const wchar_t* subKey)
+{
+    for (auto& p : SplitPath(subKey))
+        path.push_back(p);
+}
+
+}  // namespace
+
+LONG RegOpenKeyEx(HKEY key, const wchar_t* subKey, DWORD, REGSAM, HKEY* result)
+{
+    return OpenHandle(key, result, false, [&](std::vector<std::wstring>& path) {
+        AppendPath(path, subKey);
+        // The desktop key is the system's; it exists for its wheel setting.
+        if (Resolve(path, false) == nullptr &&
+            !(path.size() == 2 && KvEqualNoCase(CString(path[0]), L"Control Panel") &&
+              KvEqualNoCase(CString(path[1]), L"Desktop")))
+            return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }
 
 LONG RegOpenKey(HKEY key, const wchar_t* subKey, HKEY* result)
@@ -506,32 +570,19 @@ LONG RegOpenKey(HKEY key, const wchar_t* subKey, HKEY* result)
 LONG RegCreateKeyEx(HKEY key, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REGSAM, void*, HKEY* result,
                     DWORD* disposition)
 {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    std::vector<std::wstring> path;
-    LONG error = ERROR_SUCCESS;
-    if (!PathOf(key, path, error))
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : error;
-    Load();
-    if (Resolve(path, false) == nullptr)
-        return ERROR_KEY_DELETED;
-    for (auto& p : SplitPath(subKey))
-        path.push_back(p);
-    bool created = false;
-    Resolve(path, true, &created);
-    if (created) {
-        const LONG rc = Save();
-        if (rc != ERROR_SUCCESS) {
-            g_root.reset();
-            return rc;
-        }
-    }
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(std::move(path));
-    return ERROR_SUCCESS;
+    return OpenHandle(key, result, true, [&](std::vector<std::wstring>& path) {
+        if (Resolve(path, false) == nullptr)
+            return static_cast<LONG>(ERROR_KEY_DELETED);
+        AppendPath(path, subKey);
+        bool created = false;
+        Resolve(path, true, &created);
+        if (created)
+            if (const LONG rc = CommitRegistry(); rc != ERROR_SUCCESS)
+                return rc;
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }
 
 LONG RegCreateKey(HKEY key, const wchar_t* subKey, HKEY* result)
@@ -553,164 +604,124 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegFlushKey(HKEY key)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    LONG error = ERROR_SUCCESS;
-    return KeyOf(key, error) ? ERROR_SUCCESS : error;
+    return WithKey(key, [](Key&) { return ERROR_SUCCESS; });
 }
 
 LONG RegDeleteKey(HKEY key, const wchar_t* subKey)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    std::vector<std::wstring> path;
-    LONG error = ERROR_SUCCESS;
-    if (!PathOf(key, path, error))
-        return error;
-    Load();
-    const auto sub = SplitPath(subKey);
-    if (sub.empty())
-        return ERROR_INVALID_PARAMETER;
-    for (auto& p : sub)
-        path.push_back(p);
-    const std::wstring leaf = path.back();
-    path.pop_back();
-    Key* parent = Resolve(path, false);
-    Key* k = parent ? parent->Sub(leaf) : nullptr;
-    if (k == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    if (!k->subkeys.empty())
-        return ERROR_ACCESS_DENIED;
-    for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it)
-        if (it->get() == k) {
-            parent->subkeys.erase(it);
-            break;
-        }
-    const LONG rc = Save();
-    if (rc != ERROR_SUCCESS)
-        g_root.reset();
-    return rc;
+    return WithPath(key, [&](std::vector<std::wstring>& path) {
+        const auto sub = SplitPath(subKey);
+        if (sub.empty())
+            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        path.insert(path.end(), sub.begin(), sub.end());
+        const std::wstring leaf = path.back();
+        path.pop_back();
+        Key* parent = Resolve(path, false);
+        Key* k = parent ? parent->Sub(leaf) : nullptr;
+        if (k == nullptr)
+            return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+        if (!k->subkeys.empty())
+            return static_cast<LONG>(ERROR_ACCESS_DENIED);
+        for (auto it = parent->subkeys.begin(); it != parent->subkeys.end(); ++it)
+            if (it->get() == k) {
+                parent->subkeys.erase(it);
+                break;
+            }
+        return CommitRegistry();
+    });
 }
 
 LONG RegDeleteValue(HKEY key, const wchar_t* valueName)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    LONG error = ERROR_SUCCESS;
-    Key* k = KeyOf(key, error);
-    if (k == nullptr)
-        return error;
-    const std::wstring name = valueName ? valueName : L"";
-    for (auto it = k->values.begin(); it != k->values.end(); ++it)
-        if (it->name.size() == name.size() && KvCompareNoCase(it->name.c_str(), name.c_str()) == 0) {
-            k->values.erase(it);
-            const LONG rc = Save();
-            if (rc != ERROR_SUCCESS)
-                g_root.reset();
-            return rc;
-        }
-    return ERROR_FILE_NOT_FOUND;
+    return WithKey(key, [&](Key& k) {
+        const std::wstring name = valueName ? valueName : L"";
+        for (auto it = k.values.begin(); it != k.values.end(); ++it)
+            if (it->name.size() == name.size() && KvCompareNoCase(it->name.c_str(), name.c_str()) == 0) {
+                k.values.erase(it);
+                return CommitRegistry();
+            }
+        return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+    });
 }
 
 LONG RegQueryValueEx(HKEY key, const wchar_t* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    std::vector<std::wstring> path;
-    LONG error = ERROR_SUCCESS;
-    if (!PathOf(key, path, error))
-        return error;
-    Load();
-    Key* k = Resolve(path, false);
-    Value* v = k ? k->Find(valueName ? valueName : L"") : nullptr;
-    if (v == nullptr && IsWheelSetting(path, valueName)) {
-        // The toolkit's wheel setting stands for the system value.
-        int lines = 3;
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            lines = QGuiApplication::styleHints()->wheelScrollLines();
-        Value wheel;
-        wheel.name = L"WheelScrollLines";
-        wheel.type = REG_SZ;
-        const std::wstring text = std::to_wstring(lines) + L'\0';
-        wheel.data = ToStored(REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
-                              static_cast<DWORD>(text.size() * sizeof(wchar_t)));
-        return CopyData(wheel, type, data, dataBytes);
-    }
-    if (k == nullptr)
-        return ERROR_KEY_DELETED;
-    if (v == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyData(*v, type, data, dataBytes);
+    return WithPath(key, [&](std::vector<std::wstring>& path) {
+        Key* k = Resolve(path, false);
+        Value* v = k ? k->Find(valueName ? valueName : L"") : nullptr;
+        if (v == nullptr && IsWheelSetting(path, valueName)) {
+            // The toolkit's wheel setting stands for the system value.
+            int lines = 3;
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                lines = QGuiApplication::styleHints()->wheelScrollLines();
+            Value wheel;
+            wheel.name = L"WheelScrollLines";
+            wheel.type = REG_SZ;
+            const std::wstring text = std::to_wstring(lines) + L'\0';
+            wheel.data = ToStored(REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+                                  static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+            return CopyData(wheel, type, data, dataBytes);
+        }
+        if (k == nullptr)
+            return static_cast<LONG>(ERROR_KEY_DELETED);
+        if (v == nullptr)
+            return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+        return CopyData(*v, type, data, dataBytes);
+    });
 }
 
 LONG RegSetValueEx(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    LONG error = ERROR_SUCCESS;
-    Key* k = KeyOf(key, error);
-    if (k == nullptr)
-        return error;
-    if (data == nullptr && dataBytes != 0)
-        return ERROR_INVALID_PARAMETER;
-    if (type == REG_DWORD && dataBytes != 4)
-        return ERROR_INVALID_PARAMETER;
-    Value v;
-    v.name = valueName ? valueName : L"";
-    v.type = type;
-    v.data = ToStored(type, data, dataBytes);
-    if (Value* old = k->Find(v.name)) {
-        // In place: the value keeps its index.
-        old->type = v.type;
-        old->data = v.data;
-    } else {
-        k->values.push_back(v);
-    }
-    const LONG rc = Save();
-    if (rc != ERROR_SUCCESS)
-        g_root.reset();
-    return rc;
+    return WithKey(key, [&](Key& k) {
+        if ((data == nullptr && dataBytes != 0) || (type == REG_DWORD && dataBytes != 4))
+            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        Value v;
+        v.name = valueName ? valueName : L"";
+        v.type = type;
+        v.data = ToStored(type, data, dataBytes);
+        if (Value* old = k.Find(v.name)) {
+            // In place: the value keeps its index.
+            old->type = v.type;
+            old->data = v.data;
+        } else {
+            k.values.push_back(v);
+        }
+        return CommitRegistry();
+    });
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, DWORD* type, BYTE* data,
                   DWORD* dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    LONG error = ERROR_SUCCESS;
-    Key* k = KeyOf(key, error);
-    if (k == nullptr)
-        return error;
-    if (name == nullptr || nameChars == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    if (index >= k->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value& v = k->values[index];
-    if (v.name.size() + 1 > *nameChars)
-        return ERROR_MORE_DATA;
-    std::wmemcpy(name, v.name.c_str(), v.name.size() + 1);
-    *nameChars = static_cast<DWORD>(v.name.size());
-    return CopyData(v, type, data, dataBytes);
+    return WithKey(key, [&](Key& k) {
+        if (name == nullptr || nameChars == nullptr)
+            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        if (index >= k.values.size())
+            return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+        const Value& v = k.values[index];
+        const LONG rc = CopyName(v.name, name, nameChars);
+        return rc != ERROR_SUCCESS ? rc : CopyData(v, type, data, dataBytes);
+    });
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, wchar_t* className,
                   DWORD* classChars, FILETIME* lastWrite)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
-    LONG error = ERROR_SUCCESS;
-    Key* k = KeyOf(key, error);
-    if (k == nullptr)
-        return error;
-    if (name == nullptr || nameChars == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    if (index >= k->subkeys.size())
-        return ERROR_NO_MORE_ITEMS;
-    const std::wstring& n = k->subkeys[index]->name;
-    if (n.size() + 1 > *nameChars)
-        return ERROR_MORE_DATA;
-    std::wmemcpy(name, n.c_str(), n.size() + 1);
-    *nameChars = static_cast<DWORD>(n.size());
-    if (className && classChars && *classChars > 0)
-        className[0] = 0;
-    if (classChars)
-        *classChars = 0;
-    if (lastWrite)
-        *lastWrite = KvFileTimeFromUnix(g_stamp.mtime / 1000000000LL);
-    return ERROR_SUCCESS;
+    return WithKey(key, [&](Key& k) {
+        if (name == nullptr || nameChars == nullptr)
+            return static_cast<LONG>(ERROR_INVALID_PARAMETER);
+        if (index >= k.subkeys.size())
+            return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
+        if (const LONG rc = CopyName(k.subkeys[index]->name, name, nameChars); rc != ERROR_SUCCESS)
+            return rc;
+        if (className && classChars && *classChars > 0)
+            className[0] = 0;
+        if (classChars)
+            *classChars = 0;
+        if (lastWrite)
+            *lastWrite = KvFileTimeFromUnix(g_stamp.mtime / 1000000000LL);
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }
 
 LONG RegEnumKey(HKEY key, DWORD index, wchar_t* name, DWORD nameChars)

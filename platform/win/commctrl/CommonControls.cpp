@@ -60,6 +60,48 @@ LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code)
     return SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(hdr));
 }
 
+LRESULT NotifyFocusChange(WndData* d, UINT msg, void (*update)(WndData*))
+{
+    const HWND h = d->handle;
+    NMHDR nm{};
+    SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    if ((d = Data(h)) != nullptr)
+        update(d);
+    g_defaultReached = true;
+    return 0;
+}
+
+LRESULT SetImageListSlot(WndData* d, HIMAGELIST* images, WPARAM last, WPARAM which, LPARAM list,
+                         void (*update)(WndData*))
+{
+    if (which > last)
+        return 0;
+    const HIMAGELIST old = images[which];
+    images[which] = reinterpret_cast<HIMAGELIST>(list);
+    update(d);
+    return reinterpret_cast<LRESULT>(old);
+}
+
+int ScrolledFirstRow(UINT msg, WPARAM w, int first, int count, int page)
+{
+    if (msg == WM_MOUSEWHEEL) {
+        first -= static_cast<short>(HIWORD(w)) / 120 * 3;
+    } else {
+        switch (LOWORD(w)) {
+        case SB_LINEUP: --first; break;
+        case SB_LINEDOWN: ++first; break;
+        case SB_PAGEUP: first -= page; break;
+        case SB_PAGEDOWN: first += page; break;
+        case SB_TOP: first = 0; break;
+        case SB_BOTTOM: first = count; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: first = static_cast<short>(HIWORD(w)); break;
+        default: break;
+        }
+    }
+    return std::clamp(first, 0, std::max(0, count - page));
+}
+
 int CopyText(const std::wstring& s, LPWSTR buf, int cap)
 {
     if (buf == nullptr || cap <= 0)
@@ -94,7 +136,16 @@ QWidget* CreateCommonWidget(WndData* d, QWidget* parent)
 LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = false;
-    switch (d->cls->kind) {
+    const Kind kind = d->cls->kind;
+    // A list, tree or tab answers nothing before its creation gave it a state.
+    if ((kind == Kind::ListView || kind == Kind::TreeView || kind == Kind::Tab) && d->state == nullptr)
+        return 0;
+    // Lists and trees take the arrow keys and typed characters themselves.
+    if ((kind == Kind::ListView || kind == Kind::TreeView) && msg == WM_GETDLGCODE) {
+        handled = true;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    }
+    switch (kind) {
     case Kind::ListView: return ListViewProc(d, msg, w, l, handled);
     case Kind::Header: return HeaderProc(d, msg, w, l, handled);
     case Kind::TreeView: return TreeViewProc(d, msg, w, l, handled);

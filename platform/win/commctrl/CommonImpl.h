@@ -14,11 +14,28 @@ namespace kvwin {
 // A control drawn from its items by its kind's painter; input reaches the
 // control's procedure as messages through the bridge (CommonControls.cpp).
 QWidget* NewPaintedControl(HWND h, QWidget* parent);
+// The same, with a fresh state of the control's kind.
+template <class State>
+QWidget* NewPaintedControlWith(WndData* d, QWidget* parent)
+{
+    d->state = std::make_unique<State>();
+    return NewPaintedControl(d->handle, parent);
+}
 
 // Sends a WM_NOTIFY record (its header filled here) to the control's parent.
 LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code);
 int CopyText(const std::wstring& s, LPWSTR buf, int cap);
 std::wstring TextOf(LPCWSTR s);
+// A list's or tree's focus change: NM_SETFOCUS or NM_KILLFOCUS to the
+// parent, then update(d) repaints the control if it is still there.
+LRESULT NotifyFocusChange(WndData* d, UINT msg, void (*update)(WndData*));
+// LVM_SETIMAGELIST and TVM_SETIMAGELIST: slot which of images (none past
+// last) takes the list and update(d) repaints; answers the list it held.
+LRESULT SetImageListSlot(WndData* d, HIMAGELIST* images, WPARAM last, WPARAM which, LPARAM list,
+                         void (*update)(WndData*));
+// The first row a list or tree of count rows (page to a page) shows after
+// WM_VSCROLL or WM_MOUSEWHEEL (three rows a notch), from first.
+int ScrolledFirstRow(UINT msg, WPARAM w, int first, int count, int page);
 // A row height that fits the control's font.
 int RowHeight(WndData* d);
 

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/commctrl/CommonImpl.h"
+#include "platform/win/commctrl/LabelEdit.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>
@@ -407,74 +408,41 @@ void EnsureVisible(WndData* d, int i)
     UpdateList(d);
 }
 
-void EndEdit(HWND list, bool cancel);
+struct ListLabels {
+    using State = ListState;
+    using Item = int;
+    using DispInfo = NMLVDISPINFO;
+    static constexpr Kind kKind = Kind::ListView;
+    static constexpr int kNone = -1;
+    static constexpr UINT kBegin = LVN_BEGINLABELEDIT, kEnd = LVN_ENDLABELEDIT;
+    static ListState* StateOf(WndData* d) { return St(d); }
+    static bool Live(ListState* s, int i) { return Valid(s, i); }
+    static std::wstring Text(ListState* s, int i) { return kvwin::Text(s->items[static_cast<size_t>(i)], 0); }
+    static void Describe(ListState* s, int i, LVITEM& item, bool begin)
+    {
+        item.mask = begin ? LVIF_TEXT | LVIF_PARAM | LVIF_STATE : LVIF_TEXT;
+        item.iItem = i;
+        if (Valid(s, i)) {
+            item.lParam = s->items[static_cast<size_t>(i)].param;
+            if (begin)
+                item.state = s->items[static_cast<size_t>(i)].state;
+        }
+    }
+    static QRect EditorBox(WndData* d, ListState*, int i)
+    {
+        EnsureVisible(d, i);
+        const QRect r = CellRect(d, i, 0, LVIR_LABEL);
+        return QRect(r.left(), r.top(), std::max(r.width(), 40), r.height());
+    }
+    static void SetText(ListState* s, int i, const std::wstring& text)
+    {
+        kvwin::SetText(s->items[static_cast<size_t>(i)], 0, text);
+    }
+    static void Update(WndData* d) { UpdateList(d); }
+};
 
-HWND BeginEdit(WndData* d, int i)
-{
-    const HWND h = d->handle;
-    ListState* s = St(d);
-    if (!Valid(s, i))
-        return nullptr;
-    if (s->edit != nullptr)
-        EndEdit(h, false);
-    if ((d = Data(h)) == nullptr || !Valid(s = St(d), i))
-        return nullptr;
-    NMLVDISPINFO nm{};
-    std::wstring text = Text(s->items[static_cast<size_t>(i)], 0);
-    nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
-    nm.item.iItem = i;
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    nm.item.lParam = s->items[static_cast<size_t>(i)].param;
-    nm.item.state = s->items[static_cast<size_t>(i)].state;
-    if (SendNotify(d, &nm.hdr, LVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Valid(s = St(d), i))
-        return nullptr;
-    EnsureVisible(d, i);
-    const QRect r = CellRect(d, i, 0, LVIR_LABEL);
-    HWND e = CreateLabelEditor(h, Text(s->items[static_cast<size_t>(i)], 0), r.left(), r.top(),
-                               std::max(r.width(), 40), r.height());
-    if (e == nullptr || (d = Data(h)) == nullptr)
-        return nullptr;
-    s = St(d);
-    s->edit = e;
-    s->editItem = i;
-    StartLabelEditor(e, &EndEdit);
-    return e;
-}
-
-// Sends LVN_ENDLABELEDIT; the new text is kept only when the parent answers
-// TRUE. A cancelled edit sends a null text.
-void EndEdit(HWND list, bool cancel)
-{
-    WndData* d = Data(list);
-    if (d == nullptr || d->cls->kind != Kind::ListView)
-        return;
-    ListState* s = St(d);
-    if (s->edit == nullptr || s->ending)
-        return;
-    s->ending = true;
-    const HWND e = s->edit;
-    const int i = s->editItem;
-    std::wstring text = KvGetWindowText(e).GetString();
-    NMLVDISPINFO nm{};
-    nm.item.mask = LVIF_TEXT;
-    nm.item.iItem = i;
-    nm.item.pszText = cancel ? nullptr : text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (Valid(s, i))
-        nm.item.lParam = s->items[static_cast<size_t>(i)].param;
-    const LRESULT keep = SendNotify(d, &nm.hdr, LVN_ENDLABELEDIT);
-    if ((d = Data(list)) == nullptr)
-        return;
-    s = St(d);
-    if (!cancel && keep != 0 && Valid(s, i))
-        SetText(s->items[static_cast<size_t>(i)], 0, nm.item.pszText != nullptr ? std::wstring(nm.item.pszText) : text);
-    s->edit = nullptr;
-    s->editItem = -1;
-    s->ending = false;
-    CloseLabelEditor(list, e);
-    UpdateList(d);
-}
+HWND BeginEdit(WndData* d, int i) { return BeginLabelEdit<ListLabels>(d, i); }
+void EndEdit(HWND list, bool cancel) { EndLabelEdit<ListLabels>(list, cancel); }
 
 void ItemActivate(WndData* d, UINT code, const QPoint& p, int item, int sub)
 {
@@ -546,11 +514,7 @@ int AutoWidth(WndData* d, int col, bool header)
 
 }  // namespace
 
-QWidget* CreateListView(WndData* d, QWidget* parent)
-{
-    d->state = std::make_unique<ListState>();
-    return NewPaintedControl(d->handle, parent);
-}
+QWidget* CreateListView(WndData* d, QWidget* parent) { return NewPaintedControlWith<ListState>(d, parent); }
 
 void PaintListView(WndData* d, QPainter& p)
 {
@@ -664,10 +628,6 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     ListState* s = St(d);
-    if (s == nullptr) {
-        handled = false;
-        return 0;
-    }
     const HWND h = d->handle;
     const int n = static_cast<int>(s->items.size());
     switch (msg) {
@@ -827,14 +787,8 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return QFontMetrics(d->widget->font()).horizontalAdvance(ToQ(reinterpret_cast<LPCWSTR>(l)));
     case LVM_GETHEADER:
         return reinterpret_cast<LRESULT>(s->header);
-    case LVM_SETIMAGELIST: {
-        if (w > LVSIL_STATE)
-            return 0;
-        HIMAGELIST old = s->images[w];
-        s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        UpdateList(d);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case LVM_SETIMAGELIST:
+        return SetImageListSlot(d, s->images, LVSIL_STATE, w, l, &UpdateList);
     case LVM_GETIMAGELIST:
         return w <= LVSIL_STATE ? reinterpret_cast<LRESULT>(s->images[w]) : 0;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
@@ -920,8 +874,6 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return SendMessage(d->parent, WM_NOTIFY, w, l);
         handled = false;
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         SetFocus(h);
@@ -1017,43 +969,19 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         }
         return 0;
     }
-    case WM_MOUSEWHEEL: {
-        const int notches = static_cast<short>(HIWORD(w)) / 120;
-        s->top = std::clamp(s->top - notches * 3, 0, std::max(0, n - PerPage(d)));
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+        s->top = ScrolledFirstRow(msg, w, s->top, n, PerPage(d));
         UpdateList(d);
         return 0;
-    }
-    case WM_VSCROLL: {
-        int top = s->top;
-        switch (LOWORD(w)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= PerPage(d); break;
-        case SB_PAGEDOWN: top += PerPage(d); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = n; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<short>(HIWORD(w)); break;
-        default: break;
-        }
-        s->top = std::clamp(top, 0, std::max(0, n - PerPage(d)));
-        UpdateList(d);
-        return 0;
-    }
     case WM_SIZE:
         if (s->header != nullptr)
             MoveWindow(s->header, 0, 0, std::max<int>(LOWORD(l), TotalWidth(s)), HeaderHeight(d), TRUE);
         handled = false;
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        NMHDR nm{};
-        SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        if ((d = Data(h)) != nullptr)
-            UpdateList(d);
-        g_defaultReached = true;
-        return 0;
-    }
+    case WM_KILLFOCUS:
+        return NotifyFocusChange(d, msg, &UpdateList);
     default:
         handled = false;
         return 0;

@@ -107,8 +107,7 @@ void TakeItem(Tab& t, const TCITEM* it)
 
 QWidget* CreateTab(WndData* d, QWidget* parent)
 {
-    d->state = std::make_unique<TabState>();
-    QWidget* w = NewPaintedControl(d->handle, parent);
+    QWidget* w = NewPaintedControlWith<TabState>(d, parent);
     w->setAutoFillBackground(false);
     return w;
 }
@@ -158,10 +157,6 @@ LRESULT TabProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     TabState* s = St(d);
-    if (s == nullptr) {
-        handled = false;
-        return 0;
-    }
     const int n = static_cast<int>(s->tabs.size());
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
     switch (msg) {

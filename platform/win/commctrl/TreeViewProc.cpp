@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/commctrl/CommonImpl.h"
+#include "platform/win/commctrl/LabelEdit.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>
@@ -443,69 +444,34 @@ void SortChildren(TreeNode* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
             SortChildren(c.get(), true, fn, data);
 }
 
-void EndEdit(HWND tree, bool cancel);
+struct TreeLabels {
+    using State = TreeState;
+    using Item = TreeNode*;
+    using DispInfo = NMTVDISPINFO;
+    static constexpr Kind kKind = Kind::TreeView;
+    static constexpr TreeNode* kNone = nullptr;
+    static constexpr UINT kBegin = TVN_BEGINLABELEDIT, kEnd = TVN_ENDLABELEDIT;
+    static TreeState* StateOf(WndData* d) { return TreeSt(d); }
+    static bool Live(TreeState* s, TreeNode* it) { return kvwin::Live(s, it); }
+    static std::wstring Text(TreeState*, TreeNode* it) { return it->text; }
+    static void Describe(TreeState* s, TreeNode* it, TVITEM& item, bool begin)
+    {
+        FillItem(Live(s, it) ? it : nullptr, item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT | (begin ? TVIF_STATE : 0));
+    }
+    static QRect EditorBox(WndData* d, TreeState* s, TreeNode* it)
+    {
+        EnsureVisible(d, it);
+        const auto vis = VisibleItems(s);
+        const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
+        const QRect r = TextRect(d, it, row);
+        return QRect(r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
+    }
+    static void SetText(TreeState*, TreeNode* it, const std::wstring& text) { it->text = text; }
+    static void Update(WndData* d) { UpdateTree(d); }
+};
 
-HWND BeginEdit(WndData* d, TreeNode* it)
-{
-    const HWND h = d->handle;
-    TreeState* s = TreeSt(d);
-    if (!Live(s, it))
-        return nullptr;
-    if (s->edit != nullptr)
-        EndEdit(h, false);
-    if ((d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
-        return nullptr;
-    NMTVDISPINFO nm{};
-    std::wstring text = it->text;
-    FillItem(it, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT);
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (SendNotify(d, &nm.hdr, TVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
-        return nullptr;
-    EnsureVisible(d, it);
-    const auto vis = VisibleItems(s);
-    const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
-    const QRect r = TextRect(d, it, row);
-    HWND e = CreateLabelEditor(h, it->text, r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
-    if (e == nullptr || (d = Data(h)) == nullptr)
-        return nullptr;
-    s = TreeSt(d);
-    s->edit = e;
-    s->editItem = it;
-    StartLabelEditor(e, &EndEdit);
-    return e;
-}
-
-// TVN_ENDLABELEDIT: the text is kept when the parent answers TRUE; a
-// cancelled edit sends a null text.
-void EndEdit(HWND tree, bool cancel)
-{
-    WndData* d = Data(tree);
-    if (d == nullptr || d->cls->kind != Kind::TreeView)
-        return;
-    TreeState* s = TreeSt(d);
-    if (s->edit == nullptr || s->ending)
-        return;
-    s->ending = true;
-    const HWND e = s->edit;
-    TreeNode* it = s->editItem;
-    std::wstring text = KvGetWindowText(e).GetString();
-    NMTVDISPINFO nm{};
-    FillItem(Live(s, it) ? it : nullptr, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
-    nm.item.pszText = cancel ? nullptr : text.data();
-    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    const LRESULT keep = SendNotify(d, &nm.hdr, TVN_ENDLABELEDIT);
-    if ((d = Data(tree)) == nullptr)
-        return;
-    s = TreeSt(d);
-    if (!cancel && keep != 0 && Live(s, it))
-        it->text = nm.item.pszText != nullptr ? std::wstring(nm.item.pszText) : text;
-    s->edit = nullptr;
-    s->editItem = nullptr;
-    s->ending = false;
-    CloseLabelEditor(tree, e);
-    UpdateTree(d);
-}
+HWND BeginEdit(WndData* d, TreeNode* it) { return BeginLabelEdit<TreeLabels>(d, it); }
+void EndEdit(HWND tree, bool cancel) { EndLabelEdit<TreeLabels>(tree, cancel); }
 
 void Click(WndData* d, UINT code, QPoint p)
 {
@@ -516,11 +482,7 @@ void Click(WndData* d, UINT code, QPoint p)
 
 }  // namespace
 
-QWidget* CreateTreeView(WndData* d, QWidget* parent)
-{
-    d->state = std::make_unique<TreeState>();
-    return NewPaintedControl(d->handle, parent);
-}
+QWidget* CreateTreeView(WndData* d, QWidget* parent) { return NewPaintedControlWith<TreeState>(d, parent); }
 
 void PaintTreeView(WndData* d, QPainter& p)
 {
@@ -568,10 +530,6 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     TreeState* s = TreeSt(d);
-    if (s == nullptr) {
-        handled = false;
-        return 0;
-    }
     const HWND h = d->handle;
     switch (msg) {
     case TVM_INSERTITEM:
@@ -706,14 +664,8 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         UpdateTree(d);
         return TRUE;
     }
-    case TVM_SETIMAGELIST: {
-        if (w > TVSIL_STATE)
-            return 0;
-        HIMAGELIST old = s->images[w];
-        s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        UpdateTree(d);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case TVM_SETIMAGELIST:
+        return SetImageListSlot(d, s->images, TVSIL_STATE, w, l, &UpdateTree);
     case TVM_GETIMAGELIST:
         return w <= TVSIL_STATE ? reinterpret_cast<LRESULT>(s->images[w]) : 0;
     case TVM_GETVISIBLECOUNT:
@@ -739,8 +691,6 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return TRUE;
     case TVM_GETEDITCONTROL:
         return reinterpret_cast<LRESULT>(s->edit);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         SetFocus(h);
@@ -839,36 +789,14 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case WM_MOUSEWHEEL:
     case WM_VSCROLL: {
         const auto vis = VisibleItems(s);
-        int first = FirstRow(d, vis);
-        if (msg == WM_MOUSEWHEEL) {
-            first -= static_cast<short>(HIWORD(w)) / 120 * 3;
-        } else {
-            switch (LOWORD(w)) {
-            case SB_LINEUP: --first; break;
-            case SB_LINEDOWN: ++first; break;
-            case SB_PAGEUP: first -= PerPage(d); break;
-            case SB_PAGEDOWN: first += PerPage(d); break;
-            case SB_TOP: first = 0; break;
-            case SB_BOTTOM: first = static_cast<int>(vis.size()); break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: first = static_cast<short>(HIWORD(w)); break;
-            default: break;
-            }
-        }
-        first = std::clamp(first, 0, std::max(0, static_cast<int>(vis.size()) - PerPage(d)));
+        const int first = ScrolledFirstRow(msg, w, FirstRow(d, vis), static_cast<int>(vis.size()), PerPage(d));
         s->first = vis.empty() ? nullptr : vis[static_cast<size_t>(first)];
         UpdateTree(d);
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        NMHDR nm{};
-        SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        if ((d = Data(h)) != nullptr)
-            UpdateTree(d);
-        g_defaultReached = true;
-        return 0;
-    }
+    case WM_KILLFOCUS:
+        return NotifyFocusChange(d, msg, &UpdateTree);
     default:
         handled = false;
         return 0;

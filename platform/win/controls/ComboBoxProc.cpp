@@ -74,36 +74,8 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     QComboBox* c = Combo(d);
-    const int n = Count(d);
-    auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
-    if (LRESULT r = 0; ItemMessage(d, kComboItems, msg, w, l, r))
-        return r;
+    auto valid = [d](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < Count(d); };
     switch (msg) {
-    case CB_ADDSTRING:
-        return InsertItem(d, -1, l, true);
-    case CB_INSERTSTRING:
-        return InsertItem(d, static_cast<int>(w), l, false);
-    case CB_DELETESTRING:
-        if (!valid(w))
-            return CB_ERR;
-        DeleteItemNotify(d, static_cast<int>(w));
-        {
-            const QSignalBlocker block(c);
-            c->removeItem(static_cast<int>(w));
-        }
-        return Count(d);
-    case CB_RESETCONTENT:
-        for (int i = n - 1; i >= 0; --i)
-            DeleteItemNotify(d, i);
-        {
-            const QSignalBlocker block(c);
-            c->clear();
-            if (c->isEditable())
-                c->setEditText(QString());
-        }
-        return 0;
-    case CB_GETCOUNT:
-        return n;
     case CB_GETCURSEL:
         return c->currentIndex();
     case CB_SETCURSEL: {
@@ -187,13 +159,6 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return CopyOut(c->isEditable() ? c->currentText() : c->currentIndex() >= 0 ? c->itemText(c->currentIndex()) : QString(), w, l);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(FromQ(c->isEditable() ? c->currentText() : c->currentIndex() >= 0 ? c->itemText(c->currentIndex()) : QString()).size());
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        NotifyParent(d->handle, msg == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
-        g_defaultReached = true;
-        return 0;
     default:
         handled = false;
         return 0;

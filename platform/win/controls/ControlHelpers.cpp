@@ -374,11 +374,65 @@ void UpDownStep(HWND h, int delta)
                     reinterpret_cast<LPARAM>(h));
 }
 
+namespace {
+
+// Takes a row out of the list or combo without its change signals.
+void RemoveRow(WndData* d, int row)
+{
+    if (QListWidget* lw = List(d)) {
+        const QSignalBlocker block(lw);
+        delete lw->takeItem(row);
+    } else if (QComboBox* c = Combo(d)) {
+        const QSignalBlocker block(c);
+        c->removeItem(row);
+    }
+}
+
+// Empties the list or combo (and a combo's edit field).
+void ClearRows(WndData* d)
+{
+    if (QListWidget* lw = List(d)) {
+        const QSignalBlocker block(lw);
+        lw->clear();
+    } else if (QComboBox* c = Combo(d)) {
+        const QSignalBlocker block(c);
+        c->clear();
+        if (c->isEditable())
+            c->setEditText(QString());
+    }
+}
+
+}  // namespace
+
 bool ItemMessage(WndData* d, const ItemMessageNumbers& m, UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     const int i = static_cast<int>(w);
-    const bool valid = i >= 0 && i < Count(d);
-    if (msg == m.getText) {
+    const int n = Count(d);
+    const bool valid = i >= 0 && i < n;
+    if (msg == m.addString || msg == m.insertString) {
+        const bool add = msg == m.addString;
+        result = InsertItem(d, add ? -1 : i, l, add);
+    } else if (msg == m.deleteString) {
+        if (valid) {
+            DeleteItemNotify(d, i);
+            RemoveRow(d, i);
+        }
+        result = valid ? Count(d) : m.error;
+    } else if (msg == m.resetContent) {
+        for (int k = n - 1; k >= 0; --k)
+            DeleteItemNotify(d, k);
+        ClearRows(d);
+        result = 0;
+    } else if (msg == m.getCount) {
+        result = n;
+    } else if (msg == WM_GETDLGCODE) {
+        result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    } else if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+        if (m.notifyStyle == 0 || (d->style & m.notifyStyle) != 0)
+            NotifyParent(d->handle, msg == WM_SETFOCUS ? m.setFocusNote : m.killFocusNote);
+        g_defaultReached = true;
+        result = 0;
+    } else if (msg == m.getText) {
         if (!valid)
             result = m.error;
         else if (!HasStrings(d)) {

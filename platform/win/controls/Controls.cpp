@@ -475,8 +475,15 @@ LRESULT ControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case Kind::Button: return ButtonProc(d, msg, w, l, handled);
     case Kind::Static: return StaticProc(d, msg, w, l, handled);
     case Kind::Edit: return EditProc(d, msg, w, l, handled);
-    case Kind::ListBox: return ListProc(d, msg, w, l, handled);
-    case Kind::ComboBox: return ComboProc(d, msg, w, l, handled);
+    case Kind::ListBox:
+    case Kind::ComboBox: {
+        const bool list = d->cls->kind == Kind::ListBox;
+        if (LRESULT r = 0; ItemMessage(d, list ? kListItems : kComboItems, msg, w, l, r)) {
+            handled = true;
+            return r;
+        }
+        return list ? ListProc(d, msg, w, l, handled) : ComboProc(d, msg, w, l, handled);
+    }
     case Kind::UpDown: return UpDownProc(d, msg, w, l, handled);
     case Kind::Progress: return ProgressProc(d, msg, w, l, handled);
     case Kind::ScrollBar: return ScrollBarProc(d, msg, w, l, handled);

@@ -97,19 +97,27 @@ void ButtonClicked(HWND h);
 
 void UpDownStep(HWND h, int delta);
 
-// The item messages list and combo boxes answer alike, each under its own
-// numbers: an item's text and its length, item data, finding and selecting
-// by text.
+// The messages list and combo boxes answer alike, each under its own
+// numbers: adding, inserting, deleting and clearing items, their count, an
+// item's text and its length, item data, finding and selecting by text; and
+// the focus notifications (a list sends them only with notifyStyle).
 struct ItemMessageNumbers {
+    UINT addString, insertString, deleteString, resetContent, getCount;
     UINT getText, getTextLength, getItemData, setItemData, findString, findStringExact, selectString, setCurSel;
     LRESULT error;
+    UINT setFocusNote, killFocusNote;
+    DWORD notifyStyle;
 };
-inline constexpr ItemMessageNumbers kListItems{LB_GETTEXT,     LB_GETTEXTLEN,      LB_GETITEMDATA, LB_SETITEMDATA,
-                                               LB_FINDSTRING,  LB_FINDSTRINGEXACT, LB_SELECTSTRING, LB_SETCURSEL,
-                                               LB_ERR};
-inline constexpr ItemMessageNumbers kComboItems{CB_GETLBTEXT,   CB_GETLBTEXTLEN,    CB_GETITEMDATA,  CB_SETITEMDATA,
-                                                CB_FINDSTRING,  CB_FINDSTRINGEXACT, CB_SELECTSTRING, CB_SETCURSEL,
-                                                CB_ERR};
+inline constexpr ItemMessageNumbers kListItems{
+    LB_ADDSTRING,       LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT,
+    LB_GETTEXT,         LB_GETTEXTLEN,   LB_GETITEMDATA,  LB_SETITEMDATA,  LB_FINDSTRING,
+    LB_FINDSTRINGEXACT, LB_SELECTSTRING, LB_SETCURSEL,    LB_ERR,
+    LBN_SETFOCUS,       LBN_KILLFOCUS,   LBS_NOTIFY};
+inline constexpr ItemMessageNumbers kComboItems{
+    CB_ADDSTRING,       CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT,
+    CB_GETLBTEXT,       CB_GETLBTEXTLEN, CB_GETITEMDATA,  CB_SETITEMDATA,  CB_FINDSTRING,
+    CB_FINDSTRINGEXACT, CB_SELECTSTRING, CB_SETCURSEL,    CB_ERR,
+    CBN_SETFOCUS,       CBN_KILLFOCUS,   0};
 // True, with the answer in result, when msg is one of those messages.
 bool ItemMessage(WndData* d, const ItemMessageNumbers& m, UINT msg, WPARAM w, LPARAM l, LRESULT& result);
 

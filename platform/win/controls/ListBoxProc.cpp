@@ -31,32 +31,7 @@ LRESULT ListProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     QListWidget* lw = List(d);
     const int n = Count(d);
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
-    if (LRESULT r = 0; ItemMessage(d, kListItems, msg, w, l, r))
-        return r;
     switch (msg) {
-    case LB_ADDSTRING:
-        return InsertItem(d, -1, l, true);
-    case LB_INSERTSTRING:
-        return InsertItem(d, static_cast<int>(w), l, false);
-    case LB_DELETESTRING:
-        if (!valid(w))
-            return LB_ERR;
-        DeleteItemNotify(d, static_cast<int>(w));
-        {
-            const QSignalBlocker block(lw);
-            delete lw->takeItem(static_cast<int>(w));
-        }
-        return Count(d);
-    case LB_RESETCONTENT:
-        for (int i = n - 1; i >= 0; --i)
-            DeleteItemNotify(d, i);
-        {
-            const QSignalBlocker block(lw);
-            lw->clear();
-        }
-        return 0;
-    case LB_GETCOUNT:
-        return n;
     case LB_GETCURSEL:
         if (lw->selectionMode() != QAbstractItemView::SingleSelection)
             return lw->currentRow();
@@ -138,14 +113,6 @@ LRESULT ListProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     }
     case LB_SETTABSTOPS:
         return TRUE;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        if ((d->style & LBS_NOTIFY) != 0)
-            NotifyParent(d->handle, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
-        g_defaultReached = true;
-        return 0;
     default:
         handled = false;
         return 0;

@@ -33,18 +33,6 @@ std::vector<kvwin::FormatBlock> Blocks(const COleDataSource& s)
     return out;
 }
 
-Qt::DropActions Actions(DROPEFFECT e)
-{
-    Qt::DropActions a;
-    if (e & DROPEFFECT_COPY)
-        a |= Qt::CopyAction;
-    if (e & DROPEFFECT_MOVE)
-        a |= Qt::MoveAction;
-    if (e & DROPEFFECT_LINK)
-        a |= Qt::LinkAction;
-    return a;
-}
-
 }  // namespace
 
 COleDataSource::COleDataSource() = default;
@@ -111,7 +99,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, void*)
         ReleaseCapture();
     auto* drag = new QDrag(from);
     drag->setMimeData(kvwin::MimeFromBlocks(Blocks(*this)));
-    switch (drag->exec(Actions(effects))) {
+    switch (drag->exec(kvwin::DropActionsOf(effects))) {
     case Qt::CopyAction: return DROPEFFECT_COPY;
     case Qt::MoveAction: return DROPEFFECT_MOVE;
     case Qt::LinkAction: return DROPEFFECT_LINK;

@@ -63,18 +63,6 @@ Qt::DropAction ActionOf(DROPEFFECT e)
     return Qt::IgnoreAction;
 }
 
-Qt::DropActions ActionsOf(DROPEFFECT e)
-{
-    Qt::DropActions a;
-    if (e & DROPEFFECT_COPY)
-        a |= Qt::CopyAction;
-    if (e & DROPEFFECT_MOVE)
-        a |= Qt::MoveAction;
-    if (e & DROPEFFECT_LINK)
-        a |= Qt::LinkAction;
-    return a;
-}
-
 DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m)
 {
     DWORD k = 0;
@@ -118,11 +106,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* ev) override
     {
-        switch (ev->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDragMoveEvent*>(ev);
-            const DROPEFFECT effect = Over(ev->type() == QEvent::DragEnter, e);
+        // The event takes the effect the window chose, or is refused.
+        auto answer = [](QDropEvent* e, DROPEFFECT effect) {
             if (effect != DROPEFFECT_NONE) {
                 e->setDropAction(ActionOf(effect));
                 e->accept();
@@ -130,6 +115,12 @@ public:
                 e->ignore();
             }
             return true;
+        };
+        switch (ev->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(ev);
+            return answer(e, Over(ev->type() == QEvent::DragEnter, e));
         }
         case QEvent::DragLeave:
             if (m_target != nullptr && IsWindow(m_hwnd))
@@ -137,14 +128,7 @@ public:
             return true;
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(ev);
-            const DROPEFFECT effect = Drop(e);
-            if (effect != DROPEFFECT_NONE) {
-                e->setDropAction(ActionOf(effect));
-                e->accept();
-            } else {
-                e->ignore();
-            }
-            return true;
+            return answer(e, Drop(e));
         }
         default:
             return QObject::eventFilter(watched, ev);
@@ -259,7 +243,7 @@ DROPEFFECT DragOnto(HWND hwnd, const QMimeData* mime, POINT client, DWORD keySta
         mods |= Qt::ShiftModifier;
     if (keyState & MK_CONTROL)
         mods |= Qt::ControlModifier;
-    const Qt::DropActions actions = ActionsOf(allowed);
+    const Qt::DropActions actions = kvwin::DropActionsOf(allowed);
     QDragEnterEvent enter(pos, actions, mime, buttons, mods);
     enter.ignore();
     QApplication::sendEvent(w, &enter);
@@ -349,4 +333,16 @@ DROPEFFECT KvDragFilesOnto(HWND hwnd, const std::vector<CString>& paths, POINT c
         urls << QUrl::fromLocalFile(QString::fromStdString(KvNativePath(p)));
     mime.setUrls(urls);
     return DragOnto(hwnd, &mime, client, keyState, allowed);
+}
+
+Qt::DropActions kvwin::DropActionsOf(DROPEFFECT e)
+{
+    Qt::DropActions a;
+    if (e & DROPEFFECT_COPY)
+        a |= Qt::CopyAction;
+    if (e & DROPEFFECT_MOVE)
+        a |= Qt::MoveAction;
+    if (e & DROPEFFECT_LINK)
+        a |= Qt::LinkAction;
+    return a;
 }

@@ -1003,7 +1003,11 @@ BOOL GetClientRect(HWND h, LPRECT r)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND h, LPPOINT p)
+namespace {
+
+// Moves a point by the client area's origin on the screen, times sign (+1
+// to the screen, -1 from it); the desktop's origin is the screen's.
+BOOL ShiftByClientOrigin(HWND h, LPPOINT p, int sign)
 {
     if (p == nullptr)
         return FALSE;
@@ -1013,25 +1017,16 @@ BOOL ClientToScreen(HWND h, LPPOINT p)
     if (d == nullptr)
         return FALSE;
     const QPoint o = ClientOriginOnScreen(d);
-    p->x += o.x();
-    p->y += o.y();
+    p->x += sign * o.x();
+    p->y += sign * o.y();
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND h, LPPOINT p)
-{
-    if (p == nullptr)
-        return FALSE;
-    if (h == GetDesktopWindow())
-        return TRUE;
-    WndData* d = Data(h);
-    if (d == nullptr)
-        return FALSE;
-    const QPoint o = ClientOriginOnScreen(d);
-    p->x -= o.x();
-    p->y -= o.y();
-    return TRUE;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND h, LPPOINT p) { return ShiftByClientOrigin(h, p, 1); }
+
+BOOL ScreenToClient(HWND h, LPPOINT p) { return ShiftByClientOrigin(h, p, -1); }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count)
 {
