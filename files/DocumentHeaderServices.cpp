@@ -621,6 +621,11 @@ BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo
 
 BOOL ApplyCircuitNumbering(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source)
 {
+    // An authenticated drawing is changed only when the user gives up its
+    // stamp; kept, nothing is written and nothing failed.
+    bool asked = false, allowed = true;
+    if (doc.m_nDocKind == 1 && pages != nullptr && *pages != 0 && !ConfirmDrawingChange(doc, asked, allowed))
+        return TRUE;
     CWordArray list;
     for (const WORD* p = pages; p != nullptr && *p != 0; ++p)
         list.Add(*p);
