@@ -11,6 +11,8 @@
 #include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/tests/FailingWriteHost.h"
 #include "files/tests/DrawingFixture.h"
+#include "files/tests/FrameFixture.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "document/ChangeName.h"
 #include "document/CoilRef.h"
 #include "outside/entcore/SymAttText.h"
@@ -277,6 +279,50 @@ TEST(ExternalDeviceNames, CollectedOnceByExactTextAndRenamedUntilAPageCannotBeWr
     EXPECT_EQ(FileNames(d.path, 2), (std::vector<CString>{L"", L"M2", L"m1"}));
     EXPECT_EQ(FileNames(d.path, 3), (std::vector<CString>{L"M1", L"M3"}));
     EXPECT_NE(user.LastMessageBoxText().Find(L"1, 2"), -1);
+}
+
+// The old name matches with its case, the first pair wins; an
+// authenticated drawing asks first and stays as it was on No; the command
+// that was running starts again.
+TEST(ExternalDeviceNames, MatchWithCaseAndAskForAnAuthenticatedDrawing)
+{
+    for (int answer : {IDNO, IDYES}) {
+        auto* both = new CSymbol;
+        both->m_nSymNo = 1;
+        both->m_ptOrigin = CDoublePoint(100, 100);
+        for (const auto& [code, value] :
+             std::vector<std::pair<const wchar_t*, const wchar_t*>>{{L"*KP", L"TB1"}, {L"*KN", L"tb1"}, {L"*GC", L"TB1"}})
+            both->m_AttList.AddTail(new CSymAttText(code, value));
+        KvOpenDrawing d({KvTestPage{KvPageRecord(L"one"), {both}}, KvTestPage{KvPageRecord(L"two"), {Coil(L"*KN", L"TB2")}}});
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
+            CDLL_Rawfile raw;
+            ASSERT_TRUE(raw.ZumenHeaderRead(file));
+            raw.m_ZbnHeader.authenticated = 1;
+            ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+        }
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(answer);
+        KvDeviceRenameRun run;
+        const int changed = KvRenameExternalDevices(d.doc, {{L"TB1", L"X1"}, {L"TB1", L"X9"}}, run);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u) << answer;
+        EXPECT_EQ(changed, answer == IDYES ? 1 : 0);
+        std::vector<std::pair<CString, CString>> texts;
+        KvReadFilePage(d.path, 1, [&](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e))
+                for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
+                    auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
+                    texts.emplace_back(CString(a->m_Code), CString(a->m_Value));
+                }
+        });
+        EXPECT_EQ(texts, (std::vector<std::pair<CString, CString>>{
+                             {L"*KP", answer == IDYES ? L"X1" : L"TB1"}, {L"*KN", L"tb1"}, {L"*GC", L"TB1"}}));
+        EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, answer == IDYES ? 0 : 1);
+        EXPECT_EQ(host.commandRestarts, 1);
+    }
 }
 
 TEST(CoilNameList, RowIconsFollowThePageKind)
