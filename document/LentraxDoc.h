@@ -232,8 +232,6 @@ public:
     void RefreshDrawingData(int flag);
     CString FormatClassificationPage(int classification, int page) const;
     CPageInfo* GetRefPageInfo(int page) const;
-    // The form of the subroutine call below a point and its operands.
-    void FindCallOperands(int page, const CDoublePoint& point, int& form, int& first, int& second);
 
     // ---- batch changes of page data (BatchPageChanges.cpp, CoilNameChange.cpp)
     // and the new page from a row (NewPageFromRow.cpp); the batch changes
