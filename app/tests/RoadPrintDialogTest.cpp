@@ -213,3 +213,37 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
     EXPECT_EQ(windowColoured, (std::vector<bool>{true, true}));
 }
+
+// The page type asked for must lie in the page list the print names; a
+// range reaching beyond the drawing's pages is no range, so OK refuses with
+// the page-type message and the dialog stays.
+TEST_P(AppRoadPrintDialog, APageRangeBeyondTheDrawingHoldsNoPageOfTheType)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "range.pdn")));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser user;
+    CString refused;
+    bool stayed = false;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        d.Click(2114);           // the page list
+        d.SetText(1802, L"2-9");
+        d.Select(2105, 1);       // the page type of the three pages
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+        refused = user.LastMessageBoxText();
+        stayed = d.IsOpen();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    CString expected;
+    expected.LoadString(25058);
+    EXPECT_FALSE(expected.IsEmpty());
+    EXPECT_EQ(refused, expected);
+    EXPECT_TRUE(stayed);
+    if (RoadLanguage() == 1033) {
+        EXPECT_EQ(expected, CString(L"The page type specified in the pages for a print does not exist!"));
+    }
+}

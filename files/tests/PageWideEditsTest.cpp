@@ -115,26 +115,39 @@ TEST(PageWideEdits, OriginMovesEntitiesByDxAndMinusDyOnlyWhereItDiffers)
     EXPECT_NE(KvReadBytes(d.path), before);
 }
 
-TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsOriginOnNo)
+// The origin and the circuit numbering of pages ask before they change an
+// authenticated drawing; on No its pages stay as they were.
+TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsPagesOnNo)
 {
-    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}});
-    {
-        CFile file;
-        ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
-        CDLL_Rawfile raw;
-        ASSERT_TRUE(raw.ZumenHeaderRead(file));
-        raw.m_ZbnHeader.authenticated = 1;
-        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    for (const bool numbering : {false, true}) {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}});
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
+            CDLL_Rawfile raw;
+            ASSERT_TRUE(raw.ZumenHeaderRead(file));
+            raw.m_ZbnHeader.authenticated = 1;
+            ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+        }
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDNO);
+        const WORD pages[] = {1, 0};
+        if (numbering) {
+            CPageInfo source;
+            source.labelStep[0] = 4;
+            // Kept by the user: nothing failed, nothing to report.
+            EXPECT_TRUE(ApplyCircuitNumbering(d.doc, pages, source));
+        } else {
+            EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 5, 5), 0);
+        }
+        EXPECT_EQ(user.MessageBoxes().size(), 1u) << numbering;
+        const WidePageRead read = ReadWidePage(d.path, 1);
+        EXPECT_EQ(read.textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)}) << numbering;
+        EXPECT_EQ(read.info.gridOriginX, 0) << numbering;
+        EXPECT_NE(read.info.labelStep[0], 4) << numbering;
     }
-    ASSERT_TRUE(d.Open());
-    CTestFrameHost host;
-    CScriptedUser user;
-    user.QueueMessageBoxAnswer(IDNO);
-    const WORD pages[] = {1, 0};
-    EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 5, 5), 0);
-    EXPECT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_EQ(ReadWidePage(d.path, 1).textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)});
-    EXPECT_EQ(ReadWidePage(d.path, 1).info.gridOriginX, 0);
 }
 
 TEST(PageWideEdits, AnOriginRunStopsAtAPageThatCannotBeWrittenAndKeepsItAsTheFileHasIt)
