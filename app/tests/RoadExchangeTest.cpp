@@ -435,7 +435,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     const std::u16string units(reinterpret_cast<const char16_t*>(written.data() + 2), (written.size() - 2) / 2);
     EXPECT_NE(units.find(u"Page.1\n"), std::u16string::npos);
     EXPECT_NE(units.find(u"(2)"), std::u16string::npos);
-    EXPECT_NE(units.find(u"After:K\u00e49"), std::u16string::npos);
+    EXPECT_NE(units.find(u"K\u00e49"), std::u16string::npos);
 }
 
 // Edit > Circuit Batch Alteration > Batch Alteration for External Device

@@ -241,7 +241,7 @@ TEST_P(AppRoadPrintDialog, APageRangeBeyondTheDrawingHoldsNoPageOfTheType)
     CString expected;
     expected.LoadString(25058);
     EXPECT_FALSE(expected.IsEmpty());
-    EXPECT_EQ(refused, expected);
+    EXPECT_EQ(refused, expected) << CStringA(refused).GetString();
     EXPECT_TRUE(stayed);
     if (RoadLanguage() == 1033) {
         EXPECT_EQ(expected, CString(L"The page type specified in the pages for a print does not exist!"));

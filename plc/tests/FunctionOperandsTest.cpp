@@ -129,7 +129,7 @@ TEST(FunctionOperands, OneCounterPerNameOverTheSoftPages)
 // name over the pages (names without case); the run shows its progress.
 TEST(FunctionOperands, APaddedStartCountsOnPerNameAcrossPages)
 {
-    auto fn = [](const wchar_t* name) { return Function(name, {L"", L""}); };
+    auto fn = [](const wchar_t* name) { return Function(name, {L"a", L""}); };
     KvOpenDrawing d({KvTestPage{KvPageRecord(L"one", 1), {fn(L"MOV"), fn(L"add"), fn(L"mov")}},
                      KvTestPage{KvPageRecord(L"two", 1), {fn(L"MOV")}}});
     ASSERT_TRUE(d.Open());
@@ -142,8 +142,8 @@ TEST(FunctionOperands, APaddedStartCountsOnPerNameAcrossPages)
     settings.base = 1;
     KvPlcPageRun run;
     EXPECT_EQ(KvAllocateFunctionOperands(d.doc, settings, run), 4);
-    EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{",09", ",09", ",10"}));
-    EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{",11"}));
+    EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a,09", "a,09", "a,10"}));
+    EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{"a,11"}));
     EXPECT_EQ(host.progressBegun, 1);
     EXPECT_EQ(host.progressText, L"It is processing now!");
 }
