@@ -8,6 +8,7 @@
 #include "app/tests/RoadSupport.h"
 #include "formats/FormatSelectDialogs.h"
 #include "formats/PrintHandover.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -214,22 +215,32 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
     EXPECT_EQ(windowColoured, (std::vector<bool>{true, true}));
 }
 
-// The page type asked for must lie in the page list the print names; a
-// range reaching beyond the drawing's pages is no range, so OK refuses with
-// the page-type message and the dialog stays.
-TEST_P(AppRoadPrintDialog, APageRangeBeyondTheDrawingHoldsNoPageOfTheType)
+// "Marked" pages are the pages that hold markings: a page only marked for
+// printing is not one, so the page type asked for is not among them and OK
+// refuses with the page-type message while the dialog stays.
+TEST_P(AppRoadPrintDialog, MarkedPagesAreThePagesHoldingMarkings)
 {
     KvScratchFolder dir;
-    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "range.pdn")));
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "marked.pdn");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.SetDrawingType(file));
+        CPageInfo info;
+        ASSERT_TRUE(raw.GetPageInfo(file, 2, info));
+        info.m_bPrintMark = 1;
+        ASSERT_TRUE(raw.WritePageInfo(file, 2, info));
+    }
+    ASSERT_TRUE(StartProgram(drawing));
     CMainFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     CScriptedUser user;
     CString refused;
     bool stayed = false;
     user.OnDialog(625, [&](CDialogDriver& d) {
-        d.Click(2114);           // the page list
-        d.SetText(1802, L"2-9");
-        d.Select(2105, 1);       // the page type of the three pages
+        d.Click(2110);      // marked pages
+        d.Select(2105, 1);  // the page type of the three pages
         user.QueueMessageBoxAnswer(IDOK);
         d.Click(IDOK);
         refused = user.LastMessageBoxText();
