@@ -1,34 +1,21 @@
-// The batch change of coil names over every page of a drawing, with its log
-// beside the data. Pages are read and written through the open drawing file;
-// the log is written whole or not at all (a working copy renamed over it).
+// The coil rename of one symbol, as the batch change of coil names
+// (exchange/BatchCoilNames) runs it over the pages, with its log line; and
+// the drawing file reopened for writing and back.
 
 #include "common/AttributeCodes.h"
 #include "common/PageGrid.h"
 #include "document/BatchPageHost.h"
 #include "document/ChangeName.h"
-#include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
-#include "outside/streamer/DLL_Rawfile.h"
-#include "platform/core/CodePage.h"
-#include "platform/core/files/FileSystem.h"
 #include "platform/win/WinApi.h"
 #include "uitools/StringEx.h"
 
-#include <cstring>
-#include <set>
-#include <string>
-
 namespace {
 
-constexpr UINT IDS_COIL_PROCESSING = 24629;
 constexpr UINT IDS_COIL_LOG_LINE = 25198;
-constexpr UINT IDS_COIL_PAGE_COUNT = 25200;
-constexpr UINT IDS_COIL_TOTAL_COUNT = 25201;
-constexpr UINT IDS_COIL_LOG_NOT_MADE = 28070;
-constexpr UINT IDS_COIL_PAGE_NOT_WRITTEN = 28071;
 
 CString CoilText(UINT id)
 {
@@ -52,21 +39,6 @@ CString CoilPlaceText(const CPageInfo& info, const CDoublePoint& point)
         return L"****";
     text.Format(L"%02d-%02d", row + 1, column + 1);
     return text;
-}
-
-// The log's bytes: CP932 when every character has a code there, else
-// UTF-16LE with its mark, so no name is lost.
-std::string CoilLogBytes(const CString& text)
-{
-    const std::wstring_view wide(text.GetString(), static_cast<size_t>(text.GetLength()));
-    if (Cp932CanEncode(wide))
-        return WideToCp932(wide);
-    std::string bytes("\xFF\xFE", 2);
-    for (wchar_t c : wide) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -122,119 +94,6 @@ BOOL CLentraxDoc::ChangeSymbolCoilName(CSymbol* symbol, const CPageInfo& info, C
         }
     }
     return FALSE;
-}
-
-int CLentraxDoc::ChangeCoilNames(CObList* names, const CString& logPath)
-{
-    // The log is made whole in a working copy beside it; without one nothing runs.
-    const CString workPath = logPath + L".~kv";
-    CFile logFile;
-    if (!logFile.Open(workPath, CFile::modeCreate | CFile::modeWrite)) {
-        AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
-        return 0;
-    }
-    const CString path = GetPathName();
-    CString log;
-    log.Format(L"// %s\n\n", path.GetString());
-
-    CBatchPageHost& host = BatchPageHost();
-    const int pages = m_ZbnHeader.pageCount;
-    CString progressText;
-    progressText.Format(L"%s %s", path.GetString(), CoilText(IDS_COIL_PROCESSING).GetString());
-    host.BeginProgress(progressText, pages);
-
-    // Pages are written in place: the drawing is held for writing meanwhile.
-    const bool writable = ReopenDrawingFile(TRUE) != FALSE;
-    if (!writable)
-        AfxMessageBox(IDS_COIL_PAGE_NOT_WRITTEN, MB_OK | MB_ICONSTOP);
-    int total = 0;
-    std::set<int> changedPages;
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CString pageLog;
-        pageLog.Format(L"Page.%d\n", n);
-        CEntityList list(10);
-        CDLL_Rawfile reader(&list);
-        ZbnHeaderED scratch;
-        std::memset(&scratch, 0, sizeof(scratch));
-        CPageInfo info;
-        UINT count = 0;
-        int changed = 0;
-        CString changes;
-        if (writable && reader.OpenedZbnDataRead(m_File, &scratch, static_cast<short>(n), count, &info, 0)
-            && !list.IsEmpty()) {
-            for (POSITION pos = list.GetHeadPosition(); pos;) {
-                CEntity* e = list.GetNext(pos);
-                if (e->m_nType == ENTITY_SYMBOL && !e->m_bOriginal
-                    && ChangeSymbolCoilName(static_cast<CSymbol*>(e), info, names, changes))
-                    ++changed;
-            }
-        }
-        if (changed != 0) {
-            CDLL_Rawfile writer(&list);
-            if (writer.OpenedZbnDataWrite(m_File, &scratch, static_cast<short>(n), &info, 1)) {
-                total += changed;
-                changedPages.insert(n);
-                pageLog += changes;
-            } else {
-                // Nothing of this page reached the file: it is not counted or logged.
-                changed = 0;
-                AfxMessageBox(IDS_COIL_PAGE_NOT_WRITTEN, MB_OK | MB_ICONSTOP);
-            }
-        }
-        DeleteEntities(&list);
-        CString countLine;
-        countLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_PAGE_COUNT).GetString(), changed);
-        log += pageLog + countLine;
-    }
-    ReopenDrawingFile(FALSE);
-
-    std::set<int> unloadLater;
-    for (int n : changedPages) {
-        if (CDataContainer* c = GetPageData(n)) {
-            ReloadPageEntities(c);
-            ReconnectSymbols(c);
-            DrawingSideData().CollectPageReferences(*this, c->m_pList, n, c->m_PageInfo);
-            DrawingSideData().RefreshCoilContactLists(*this, n);
-            continue;
-        }
-        if (!ReadPage(n))
-            continue;
-        CDataContainer* c = GetPageData(n);
-        DrawingSideData().CollectPageReferences(*this, c->m_pList, n, c->m_PageInfo);
-        DrawingSideData().RefreshCoilContactLists(*this, n);
-        unloadLater.insert(n);
-    }
-    for (int n : changedPages) {
-        if (GetPageData(n) == nullptr || unloadLater.count(n) != 0)
-            continue;
-        DrawingSideData().RefreshCoilContactLists(*this, n);
-        RepaintPageViews(n);
-    }
-    for (int n : unloadLater)
-        UnloadPage(n);
-
-    host.EndProgress();
-    host.RestartCommand();
-    CString totalLine;
-    totalLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_TOTAL_COUNT).GetString(), total);
-    log += totalLine;
-    const std::string bytes = CoilLogBytes(log);
-    bool logWritten = true;
-    try {
-        logFile.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        logFile.Close();
-    } catch (CFileException* error) {
-        error->Delete();
-        logWritten = false;
-    }
-    if (!logWritten || !MoveFileEx(workPath, logPath, MOVEFILE_REPLACE_EXISTING)) {
-        if (logFile.m_hFile != CFile::hFileNull)
-            logFile.Abort();
-        DeleteFile(workPath);
-        AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
-    }
-    return total;
 }
 
 BOOL CLentraxDoc::ReopenDrawingFile(BOOL forWriting)

@@ -232,8 +232,6 @@ public:
     void RefreshDrawingData(int flag);
     CString FormatClassificationPage(int classification, int page) const;
     CPageInfo* GetRefPageInfo(int page) const;
-    // The form of the subroutine call below a point and its operands.
-    void FindCallOperands(int page, const CDoublePoint& point, int& form, int& first, int& second);
 
     // ---- batch changes of page data (BatchPageChanges.cpp, CoilNameChange.cpp)
     // and the new page from a row (NewPageFromRow.cpp); the batch changes
@@ -250,9 +248,6 @@ public:
     // open file; the number written, -1 when the library cannot be opened
     // or a write failed (the user is told which symbol).
     int SetLibraryColorsByLayer();
-    // The coil-name change over all pages with its log (CChangeName list);
-    // the number of symbols changed, 0 when the log cannot be made.
-    int ChangeCoilNames(CObList* names, const CString& logPath);
     // One symbol; TRUE when one of its attribute texts changed. The log
     // line is appended to log.
     BOOL ChangeSymbolCoilName(CSymbol* symbol, const CPageInfo& info, CObList* names, CString& log);

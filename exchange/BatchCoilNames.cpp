@@ -7,12 +7,10 @@
 #include "exchange/ChangeCoilNameDialog.h"
 #include "files/DocumentPageWalk.h"
 #include "files/FrameFileHost.h"
+#include "files/SideFiles.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
-#include "platform/core/CodePage.h"
-#include "platform/core/files/FileSystem.h"
-#include "platform/core/files/Path.h"
 #include "platform/win/WinApi.h"
 
 #include <utility>
@@ -26,10 +24,11 @@ constexpr UINT IDS_COIL_LOG_NOT_MADE = 28070;
 constexpr UINT IDS_COIL_SAVE_FIRST = 24628;
 constexpr UINT IDS_COIL_STOPPED = 27982;
 
+// Written whole; a name without a CP932 code makes it UTF-16, so no name is
+// lost from the log.
 bool WriteLog(const CString& path, const CString& text)
 {
-    const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
+    return WriteSideTextFile(path, text) != FALSE;
 }
 
 }  // namespace

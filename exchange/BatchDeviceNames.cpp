@@ -101,6 +101,8 @@ int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, Kv
             RepaintPageViews(doc, n);
         return true;
     });
+    // The pages changed under the running command: it starts again.
+    FrameFileHost().RestartCurrentCommand();
     if (run.failedPage != 0)
         KvReportStoppedWalk(IDS_DEVICE_STOPPED, run.failedPage, run.written);
     return run.total;

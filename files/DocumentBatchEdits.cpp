@@ -38,9 +38,6 @@
 
 namespace {
 
-constexpr UINT IDS_PROCESSING = 24629;
-constexpr UINT IDS_CHANGING_EXTERNAL_NAMES = 24966;
-
 // The text part of a text-bearing entity; null for other kinds and for an
 // arrow without a comment text.
 CText* BatchTextPart(CEntity* e)
@@ -59,46 +56,6 @@ CText* BatchTextPart(CEntity* e)
     default:
         return nullptr;
     }
-}
-
-// Every "*xx" attribute of the symbol whose code equals code (case ignored).
-template <typename F>
-void ForEachAttribute(CSymbol* s, const wchar_t* code, F&& f)
-{
-    for (POSITION p = s->m_AttList.GetHeadPosition(); p;) {
-        auto* att = static_cast<CSymAttText*>(s->m_AttList.GetNext(p));
-        if (att != nullptr && CString(att->m_Code).CompareNoCase(code) == 0)
-            f(att);
-    }
-}
-
-// Circuit pages (kind 1) of the drawing, each loaded or read for the step;
-// change answers whether the page changed; a changed page is saved. Stops
-// before the first change when an authenticated drawing is kept.
-template <typename F>
-void WalkCircuitPages(CLentraxDoc& doc, F&& change)
-{
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(FrameText(IDS_PROCESSING), pages);
-    bool asked = false, allowed = true;
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_PageInfo.pageKind != 1)
-            continue;
-        // Changes go on a copy first, so a kept authenticated drawing stays as it was.
-        if (!change(*c, /*dryRun=*/true))
-            continue;
-        if (!ConfirmDrawingChange(doc, asked, allowed))
-            break;
-        change(*c, false);
-        if (!page.WasReadHere())
-            doc.UpdateAllViews(nullptr);
-        page.Save();
-    }
-    host.EndProgress();
 }
 
 } // namespace
@@ -141,56 +98,6 @@ int CDocumentBatchEdits::DeleteLayerEntities(CDataContainer& page, int layer)
 CText* CDocumentBatchEdits::TextPartOf(CEntity* e)
 {
     return e != nullptr ? BatchTextPart(e) : nullptr;
-}
-
-int CDocumentBatchEdits::SetTextParameters(CDataContainer& page, const KvTextParameters& v)
-{
-    if (page.m_pList == nullptr)
-        return 0;
-    int met = 0;
-    for (POSITION p = page.m_pList->GetHeadPosition(); p;) {
-        CEntity* e = page.m_pList->GetNext(p);
-        if (e->m_nType == ENTITY_CIRCUMSTR) {
-            auto* s = static_cast<CCircumStr*>(e);
-            if (v.mask & KvTextParameters::FONT) {
-                s->m_FontName = v.fontName;
-                s->m_nCharSet = v.charSet;
-            }
-            if (v.mask & KvTextParameters::SIZE)
-                s->m_dHeight = v.size;
-            if (v.mask & KvTextParameters::WIDTH_RATIO)
-                s->m_dWratio = v.widthRatio;
-            if (v.mask & KvTextParameters::INTERVAL_RATIO)
-                s->m_dIntervalRatio = v.intervalRatio;
-            if (v.mask & KvTextParameters::LF_INTERVAL)
-                s->m_dLfInterval = v.lfInterval;
-            ++met;
-            continue;
-        }
-        CText* t = BatchTextPart(e);
-        if (t == nullptr)
-            continue;
-        ++met;
-        if (v.mask & KvTextParameters::FONT) {
-            t->m_FontName = v.fontName;
-            t->m_nCharSet = v.charSet;
-        }
-        if (v.mask & KvTextParameters::SIZE)
-            t->m_dHeight = v.size;
-        if (v.mask & KvTextParameters::WIDTH_RATIO)
-            t->m_dWratio = v.widthRatio;
-        if (v.mask & KvTextParameters::INTERVAL_RATIO)
-            t->m_dIntervalRatio = v.intervalRatio;
-        if (v.mask & KvTextParameters::LF_INTERVAL)
-            t->m_dLfInterval = v.lfInterval;
-        if (v.mask & KvTextParameters::PROPORTIONAL)
-            t->m_bProportional = t->m_bVertical == 1 ? 0 : v.proportional;
-        if (v.mask & KvTextParameters::LF_PITCH)
-            t->m_dLineSpace = v.lfPitch;
-        if (e->m_nType == ENTITY_ARROW)
-            static_cast<CArrow*>(e)->AdjustCommentPosition();
-    }
-    return met;
 }
 
 namespace {
@@ -377,124 +284,6 @@ BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& 
     }
     CopyOutput(result, output, size);
     return TRUE;
-}
-
-int CDocumentBatchEdits::AssignFunctionOperands(CLentraxDoc& doc, const std::vector<CString>& names, int slot,
-                                                const CString& start, int kindIndex)
-{
-    std::vector<CString> counters(names.size(), start);
-    const BOOL down = TheCountUpSettings().countDown;
-    int total = 0;
-    WalkCircuitPages(doc, [&](CDataContainer& c, bool dryRun) {
-        int changed = 0;
-        std::vector<CString> run = counters;
-        for (size_t i = 0; i < names.size(); ++i)
-            for (POSITION p = c.m_pList ? c.m_pList->GetHeadPosition() : nullptr; p;) {
-                CEntity* e = c.m_pList->GetNext(p);
-                if (e->m_nType != ENTITY_SYMBOL)
-                    continue;
-                auto* s = static_cast<CSymbol*>(e);
-                bool named = false;
-                ForEachAttribute(s, L"*cf", [&](CSymAttText* a) {
-                    named = named || CString(a->m_Value).CompareNoCase(names[i]) == 0;
-                });
-                if (!named)
-                    continue;
-                int seen = 0;
-                for (POSITION q = s->m_AttList.GetHeadPosition(); q;) {
-                    auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(q));
-                    if (CString(a->m_Code) != L"*fs" || ++seen != slot)
-                        continue;
-                    if (!dryRun)
-                        a->m_Value = run[i];
-                    run[i] = NextNumberText(run[i], kindIndex + 1, down);
-                    ++changed;
-                    break;
-                }
-            }
-        if (!dryRun) {
-            counters = run;
-            total += changed;
-        }
-        return changed > 0;
-    });
-    return total;
-}
-
-int CDocumentBatchEdits::ClearSoftAddresses(CLentraxDoc& doc, const std::vector<CString>& prefixes,
-                                            BOOL alsoMarked)
-{
-    int total = 0;
-    auto clearList = [&](CEntityList* list, bool dryRun) {
-        int cleared = 0;
-        for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
-            CEntity* e = list->GetNext(p);
-            if (e->m_nType != ENTITY_SYMBOL)
-                continue;
-            ForEachAttribute(static_cast<CSymbol*>(e), L"*fw", [&](CSymAttText* a) {
-                const CString value = a->m_Value;
-                for (const CString& prefix : prefixes)
-                    if (!prefix.IsEmpty() && !value.IsEmpty()
-                        && value.Left(prefix.GetLength()).CompareNoCase(prefix) == 0) {
-                        if (!dryRun)
-                            a->m_Value = CString();
-                        ++cleared;
-                        break;
-                    }
-            });
-        }
-        return cleared;
-    };
-    WalkCircuitPages(doc, [&](CDataContainer& c, bool dryRun) {
-        int cleared = clearList(c.m_pList, dryRun);
-        if (alsoMarked)
-            cleared += clearList(c.m_pOriginalList, dryRun);
-        if (!dryRun)
-            total += cleared;
-        return cleared > 0;
-    });
-    return total;
-}
-
-int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
-                                                   const std::vector<std::pair<CString, CString>>& names)
-{
-    int total = 0;
-    bool asked = false, allowed = true;
-    KvWalkPages(doc, FrameText(IDS_CHANGING_EXTERNAL_NAMES), [&](CWalkedPage& page, CDataContainer& data, int) {
-        CDataContainer* c = &data;
-        std::vector<std::pair<CSymAttText*, const CString*>> changes;
-        for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
-            CEntity* e = c->m_pList->GetNext(p);
-            if (e->m_nType != ENTITY_SYMBOL)
-                continue;
-            auto* s = static_cast<CSymbol*>(e);
-            for (POSITION q = s->m_AttList.GetHeadPosition(); q;) {
-                auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(q));
-                const CString code = a->m_Code;
-                if ((code != L"*KP" && code != L"*KN") || a->m_Value.IsEmpty())
-                    continue;
-                for (const auto& pair : names)
-                    if (pair.first == CString(a->m_Value)) {
-                        changes.emplace_back(a, &pair.second);
-                        break;
-                    }
-            }
-        }
-        if (changes.empty())
-            return true;
-        if (!ConfirmDrawingChange(doc, asked, allowed))
-            return false;
-        for (auto& [att, to] : changes)
-            att->m_Value = *to;
-        if (!page.WasReadHere())
-            doc.UpdateAllViews(nullptr);
-        if (page.Save())
-            total += static_cast<int>(changes.size());
-        return true;
-    });
-    FrameFileHost().RestartCurrentCommand();
-    return total;
 }
 
 namespace {

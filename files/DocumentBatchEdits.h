@@ -1,8 +1,8 @@
 #pragma once
 // Batch changes to many entities of a drawing at once: the order of a
-// page's attribute texts, the entities of one layer, text settings, the
-// replace of a found text, PLC function operands and soft addresses, and
-// external device names.
+// page's attribute texts, the entities of one layer, the text part of an
+// entity, the replace of a found text, generated pages, the wire list, and
+// views and embedded symbols taking their page anew.
 
 #include "outside/entcore/Entity.h"
 #include "platform/core/String.h"
@@ -21,23 +21,6 @@ class CLentraxDoc;
 struct CTextSearch;
 class CPageInfo;
 
-// What SetTextParameters changes: the fields of the mask bits.
-struct KvTextParameters {
-    enum : UINT {
-        FONT = 0x1, SIZE = 0x2, WIDTH_RATIO = 0x4, INTERVAL_RATIO = 0x8, LF_INTERVAL = 0x10,
-        PROPORTIONAL = 0x20, LF_PITCH = 0x40,
-    };
-    UINT mask = 0;
-    CString fontName;
-    BYTE charSet = 0;
-    double size = 0.0;
-    double widthRatio = 1.0;
-    double intervalRatio = 0.0;
-    double lfInterval = 0.0;
-    BOOL proportional = FALSE;
-    double lfPitch = 0.0;
-};
-
 class CDocumentBatchEdits {
 public:
     // The counter one step on in its number kind (1 octal, 2 decimal,
@@ -50,8 +33,6 @@ public:
     static CText* TextPartOf(CEntity* e);
     // Deletes the ungrouped entities of the layer; how many.
     static int DeleteLayerEntities(CDataContainer& page, int layer);
-    // Sets the masked fields of every text-bearing entity; the number met.
-    static int SetTextParameters(CDataContainer& page, const KvTextParameters& values);
 
     // Replaces every occurrence of search, case ignored, in text (with its
     // line breaks); where the search spans a line break of the found text,
@@ -64,14 +45,6 @@ public:
     // not loaded, the entity is gone or nothing was replaced in a text.
     static BOOL ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& hit, wchar_t* output, std::size_t size);
 
-    // Numbers the "*fs" slot (from 1) of the circuit symbols whose "*cf" is
-    // one of the names, each name from start; the count set.
-    static int AssignFunctionOperands(CLentraxDoc& doc, const std::vector<CString>& names, int slot,
-                                      const CString& start, int kindIndex);
-    // Empties every "*fw" address that starts with a prefix (case ignored)
-    // on circuit pages, the original-drawing copies too with alsoMarked;
-    // the count cleared.
-    static int ClearSoftAddresses(CLentraxDoc& doc, const std::vector<CString>& prefixes, BOOL alsoMarked);
     // Writes the generated pages (CTerminalPage*, their entities freed):
     // mode 0 over page n and then after it, 1 after page n, 2 at the end,
     // each with page n's record (a drafting page named as generated in
@@ -95,8 +68,4 @@ public:
     // NULL when the page is not loaded or the symbol is no longer on it.
     static CSymbol* WriteBackEmbeddedSymbol(CLentraxDoc& doc, int page, CSymbol* symbol,
                                             const CDataContainer& edited, BOOL rebuild);
-
-    // "*KP" / "*KN" values equal to an old name (case kept) take the new
-    // one; the count changed.
-    static int ChangeExternalDeviceNames(CLentraxDoc& doc, const std::vector<std::pair<CString, CString>>& names);
 };

@@ -302,46 +302,6 @@ void AddPageTitle(CLentraxDoc& doc, const CString& text)
     doc.m_PageTitles.AddTail(new CPageTitle(text));
 }
 
-BOOL HasPageKindInSelection(CLentraxDoc& doc, int pageKind, const CString& selection)
-{
-    if (doc.m_File.m_hFile == CFile::hFileNull)
-        return FALSE;
-    CDLL_Rawfile reader;
-    if (!reader.ZumenHeaderRead(doc.m_File))
-        return FALSE;
-    const int count = reader.m_ZbnHeader.pageCount;
-    auto pageIs = [&](int page, auto&& test) {
-        CPageInfo info;
-        return reader.GetPageInfo(doc.m_File, static_cast<short>(page), info) && info.pageKind == pageKind
-               && test(info);
-    };
-    if (selection == L"marking" || selection == L"not-marking") {
-        const bool marked = selection == L"marking";
-        for (int page = 1; page <= count; ++page)
-            if (pageIs(page, [marked](const CPageInfo& i) { return (i.m_bMarking != 0) == marked; }))
-                return TRUE;
-        return FALSE;
-    }
-    CStringList parts;
-    SplitTextByChar(selection, L',', parts);
-    for (POSITION pos = parts.GetHeadPosition(); pos;) {
-        CStringList ends;
-        SplitTextByChar(parts.GetNext(pos), L'-', ends);
-        if (ends.IsEmpty())
-            continue;
-        int from = _wtoi(ends.GetHead());
-        int to = _wtoi(ends.GetTail());
-        if (from > to)
-            std::swap(from, to);
-        if (from < 1 || to > count)
-            continue;
-        for (int page = from; page <= to; ++page)
-            if (pageIs(page, [](const CPageInfo&) { return true; }))
-                return TRUE;
-    }
-    return FALSE;
-}
-
 WORD FormatPaperKind(const SymHeader& symHeader)
 {
     BYTE block[CSymHeaderImage::kSize] = {};
@@ -621,6 +581,11 @@ BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo
 
 BOOL ApplyCircuitNumbering(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source)
 {
+    // An authenticated drawing is changed only when the user gives up its
+    // stamp; kept, nothing is written and nothing failed.
+    bool asked = false, allowed = true;
+    if (doc.m_nDocKind == 1 && pages != nullptr && *pages != 0 && !ConfirmDrawingChange(doc, asked, allowed))
+        return TRUE;
     CWordArray list;
     for (const WORD* p = pages; p != nullptr && *p != 0; ++p)
         list.Add(*p);

@@ -51,10 +51,6 @@ BOOL IsVXDrawing(const CLentraxDoc& doc);
 CMapStringToString* BuildDeviceAddressMap(const CLentraxDoc& doc);
 // Appends a page title unless the same text is listed.
 void AddPageTitle(CLentraxDoc& doc, const CString& text);
-// Whether a page of that kind is among the selection: "marking",
-// "not-marking", or page ranges "2-5,7". FALSE when the header cannot be
-// read.
-BOOL HasPageKindInSelection(CLentraxDoc& doc, int pageKind, const CString& selection);
 
 // ---- the page formats of expanded drawings ----
 // A new container for the page taking over the list; NULL when the page has

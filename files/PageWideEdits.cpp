@@ -8,6 +8,8 @@
 #include "document/DocumentFrameLink.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "platform/afx/View.h"
 #include "document/Undo.h"
 #include "files/DocumentPageWalk.h"
 #include "files/FrameFileCommon.h"
@@ -64,7 +66,7 @@ int RemoveIntoUndo(CLentraxDoc& doc, int page, BOOL commit, bool (*chosen)(const
         doc.RemoveEntity(page, e, FALSE);
     if (commit) {
         doc.CommitUndo(page);
-        doc.UpdateAllViews(nullptr);
+        RepaintPageViews(doc, page);
     }
     return static_cast<int>(going.size());
 }
@@ -81,14 +83,6 @@ void RelinkLineStart(CEntityList& list, CEntity* e)
 }
 
 } // namespace
-
-void CopyPlcBlock(CPageInfo& to, const CPageInfo& from)
-{
-    to.m_strPlcLabel = from.m_strPlcLabel;
-    to.m_nPlcUnit = from.m_nPlcUnit;
-    to.m_nCpuIndex = from.m_nCpuIndex;
-    to.m_nProgramNo = from.m_nProgramNo;
-}
 
 int CPageWideEdits::ApplyPageTemplate(CLentraxDoc& doc, const CString& templatePath, int page)
 {
@@ -121,13 +115,22 @@ int CPageWideEdits::ApplyPageTemplate(CLentraxDoc& doc, const CString& templateP
         reference ref{};
         std::memcpy(ref.bytes, reader.m_IncludeReference, reference::kSize);
         RemoveExtraPageData(doc, page);
-        if (CDataContainer* extra = AddExtraPageData(doc, page, entities, symHeader, ref, reader.m_IncludeRefArea))
+        CDataContainer* extra = AddExtraPageData(doc, page, entities, symHeader, ref, reader.m_IncludeRefArea);
+        if (extra != nullptr)
             extra->m_PageInfo.paperKind =
                 static_cast<WORD>(reader.m_IncludeSymHeader[138] | (reader.m_IncludeSymHeader[139] << 8));
+        // The old format container is gone: no view of the page may keep it.
+        for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+            auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+            if (v != nullptr && v->GetViewPageNo() == page)
+                v->SetViewFormatData(extra);
+        }
     }
     info.m_nPageNumber = c->m_PageInfo.m_nPageNumber;
     info.m_nRecordCount = c->m_PageInfo.m_nRecordCount;
+    info.CurrentTimeSet();
     c->m_PageInfo = info;
+    c->SetModified(TRUE);
     if (!doc.SavePage(page, TRUE))
         ReportPageNotWritten(page);
     DocumentFrameLink().UpdatePageInfo(doc.GetPathName(), page, c->m_PageInfo);
@@ -179,33 +182,6 @@ int CPageWideEdits::SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, i
             ref->gridOriginX = x;
             ref->gridOriginY = y;
         }
-    }
-    return 1;
-}
-
-int CPageWideEdits::SetPagesPlcBlock(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source)
-{
-    bool asked = false, allowed = true;
-    for (const WORD* n = pages; n != nullptr && *n != 0; ++n) {
-        const int page = *n;
-        CWalkedPage walked(doc, page);
-        CDataContainer* c = walked.Get();
-        if (c == nullptr)
-            continue;
-        if (!ConfirmDrawingChange(doc, asked, allowed))
-            return 0;
-        CopyPlcBlock(c->m_PageInfo, source);
-        if (!walked.WasReadHere())
-            doc.UpdateAllViews(nullptr);
-        {
-            CDrawingWriteScope scope(doc);
-            CDLL_Rawfile writer;
-            if (!scope.IsOpen() || !writer.SetDrawingType(doc.m_File)
-                || !writer.WritePageInfo(doc.m_File, static_cast<short>(page), c->m_PageInfo))
-                ReportPageNotWritten(page);
-        }
-        if (CPageInfo* ref = doc.GetRefPageInfo(page))
-            CopyPlcBlock(*ref, source);
     }
     return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Changes to a whole page or to the same setting of a list of pages: a page
-// record from a template, the circuit origin and the PLC settings of pages,
-// deleting all or the auxiliary data of a page, and the drawing order.
+// record from a template, the circuit origin of pages, deleting all or the
+// auxiliary data of a page, and the drawing order. The circuit numbering of
+// pages is ApplyCircuitNumbering's (DocumentHeaderServices).
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -12,10 +13,10 @@ class CPageInfo;
 
 class CPageWideEdits {
 public:
-    // The loaded page takes the template's page record (its entities are
-    // not used) and is saved. 1, else 0 when the page is not loaded, the
-    // template cannot be read (with 24245) or an authenticated drawing was
-    // kept.
+    // The loaded page takes the template's page record, stamped now (its
+    // entities are not used), is saved and its record told to the frame.
+    // 1, else 0 when the page is not loaded, the template cannot be read
+    // (with 24245) or an authenticated drawing was kept.
     static int ApplyPageTemplate(CLentraxDoc& doc, const CString& templatePath, int page);
     // Pages of the list (ended by 0) whose circuit origin differs take the
     // new one, their entities moved by (x - old x, old y - y), and are saved.
@@ -23,9 +24,6 @@ public:
     // written: the run stops there (with a message), that page keeps its old
     // origin and the pages before it stay written.
     static int SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, int y);
-    // The PLC settings of the record into every page of the list; only the
-    // page records are written. 1; 0 when an authenticated drawing was kept.
-    static int SetPagesPlcBlock(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source);
     // Every entity of the loaded page, or only the auxiliary ones (kinds 6
     // and 14, move pens, lines, circles and arcs marked auxiliary, never a
     // grouped one), into the pending undo step, committed with commit.
@@ -39,5 +37,3 @@ public:
     static void MoveEntityToBack(CLentraxDoc& doc, int page, CEntity* e);
 };
 
-// The PLC settings a batch alteration passes in a page record.
-void CopyPlcBlock(CPageInfo& to, const CPageInfo& from);

@@ -7,6 +7,7 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WaitCursor.h"
+#include "common/DelimitedText.h"
 #include "common/PageSelection.h"
 #include "common/PathNames.h"
 #include "common/SystemHelpers.h"
@@ -504,28 +505,43 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
 
 int KvHasPageOfClass(CLentraxDoc& doc, int pageKind, const CString& pages)
 {
+    // The page count is the file's own, not the document's in memory.
     if (doc.m_File.m_hFile == CFile::hFileNull)
-        return 1;
-    const int count = doc.m_ZbnHeader.pageCount;
-    CDLL_Rawfile raw;
-    auto kindOf = [&](int page, CPageInfo& info) {
-        return raw.GetPageInfo(doc.m_File, static_cast<short>(page), info) != 0;
+        return 0;
+    CDLL_Rawfile reader;
+    if (!reader.ZumenHeaderRead(doc.m_File))
+        return 0;
+    const int count = reader.m_ZbnHeader.pageCount;
+    auto ofKind = [&](int page, CPageInfo& info) {
+        return reader.GetPageInfo(doc.m_File, static_cast<short>(page), info) && info.pageKind == pageKind;
     };
-    const bool marking = pages == L"marking";
-    if (marking || pages == L"not-marking") {
+    if (pages == L"marking" || pages == L"not-marking") {
+        const bool marked = pages == L"marking";
         for (int page = 1; page <= count; ++page) {
             CPageInfo info;
-            if (kindOf(page, info) && (info.m_bPrintMark != 0) == marking && info.pageKind == pageKind)
+            if (ofKind(page, info) && (info.m_bMarking != 0) == marked)
                 return 1;
         }
         return 0;
     }
-    CPageSet set;
-    ParsePageRangeList(pages, set);
-    for (INT_PTR i = 0; i < set.GetSize(); ++i) {
-        CPageInfo info;
-        if (set[i] <= count && kindOf(set[i], info) && info.pageKind == pageKind)
-            return 1;
+    CStringList items;
+    SplitTextByChar(pages, L',', items);
+    for (POSITION pos = items.GetHeadPosition(); pos;) {
+        CStringList ends;
+        if (SplitTextByChar(items.GetNext(pos), L'-', ends) == 0)
+            continue;
+        int from = _wtoi(ends.GetHead());
+        int to = _wtoi(ends.GetTail());
+        if (from > to)
+            std::swap(from, to);
+        // A range reaching outside the drawing is left out whole.
+        if (from < 1 || to > count)
+            continue;
+        for (int page = from; page <= to; ++page) {
+            CPageInfo info;
+            if (ofKind(page, info))
+                return 1;
+        }
     }
     return 0;
 }

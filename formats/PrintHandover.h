@@ -94,8 +94,9 @@ CString KvFindPrintProgram(const CString& name);
 // text) and answers FALSE.
 BOOL KvStartPrintProgram(const CString& name, const CString& parameters);
 
-// Whether a page of the page text ("marking", "not-marking" or a list) has
-// the page kind; 1 when the drawing's records cannot be read.
+// Whether a page of the page text ("marking": pages holding markings,
+// "not-marking", or items n and a-b separated by commas) has the page kind;
+// 0 when the drawing's header cannot be read from its file.
 int KvHasPageOfClass(CLentraxDoc& doc, int pageKind, const CString& pages);
 
 // File > Print of the document: the Print dialog for a drawing, Print

@@ -1,11 +1,13 @@
 #include "plc/FunctionOperands.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/NumberingText.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
+#include "files/FrameFileHost.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -24,6 +26,7 @@ namespace {
 const wchar_t kOperandNameSection[] = L"AUTO_FOP_FUNCTION";
 const wchar_t kParamSection[] = L"AUTO_FOP_FUNCTION_PARAM";
 constexpr DWORD kValueRoom = 1024;
+constexpr UINT IDS_PLC_PROCESSING = 24629;
 
 CString OperandNameKey(INT_PTR n)
 {
@@ -112,7 +115,10 @@ int KvAllocateFunctionOperands(CLentraxDoc& doc, const KvOperandSettings& settin
     std::vector<CString> counters(static_cast<size_t>(settings.names.GetSize()), settings.startValue);
     const int kind = OperandNumberKind(settings.base);
     bool asked = false, allowed = true;
+    CFrameFileHost& host = FrameFileHost();
+    host.BeginProgress(KvLoadText(IDS_PLC_PROCESSING), doc.m_ZbnHeader.pageCount);
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
+        host.StepProgress();
         CWalkedPage page(doc, n);
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr || c->m_PageInfo.pageKind != 1)
@@ -150,5 +156,6 @@ int KvAllocateFunctionOperands(CLentraxDoc& doc, const KvOperandSettings& settin
             break;
         counters = std::move(next);
     }
+    host.EndProgress();
     return run.total;
 }

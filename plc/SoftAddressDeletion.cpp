@@ -1,9 +1,11 @@
 #include "plc/SoftAddressDeletion.h"
 
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
+#include "files/FrameFileHost.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -11,6 +13,7 @@
 
 namespace {
 constexpr UINT IDS_PLC_RUN_STOPPED = 28120;
+constexpr UINT IDS_PLC_PROCESSING = 24629;
 }  // namespace
 
 BOOL IsAddressOfDeviceNames(const CString& address, const CStringArray& names)
@@ -60,7 +63,10 @@ void PlanDeletions(CSymbol& symbol, const CStringArray& names, KvPlannedValues& 
 int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL history, KvPlcPageRun& run)
 {
     bool asked = false, allowed = true;
+    CFrameFileHost& host = FrameFileHost();
+    host.BeginProgress(KvLoadText(IDS_PLC_PROCESSING), doc.m_ZbnHeader.pageCount);
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
+        host.StepProgress();
         CWalkedPage page(doc, n);
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr || c->m_PageInfo.pageKind != 1)
@@ -92,6 +98,7 @@ int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL hist
         if (!KvWritePlannedValues(doc, page, n, planned, counted, asked, allowed, run))
             break;
     }
+    host.EndProgress();
     return run.total;
 }
 

@@ -583,7 +583,6 @@ CLentraxView::~CLentraxView()
     m_pFollowWnd = nullptr;
     DeleteBackBitmap();
     delete m_pEmptyPage;
-    DeleteCornerPreviews();
     // No command keeps this view once it is gone.
     for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
                        CPDFuncManager::GetSuspendedTool()}) {

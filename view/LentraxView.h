@@ -454,8 +454,6 @@ public:
     // view's stays in force for everything else.
     void DrawOnWindowNow(const std::function<void(CDC* dc, CEntityRenderer& renderer)>& draw);
     void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
-    void UpdateFilletPreview();
-    void UpdateChamferPreview();
     void DeleteRubberBand();
     // The paste rules of the view's document for the clipboard now.
     BOOL CanPasteClipboard() const;
@@ -505,14 +503,6 @@ public:
     CEntity* LiveEditedSymbol();
     void SetEditedSymbol(CEntity* symbol);
     CEntity* m_pLastTransformedCopy = nullptr;  // not owned
-    // Corner previews of the fillet and chamfer commands (owned).
-    CArc* m_pFilletArc = nullptr;
-    CEntity* m_pCornerStart[2] = {nullptr, nullptr};
-    CEntity* m_pCornerEnd[2] = {nullptr, nullptr};
-    CEntity* m_pChamferStart = nullptr;
-    CEntity* m_pChamferEnd = nullptr;
-    void CreateCornerPreviews();
-    void DeleteCornerPreviews();
     // ---- end of the copies block ----
     // ---- OLE items, templates, patterns, metafile and page settings
     //      (LentraxViewOle.cpp, LentraxViewTemplates.cpp, LentraxViewPageSettings.cpp) ----

@@ -1,7 +1,7 @@
 // The view's clipboard commands (Copy, Cut, Paste, Paste to Absolute
 // Position, Paste Text), Delete and Select All Data, and the page-wide
-// clean-ups: Delete All Data, Delete All Auxiliary Data, Cancel All Groups
-// and the deletion of overlapping elements.
+// clean-ups: Delete All Data, Delete All Auxiliary Data (the document's
+// page-wide edits), Cancel All Groups and the deletion of overlapping elements.
 
 #include "view/LentraxView.h"
 
@@ -14,6 +14,7 @@
 #include "controls/ProgressDialog.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
+#include "files/PageWideEdits.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
@@ -56,21 +57,6 @@ bool SameFigure(CEntity* a, CEntity* b)
         return *static_cast<CSpLine*>(a) == *static_cast<CSpLine*>(b);
     case ENTITY_PLLINE:
         return *static_cast<CPlLine*>(a) == *static_cast<CPlLine*>(b);
-    default:
-        return false;
-    }
-}
-
-// Construction geometry of Delete All Auxiliary Data.
-bool IsConstructionEntity(const CEntity* e)
-{
-    if (IsAuxiliaryPointOrLine(e))
-        return true;
-    switch (e->m_nType) {
-    case ENTITY_CIRCLE:
-        return static_cast<const CCircle*>(e)->m_nAux != 0;
-    case ENTITY_ARC:
-        return static_cast<const CArc*>(e)->m_nAux != 0;
     default:
         return false;
     }
@@ -308,15 +294,9 @@ void CLentraxView::OnDeleteAllData()
         return;
     if (AfxMessageBox(IDS_VIEW_ASK_DELETE_ALL, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
         return;
+    // The selection must not hold entities that leave the page.
     CPDFuncManager::ClearSelection();
-    std::vector<CEntity*> all;
-    for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;)
-        all.push_back(m_pPage->m_pList->GetNext(pos));
-    for (CEntity* e : all)
-        doc->RemoveEntity(m_nPage, e, FALSE);
-    if (!all.empty())
-        doc->CommitUndo(m_nPage);
-    Invalidate(TRUE);
+    CPageWideEdits::DeleteAllPageData(*doc, m_nPage, TRUE);
 }
 
 void CLentraxView::OnDeleteAllAuxiliary()
@@ -326,19 +306,8 @@ void CLentraxView::OnDeleteAllAuxiliary()
         return;
     if (AfxMessageBox(IDS_VIEW_ASK_DELETE_AUXILIARY, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
         return;
-    std::vector<CEntity*> doomed;
-    for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;) {
-        CEntity* e = m_pPage->m_pList->GetNext(pos);
-        if (e != nullptr && e->m_nGroup == 0 && IsConstructionEntity(e))
-            doomed.push_back(e);
-    }
-    if (doomed.empty())
-        return;
     CPDFuncManager::ClearSelection();
-    for (CEntity* e : doomed)
-        doc->RemoveEntity(m_nPage, e, FALSE);
-    doc->CommitUndo(m_nPage);
-    Invalidate(TRUE);
+    CPageWideEdits::DeleteAuxiliaryData(*doc, m_nPage, TRUE);
 }
 
 void CLentraxView::OnUpdateCancelAllGroups(CCmdUI* cmdUI)

@@ -13,6 +13,7 @@
 #include "common/PathNames.h"
 #include "document/LentraxDoc.h"
 #include "files/CreatePageMethodDialog.h"
+#include "files/PageWideEdits.h"
 #include "symbols/TemplatePages.h"
 #include "view/ViewHost.h"
 #include "fileformats/kvfile/LibraryBlocks.h"
@@ -212,38 +213,9 @@ int CLentraxView::ApplyTemplateToPage(const CString& path, BOOL holdData)
         Invalidate(TRUE);
         return 1;
     }
-    // Only the form of the page: its record (and a carried format) from
-    // the template; the template's entities are dropped.
-    CObList entities;
-    CDLL_Rawfile raw(&entities);
-    CPageInfo info;
-    UINT count = 0;
-    const int read = raw.ReadTemplate(path, info, count);
-    DeleteEntityList(entities);
-    if (!read) {
-        AfxMessageBox(24245, MB_ICONEXCLAMATION);
-        return 0;
-    }
-    info.m_nPageNumber = m_pPage->m_PageInfo.m_nPageNumber;
-    info.m_nRecordCount = m_pPage->m_PageInfo.m_nRecordCount;
-    info.CurrentTimeSet();
-    m_pPage->m_PageInfo = info;
-    if (IsExpandedKind() && raw.m_bIncludeFormat && raw.m_pIncludeFormat != nullptr) {
-        CDataContainer* format = doc->FindExtraPageData(m_nPage);
-        if (format == nullptr) {
-            format = new CDataContainer;
-            format->m_nPageNo = m_nPage;
-            doc->m_ExtraPageData.AddTail(format);
-        }
-        if (format->m_pList == nullptr)
-            format->m_pList = new CEntityList(10);
-        format->DeleteEntities();
-        while (!raw.m_pIncludeFormat->IsEmpty())
-            format->m_pList->AddTail(static_cast<CEntity*>(raw.m_pIncludeFormat->RemoveHead()));
-        format->m_RefArea = raw.m_IncludeRefArea;
-    }
-    m_pPage->SetModified(TRUE);
-    if (!doc->SavePage(m_nPage, TRUE))
+    // Only the form of the page: the document takes the template's record
+    // (and a carried format).
+    if (!CPageWideEdits::ApplyPageTemplate(*doc, path, m_nPage))
         return 0;
     UpdateCaption();
     LoadPageFormat();

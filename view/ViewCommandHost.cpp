@@ -1,6 +1,8 @@
 #include "view/ViewCommandHost.h"
 
 #include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/PageWideEdits.h"
 #include "outside/entcore/Entity.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
@@ -8,7 +10,6 @@
 #include "view/ViewEditHost.h"
 #include "view/ViewState.h"
 
-#include <vector>
 
 CLentraxView* CViewCommandHost::AsDrawingView(CView* view)
 {
@@ -65,33 +66,9 @@ CEntity* CViewCommandHost::LastTransformedEntity(CView* view)
 void CViewCommandHost::MoveBackEntitiesToHead(CView* view, CDataContainer* page, POSITION pos)
 {
     CLentraxView* v = AsDrawingView(view);
-    if (v == nullptr || page == nullptr || page->m_pList == nullptr || page != v->m_pPage || pos == nullptr)
+    if (v == nullptr || page == nullptr || page != v->m_pPage || pos == nullptr || v->GetDocument() == nullptr)
         return;
-    // Construction entities and paints draw behind the rest: they go to the
-    // head of the list, in their order. A line's start goes with it.
-    std::vector<CEntity*> back;
-    for (POSITION p = pos; p;) {
-        CEntity* e = page->m_pList->GetNext(p);
-        if (e == nullptr || e->m_nType == ENTITY_LINE)
-            continue;
-        if (e->m_nType == ENTITY_MOVEPEN) {
-            // A pen goes with its line, and only when the line goes too.
-            CEntity* next = p != nullptr ? page->m_pList->GetAt(p) : nullptr;
-            if (next != nullptr && next->m_nType == ENTITY_LINE && next->IsImaginary()) {
-                back.push_back(e);
-                back.push_back(next);
-                page->m_pList->GetNext(p);
-            }
-            continue;
-        }
-        if (e->IsImaginary() || e->m_nType == ENTITY_PAINT)
-            back.push_back(e);
-    }
-    CEntity* after = nullptr;
-    for (CEntity* e : back) {
-        v->MoveEntityAfter(e, after);
-        after = e;
-    }
+    CPageWideEdits::MoveBackEntitiesToHead(*v->GetDocument(), v->m_nPage, pos);
 }
 
 void CViewCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -300,7 +301,7 @@ TEST_P(AppRoadExchange, SelectionCharacterSettingsChangeTheSelectedTexts)
 // Edit > Circuit Batch Alteration > Batch Alteration for Coil Name: the
 // search lists the coils by a prefix without case, a new name that another
 // coil keeps is refused, and a run renames the coil and its contact on
-// every page, with its log and count.
+// every page, with its log (UTF-16 when a name has no CP932 code) and count.
 TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage)
 {
     CMainFrame* frame = Start();
@@ -386,7 +387,8 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
         d.Click(CChangeCoilNameDialog::IDC_EXECUTE);
         boxes.push_back(user.LastMessageBoxText());
-        dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"K9");
+        // A new name CP932 has no code for: the log keeps it.
+        dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"K\u00e49");
         dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
         user.QueueMessageBoxAnswer(IDYES);
         user.AnswerDialog(IDD_CCC_RESULT, IDOK);
@@ -425,10 +427,15 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         });
     }
     std::sort(values.begin(), values.end());
-    EXPECT_EQ(values, (std::vector<CString>{L"CR2", L"K9", L"K9", L"XCR1"}));
+    EXPECT_EQ(values, (std::vector<CString>{L"CR2", L"K\u00e49", L"K\u00e49", L"XCR1"}));
+    // The log is UTF-16 with its mark, the new name whole.
     const std::string written = KvReadTestBytes(KvNativePath(log));
-    EXPECT_NE(written.find("Page.1\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("(2)"), std::string::npos) << written;
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(0, 2), std::string("\xFF\xFE", 2));
+    const std::u16string units(reinterpret_cast<const char16_t*>(written.data() + 2), (written.size() - 2) / 2);
+    EXPECT_NE(units.find(u"Page.1\n"), std::u16string::npos);
+    EXPECT_NE(units.find(u"(2)"), std::u16string::npos);
+    EXPECT_NE(units.find(u"K\u00e49"), std::u16string::npos);
 }
 
 // Edit > Circuit Batch Alteration > Batch Alteration for External Device

@@ -8,6 +8,7 @@
 #include "app/tests/RoadSupport.h"
 #include "formats/FormatSelectDialogs.h"
 #include "formats/PrintHandover.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -212,4 +213,48 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
     CScriptedUser::Pump();
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
     EXPECT_EQ(windowColoured, (std::vector<bool>{true, true}));
+}
+
+// "Marked" pages are the pages that hold markings: a page only marked for
+// printing is not one, so the page type asked for is not among them and OK
+// refuses with the page-type message while the dialog stays.
+TEST_P(AppRoadPrintDialog, MarkedPagesAreThePagesHoldingMarkings)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "marked.pdn");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.SetDrawingType(file));
+        CPageInfo info;
+        ASSERT_TRUE(raw.GetPageInfo(file, 2, info));
+        info.m_bPrintMark = 1;
+        ASSERT_TRUE(raw.WritePageInfo(file, 2, info));
+    }
+    ASSERT_TRUE(StartProgram(drawing));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser user;
+    CString refused;
+    bool stayed = false;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        d.Click(2110);      // marked pages
+        d.Select(2105, 1);  // the page type of the three pages
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+        refused = user.LastMessageBoxText();
+        stayed = d.IsOpen();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    CString expected;
+    expected.LoadString(25058);
+    EXPECT_FALSE(expected.IsEmpty());
+    EXPECT_EQ(refused, expected) << CStringA(refused).GetString();
+    EXPECT_TRUE(stayed);
+    if (RoadLanguage() == 1033) {
+        EXPECT_EQ(expected, CString(L"The page type specified in the pages for a print does not exist!"));
+    }
 }

@@ -47,6 +47,20 @@ constexpr UINT kScreenRoadUndo = 57643;
 constexpr UINT kScreenRoadMetafile = 33241;
 constexpr UINT kScreenRoadMetafileDialog = 378;
 
+// Ink in what the window shows now, without asking it to paint anew.
+bool ShownInkAt(CLentraxView* view, CDoublePoint p)
+{
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
+                return true;
+    return false;
+}
+
 class AppRoadScreenCommands : public KvRoadProgramTest {
 protected:
     CScriptedUser user;
@@ -192,7 +206,7 @@ TEST_P(AppRoadScreenCommands, FiguresGeneralViewPreviousScreensAndRangeMagnifica
     EXPECT_LT(range.x2 - range.x1, (back.x2 - back.x1) / 2);
 }
 
-TEST_P(AppRoadScreenCommands, DeleteAllDataAsksFirstAndOneUndoBringsThePageBack)
+TEST_P(AppRoadScreenCommands, DeleteAllDataAsksFirstClearsEveryWindowOfThePageAndOneUndoBringsItBack)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "deleteall.pdn")));
@@ -214,10 +228,23 @@ TEST_P(AppRoadScreenCommands, DeleteAllDataAsksFirstAndOneUndoBringsThePageBack)
     EXPECT_EQ(user.LastMessageBoxText(), asked);
     EXPECT_EQ(Entities(view), entities);
 
+    // A second window on the page: the deletion clears both.
+    Frame()->SendMessage(WM_COMMAND, 57648, 0);  // Window > New Window
+    CScriptedUser::Pump();
+    CLentraxView* second = ActiveView();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, view);
+    KvWaitUntilTheViewTakesClicks();
+    ASSERT_TRUE(KvRoadInkAt(second, marker));
+    ASSERT_TRUE(KvRoadInkAt(view, marker));
     user.QueueMessageBoxAnswer(IDYES);
     ASSERT_TRUE(Choose(kScreenRoadDeleteAll));
-    EXPECT_EQ(Entities(view), 0);
+    EXPECT_EQ(Entities(second), 0);
+    EXPECT_FALSE(KvRoadInkAt(second, marker));
+    // The first window repaints by itself, unasked.
+    EXPECT_FALSE(ShownInkAt(view, marker));
     EXPECT_FALSE(KvRoadInkAt(view, marker));
+    view = second;
 
     ASSERT_TRUE(Choose(kScreenRoadUndo));
     EXPECT_GE(Entities(view), entities);

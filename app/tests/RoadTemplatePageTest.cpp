@@ -2,16 +2,21 @@
 // menu item: a shortcut key or a user-bar button sends it to the view): the
 // create-page method dialog lists the template folder, the user picks a
 // template and its page shows in the dialog's preview, clears "hold data"
-// with the mouse, and the page becomes the template's page.
+// with the mouse, and the page becomes the template's page; with "hold
+// data" kept only the page record is the template's, told to the page bar.
 
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/PageComboBox.h"
+#include "files/tests/DrawingFixture.h"
 #include "files/CreatePageMethodDialog.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Circle.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/Time.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -186,6 +192,38 @@ TEST_P(AppRoadTemplatePage, APageSavedAsTemplateInitialisesAnotherPage)
     EXPECT_EQ(view->m_nPage, 2);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+
+    // "Hold data" kept: only the page record comes from the template. It is
+    // stamped now, and the page bar names the page as the record does.
+    {
+        CObList none;
+        CDLL_Rawfile writer(&none);
+        CPageInfo info;
+        info.m_strScale = L"1/1";
+        info.m_strPageName = L"FORM";
+        ASSERT_TRUE(writer.WriteTemplate(folder + L"\\NAMED.TLW", info));
+    }
+    const std::int64_t before = CTime::GetCurrentTime().GetTime();
+    user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& d) {
+        d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"NAMED");
+        CScriptedUser::Pump();
+        EXPECT_EQ(d.CheckState(CCreatePageMethodDialog::IDC_HOLD_DATA), BST_CHECKED);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, ID_VIEW_INITIALIZE_BY_TEMPLATE, 0);
+    CScriptedUser::Pump();
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    CComboBox& combo = Frame()->Bars()->m_controls.m_wndPageCombo;
+    ASSERT_GE(combo.GetCount(), 2);
+    CString named;
+    combo.GetLBText(1, named);
+    EXPECT_EQ(named, L"2.FORM");
+    const CPageInfo stored = KvReadFilePage(view->GetDocument()->GetPathName(), 2, [](CEntity*) {});
+    EXPECT_EQ(stored.m_strPageName, L"FORM");
+    EXPECT_GE(stored.m_tmUpdate, before);
 }
 
 // In a drawing that carries its formats, File > Save As Template writes a

@@ -197,43 +197,4 @@ TEST(PageServices, LayerSetsAndTheModifiedFlag)
     doc.RemoveView(&view);
 }
 
-TEST(PageServices, CallOperandsBelowAPoint)
-{
-    CLentraxDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    doc.m_nDocKind = 1;
-    auto* c = new CDataContainer;
-    c->m_nPageNo = 1;
-    c->m_pList = new CEntityList(10);
-    doc.AddLoadedPage(c);
-    auto symbol = [&](double x, double y, std::vector<std::pair<const wchar_t*, const wchar_t*>> atts) {
-        auto* s = new CSymbol;
-        s->m_ptOrigin = CDoublePoint(x, y);
-        for (const auto& [code, value] : atts)
-            s->m_AttList.AddTail(new CSymAttText(code, value));
-        c->m_pList->AddTail(s);
-    };
-    symbol(100, 50, {{L"*cf", L"SUB7"}, {L"*fs", L"99"}});     // above the point
-    symbol(103, 300, {{L"*cf", L"SUB7"}, {L"*fs", L"98"}});    // another column
-    symbol(101, 200, {{L"*cf", L"SUB27"}, {L"*fs", L"12"}, {L"*fs", L"34"}});
-    symbol(99, 150, {{L"*xx", L"1"}});                          // nearer, but no call
-
-    int form = -1, first = -1, second = -1;
-    doc.FindCallOperands(1, CDoublePoint(100, 100), form, first, second);
-    EXPECT_EQ(form, 27);
-    EXPECT_EQ(second, 12);
-    EXPECT_EQ(first, 34);
-
-    symbol(100, 120, {{L"*cf", L"SUB7"}, {L"*fs", L"5x"}});
-    form = first = second = -1;
-    doc.FindCallOperands(1, CDoublePoint(100, 100), form, first, second);
-    EXPECT_EQ(form, 7);
-    EXPECT_EQ(first, 5);
-    EXPECT_EQ(second, -1);  // untouched
-
-    form = -1;
-    doc.FindCallOperands(2, CDoublePoint(100, 100), form, first, second);
-    EXPECT_EQ(form, -1);
-}
-
 } // namespace

@@ -54,3 +54,41 @@ TEST(BatchTextSettings, EveryTextBearingEntityTakesThemAndVerticalTextStaysUnpro
     EXPECT_EQ(texts, (std::vector<std::pair<double, int>>{{77, 1}, {77, 0}, {77, 1}, {77, 1}}));
     EXPECT_EQ(circleHeight, 77);
 }
+
+// Only the switched-on settings change: the font stays without bit 0x1, the
+// line-feed pitch (0x40) is the pitch method, and a text on a circle takes
+// bits 0x1 to 0x10 only.
+TEST(BatchTextSettings, OnlyTheMaskedSettingsChange)
+{
+    KvBatchTextSettings settings;
+    settings.fontName = L"MS Gothic";
+    settings.charSet = 128;
+    settings.size = 3.5;
+    settings.lineFeedPitch = 2;
+    settings.proportional = 1;
+    struct Case {
+        WORD mask;
+        bool font;
+        double height;
+        int method;
+    } cases[] = {
+        {0x02, false, 3.5, 0},
+        {0x01 | 0x40, true, CText().m_dHeight, 2},
+        {0x7F, true, 3.5, 2},
+    };
+    for (const Case& c : cases) {
+        settings.mask = c.mask;
+        CText t;
+        KvApplyTextSettings(t, settings);
+        EXPECT_EQ(t.m_FontName == L"MS Gothic", c.font) << c.mask;
+        EXPECT_EQ(t.m_nCharSet == 128, c.font) << c.mask;
+        EXPECT_DOUBLE_EQ(t.m_dHeight, c.height) << c.mask;
+        EXPECT_EQ(t.m_nLeMethod, c.method) << c.mask;
+        EXPECT_EQ(t.m_dLineSpace, CText().m_dLineSpace) << c.mask;
+    }
+    settings.mask = 0x7F;
+    CCircumStr circle;
+    KvApplyCircleTextSettings(circle, settings);
+    EXPECT_EQ(circle.m_FontName, L"MS Gothic");
+    EXPECT_DOUBLE_EQ(circle.m_dHeight, 3.5);
+}

@@ -3,6 +3,7 @@
 #include "geometry/GeoAngle.h"
 #include "geometry/GeoVector.h"
 #include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/NumberTexts.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "platform/core/CheckedNumber.h"
 #include "platform/core/CodePage.h"
@@ -76,39 +77,21 @@ void CopyDimensionPoints(DimensionRecord* dim, const double* points, int count)
     }
 }
 
+// The library's rounding of a value text (FormatDecimals).
+CString Rounded(double value, int decimals)
+{
+    CString text;
+    FormatDecimals(value, decimals, text);
+    return text;
+}
+
 }  // namespace
 
 // --- Value texts ---
 
-CString CDimensionBuilder::RoundedText(double value, int decimals)
-{
-    if (decimals < 0 || decimals > 6)
-        decimals = 6;
-    // Worked on the magnitude, so that halves round away from zero on both
-    // sides of it.
-    const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", magnitude);
-    const char* dot = std::strchr(text, '.');
-    if (dot && decimals < 6 && dot[1 + decimals] > '4') {
-        magnitude += std::pow(10.0, -decimals);
-        std::snprintf(text, sizeof text, "%f", magnitude);
-        dot = std::strchr(text, '.');
-    }
-    std::string kept(text);
-    if (dot) {
-        const std::size_t at = static_cast<std::size_t>(dot - text);
-        kept = kept.substr(0, decimals == 0 ? at : at + 1 + static_cast<std::size_t>(decimals));
-    }
-    if (negative && kept.find_first_of("123456789") != std::string::npos)
-        kept.insert(kept.begin(), '-');
-    return CString(Utf8ToWide(kept).c_str());
-}
-
 CString CDimensionBuilder::ValueText(double value, int decimals, bool keepZeroFraction)
 {
-    CString text = RoundedText(value, decimals);
+    CString text = Rounded(value, decimals);
     if (decimals != 0 && !keepZeroFraction) {
         const int dot = text.Find(L'.');
         if (dot >= 0) {
@@ -322,7 +305,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::AngularText(const dimension2
     const double s = d.arcStart;
     const double w = d.arcSweep;
 
-    const CString degrees = RoundedText(w * kDegreesPerRadian, 3);
+    const CString degrees = Rounded(w * kDegreesPerRadian, 3);
     out.text = ValueText(std::wcstod(degrees, nullptr), d.decimals, d.keepZeroFraction != 0);
     out.text += L"\xFF9F";
 
@@ -388,7 +371,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::IsometricText(const dimensio
     double axis = 0;
     if (std::fabs(p1[0] - p2[0]) > 1e-5) {
         axis = GeoAngleOfXY(p2[0] - p1[0], p2[1] - p1[1]);
-        const double degrees = std::wcstod(RoundedText(axis * kDegreesPerRadian, 2), nullptr);
+        const double degrees = std::wcstod(Rounded(axis * kDegreesPerRadian, 2), nullptr);
         if (degrees == 30 || degrees == 210) {
             out.angle = 30;
             out.textSlant = d.isoFlip ? -30 : 30;

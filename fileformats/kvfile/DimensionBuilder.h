@@ -40,12 +40,8 @@ public:
     // Takes the settings of a definition without making anything.
     void UseSettings(const dimension2& definition);
 
-    // The value rounded through its "%f" text (a digit above 4 after the
-    // kept ones rounds away from zero) and cut after `decimals` decimals
-    // (below 0 or above 6: 6; 0: no decimal point).
-    static CString RoundedText(double value, int decimals);
-    // A value text as a dimension shows it: rounded, and without a fraction
-    // of zeros unless it is kept.
+    // A value text as a dimension shows it: rounded as the library rounds
+    // (FormatDecimals), and without a fraction of zeros unless it is kept.
     static CString ValueText(double value, int decimals, bool keepZeroFraction);
     // Whole degrees snapped to the axes (1 and 359 to 0, 89 and 91 to 90 ...).
     static int SnapTextAngle(int degrees);

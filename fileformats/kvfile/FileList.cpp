@@ -37,3 +37,20 @@ int WriteFileList(const wchar_t* folder, const wchar_t* extension, const wchar_t
     // Written even when empty, so that no stale list stays behind.
     return KvWriteFileAtomic(KvNativePath(listPath), list.data(), list.size()) ? count : -1;
 }
+
+int OpenListFile()
+{
+    return -1;
+}
+
+int CloseListFile()
+{
+    return 0;
+}
+
+int ListedFileSize(const wchar_t*, long* size)
+{
+    if (size != nullptr)
+        *size = 0;
+    return 0;
+}

@@ -40,21 +40,6 @@ CSymbol* BatchSymbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts
 
 // The values of the attributes of the code, over every symbol of the
 // page, read from the file.
-std::vector<CString> FileAttributes(const CString& path, int page, const wchar_t* code)
-{
-    std::vector<CString> out;
-    KvReadFilePage(path, page, [&](CEntity* e) {
-        if (e->m_nType != ENTITY_SYMBOL)
-            return;
-        for (POSITION p = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); p;) {
-            auto* a = static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(p));
-            if (CString(a->m_Code) == code)
-                out.push_back(CString(a->m_Value));
-        }
-    });
-    return out;
-}
-
 // "pump" replaced by "Fan" in attribute k of symbol 7 at (5, 5) of page 1,
 // where "Pump" was found.
 CTextSearch PumpToFanHit(int k)
@@ -68,16 +53,6 @@ CTextSearch PumpToFanHit(int k)
     hit.m_strSearch = L"pump";
     hit.m_strReplace = L"Fan";
     return hit;
-}
-
-void AuthenticateDrawing(const CString& path)
-{
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
-    CDLL_Rawfile raw;
-    ASSERT_TRUE(raw.ZumenHeaderRead(file));
-    raw.m_ZbnHeader.authenticated = 1;
-    ASSERT_TRUE(raw.ZumenHeaderWrite(file));
 }
 
 } // namespace
@@ -214,88 +189,20 @@ TEST(DocumentBatchEdits, ReplacingInAGroupedSymbolKeepsItsGroupTogether)
     EXPECT_EQ(back, (Seen{{L"alone", 0}, {L"head", 1}, {L"Pump", 2}, {L"tail", 3}}));
 }
 
-TEST(DocumentBatchEdits, TextSettingsFollowTheMaskAndVerticalTextsStayUnproportional)
+TEST(DocumentBatchEdits, LayerEntitiesGoButGroupedOnesStay)
 {
     CDataContainer page;
     page.m_pList = new CEntityList(10);
     CText* across = BatchText(L"a");
     CText* down = BatchText(L"b");
-    down->m_bVertical = 1;
-    auto* bare = new CArrow;
-    auto* commented = new CArrow;
-    commented->m_bComment = 1;
-    commented->m_Text.SetText(L"note");
-    for (CEntity* e : std::vector<CEntity*>{across, down, bare, commented})
+    auto* other = BatchText(L"c");
+    for (CEntity* e : std::vector<CEntity*>{across, down, other})
         page.m_pList->AddTail(e);
-    KvTextParameters v;
-    v.mask = KvTextParameters::PROPORTIONAL | KvTextParameters::SIZE;
-    v.proportional = TRUE;
-    v.size = 3.5;
-    EXPECT_EQ(CDocumentBatchEdits::SetTextParameters(page, v), 3);
-    EXPECT_EQ(across->m_bProportional, 1);
-    EXPECT_EQ(down->m_bProportional, 0);
-    EXPECT_DOUBLE_EQ(commented->m_Text.m_dHeight, 3.5);
-    EXPECT_EQ(across->m_FontName, CText().m_FontName);  // font bit off: untouched
-
     // Grouped entities of the layer stay.
     across->m_nLayer = down->m_nLayer = 4;
     down->m_nGroup = 3;
     EXPECT_EQ(CDocumentBatchEdits::DeleteLayerEntities(page, 4), 1);
-    EXPECT_EQ(page.m_pList->GetCount(), 3);
-}
-
-TEST(DocumentBatchEdits, SoftAddressesOfAPrefixGoOnCircuitPagesLoadedOrNot)
-{
-    auto page = [](WORD kind) {
-        return KvTestPage{KvPageRecord(L"p", kind),
-                          {BatchSymbol({{L"*fw", L"X0"}, {L"*fw", L"x12"}, {L"*fw", L"AX1"}, {L"*fw", L"Y1"}})}};
-    };
-    KvOpenDrawing d({page(1), page(1), page(7)});
-    ASSERT_TRUE(d.Open());
-    CTestFrameHost host;
-    ASSERT_TRUE(d.doc.ReadPage(1));
-    EXPECT_EQ(CDocumentBatchEdits::ClearSoftAddresses(d.doc, {L"X"}, FALSE), 4);
-    EXPECT_EQ(host.progressBegun, 1);
-    EXPECT_EQ(host.progressText, L"It is processing now!");
-    const std::vector<CString> cleared{L"", L"", L"AX1", L"Y1"};
-    EXPECT_EQ(FileAttributes(d.path, 1, L"*fw"), cleared);
-    EXPECT_EQ(FileAttributes(d.path, 2, L"*fw"), cleared);
-    EXPECT_EQ(FileAttributes(d.path, 3, L"*fw"), (std::vector<CString>{L"X0", L"x12", L"AX1", L"Y1"}));
-    EXPECT_EQ(d.doc.GetPageData(2), nullptr);  // read for the walk only
-    EXPECT_FALSE(d.doc.GetPageData(1)->IsModified());
-}
-
-TEST(DocumentBatchEdits, FunctionOperandsCountOnPerName)
-{
-    auto fn = [](const wchar_t* name) { return BatchSymbol({{L"*cf", name}, {L"*fs", L""}, {L"*fs", L""}}); };
-    KvOpenDrawing d({{KvPageRecord(L"one"), {fn(L"MOV"), fn(L"add"), fn(L"mov")}},
-                     {KvPageRecord(L"two"), {fn(L"MOV")}}});
-    ASSERT_TRUE(d.Open());
-    CTestFrameHost host;
-    EXPECT_EQ(CDocumentBatchEdits::AssignFunctionOperands(d.doc, {L"mov", L"ADD"}, 2, L"09", 1), 4);
-    EXPECT_EQ(FileAttributes(d.path, 1, L"*fs"), (std::vector<CString>{L"", L"09", L"", L"09", L"", L"10"}));
-    EXPECT_EQ(FileAttributes(d.path, 2, L"*fs"), (std::vector<CString>{L"", L"11"}));
-}
-
-TEST(DocumentBatchEdits, ExternalDeviceNamesMatchWithCaseAndAskForAnAuthenticatedDrawing)
-{
-    for (int answer : {IDNO, IDYES}) {
-        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchSymbol({{L"*KP", L"TB1"}, {L"*KN", L"tb1"}, {L"*GC", L"TB1"}})}},
-                         {KvPageRecord(L"two"), {BatchSymbol({{L"*KN", L"TB2"}})}}});
-        AuthenticateDrawing(d.path);
-        ASSERT_TRUE(d.Open());
-        CTestFrameHost host;
-        CScriptedUser user;
-        user.QueueMessageBoxAnswer(answer);
-        const int changed = CDocumentBatchEdits::ChangeExternalDeviceNames(d.doc, {{L"TB1", L"X1"}, {L"TB1", L"X9"}});
-        ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        EXPECT_EQ(changed, answer == IDYES ? 1 : 0);
-        EXPECT_EQ(FileAttributes(d.path, 1, L"*KP"), std::vector<CString>{answer == IDYES ? L"X1" : L"TB1"});
-        EXPECT_EQ(FileAttributes(d.path, 1, L"*KN"), std::vector<CString>{L"tb1"});
-        EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, answer == IDYES ? 0 : 1);
-        // The pages changed under the running command: it starts again.
-        EXPECT_EQ(host.commandRestarts, 1);
-    }
+    EXPECT_EQ(page.m_pList->GetCount(), 2);
 }
 
 namespace {

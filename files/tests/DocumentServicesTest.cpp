@@ -172,31 +172,6 @@ TEST(PageServices, FindNextPageWalksUsedSlots)
         delete static_cast<CMemPageInfo*>(doc.m_PageTable.RemoveHead());
 }
 
-TEST(PageServices, PageKindInSelectionByRangesAndMarking)
-{
-    std::vector<KvTestPage> pages;
-    for (WORD kind : {7, 1, 7, 7, 3, 7}) {
-        pages.push_back({KvPageRecord(L"p", kind), {}});
-    }
-    pages[4].info.m_bMarking = 1;
-    KvOpenDrawing d(std::move(pages));
-    ASSERT_TRUE(d.Open());
-    struct Case {
-        int kind;
-        const wchar_t* selection;
-        BOOL found;
-    } cases[] = {
-        {1, L"5-2", TRUE},  {1, L"3-5", FALSE}, {3, L"5-2", TRUE},      {1, L"0-3", FALSE},
-        {1, L"2-7", FALSE}, {1, L"1,2", TRUE},  {1, L"4,6-1,2", TRUE},  {1, L"3,4", FALSE},
-        {3, L"marking", TRUE}, {1, L"marking", FALSE}, {1, L"not-marking", TRUE}, {3, L"not-marking", FALSE},
-        {1, L"", FALSE},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HasPageKindInSelection(d.doc, c.kind, c.selection), c.found)
-            << c.kind << " " << CStringA(c.selection).GetString();
-    d.doc.OnCloseDocument();
-}
-
 TEST(PageServices, PlcDeviceAddressTexts)
 {
     KvInstallPlcTable();

@@ -1,11 +1,15 @@
 // Page-wide edits: the circuit origin of a page list (entities moved by
 // (dx, -dy), pages already there untouched), deleting all or the
 // auxiliary data into one undo step, the drawing order of a line with its
-// move pen, and a page record from a template.
+// move pen, a page record from a template, and the circuit numbering of a
+// page list.
 
 #include "files/PageWideEdits.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/tests/FrameFixture.h"
+
+#include "document/DocumentFrameLink.h"
+#include "platform/core/Time.h"
 
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Circle.h"
@@ -70,6 +74,16 @@ std::vector<WORD> Kinds(CDataContainer* c)
     return out;
 }
 
+struct TemplateFrame : CDocumentFrameLink {
+    std::vector<std::pair<int, std::wstring>> pages;
+    TemplateFrame() { SetDocumentFrameLink(this); }
+    ~TemplateFrame() override { SetDocumentFrameLink(nullptr); }
+    void UpdatePageInfo(const CString&, int page, const CPageInfo& info) override
+    {
+        pages.emplace_back(page, std::wstring(info.m_strPageName));
+    }
+};
+
 } // namespace
 
 TEST(PageWideEdits, OriginMovesEntitiesByDxAndMinusDyOnlyWhereItDiffers)
@@ -101,26 +115,39 @@ TEST(PageWideEdits, OriginMovesEntitiesByDxAndMinusDyOnlyWhereItDiffers)
     EXPECT_NE(KvReadBytes(d.path), before);
 }
 
-TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsOriginOnNo)
+// The origin and the circuit numbering of pages ask before they change an
+// authenticated drawing; on No its pages stay as they were.
+TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsPagesOnNo)
 {
-    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}});
-    {
-        CFile file;
-        ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
-        CDLL_Rawfile raw;
-        ASSERT_TRUE(raw.ZumenHeaderRead(file));
-        raw.m_ZbnHeader.authenticated = 1;
-        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    for (const bool numbering : {false, true}) {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}});
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
+            CDLL_Rawfile raw;
+            ASSERT_TRUE(raw.ZumenHeaderRead(file));
+            raw.m_ZbnHeader.authenticated = 1;
+            ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+        }
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDNO);
+        const WORD pages[] = {1, 0};
+        if (numbering) {
+            CPageInfo source;
+            source.labelStep[0] = 4;
+            // Kept by the user: nothing failed, nothing to report.
+            EXPECT_TRUE(ApplyCircuitNumbering(d.doc, pages, source));
+        } else {
+            EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 5, 5), 0);
+        }
+        EXPECT_EQ(user.MessageBoxes().size(), 1u) << numbering;
+        const WidePageRead read = ReadWidePage(d.path, 1);
+        EXPECT_EQ(read.textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)}) << numbering;
+        EXPECT_EQ(read.info.gridOriginX, 0) << numbering;
+        EXPECT_NE(read.info.labelStep[0], 4) << numbering;
     }
-    ASSERT_TRUE(d.Open());
-    CTestFrameHost host;
-    CScriptedUser user;
-    user.QueueMessageBoxAnswer(IDNO);
-    const WORD pages[] = {1, 0};
-    EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 5, 5), 0);
-    EXPECT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_EQ(ReadWidePage(d.path, 1).textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)});
-    EXPECT_EQ(ReadWidePage(d.path, 1).info.gridOriginX, 0);
 }
 
 TEST(PageWideEdits, AnOriginRunStopsAtAPageThatCannotBeWrittenAndKeepsItAsTheFileHasIt)
@@ -233,11 +260,19 @@ TEST(PageWideEdits, ATemplateReplacesOnlyThePageRecord)
     user.QueueMessageBoxAnswer(IDOK);
     EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, d.folder.File("missing.TLW"), 1), 0);
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    TemplateFrame frame;
+    const std::int64_t before = CTime::GetCurrentTime().GetTime();
     EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, tpl, 1), 1);
     const WidePageRead read = ReadWidePage(d.path, 1);
     EXPECT_EQ(read.info.m_strPageName, L"from template");
     EXPECT_EQ(read.info.pageKind, 7);
     EXPECT_EQ(read.textPoints, std::vector<CDoublePoint>{CDoublePoint(1, 2)});
+    // Stamped now, and the frame learns the page's new record.
+    EXPECT_GE(d.doc.GetPageData(1)->m_PageInfo.m_tmUpdate, before);
+    EXPECT_GE(read.info.m_tmUpdate, before);
+    ASSERT_EQ(frame.pages.size(), 1u);
+    EXPECT_EQ(frame.pages[0].first, 1);
+    EXPECT_EQ(frame.pages[0].second, L"from template");
 }
 
 TEST(PageWideEdits, ATemplateOfAnExpandedDrawingBringsItsPageFormat)
@@ -277,22 +312,35 @@ TEST(PageWideEdits, ATemplateOfAnExpandedDrawingBringsItsPageFormat)
     EXPECT_EQ(d.doc.FindExtraPageData(1)->m_pList->GetCount(), 3);
 }
 
-TEST(PageWideEdits, PlcSettingsGoIntoThePageRecordsOnly)
+// The batch alteration of PLC addresses (message 33515): the circuit
+// numbering into the records of the listed pages, a loaded page's copy and
+// its cross-reference record included; entities and other fields stay.
+TEST(PageWideEdits, CircuitNumberingGoesIntoThePageRecordsOnly)
 {
-    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 1, 1)}}, {KvPageRecord(L"two"), {}}});
+    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 1, 1)}}, {KvPageRecord(L"two"), {}}, {KvPageRecord(L"three"), {}}});
     ASSERT_TRUE(d.Open());
     CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
     CPageInfo source;
-    source.m_strPlcLabel = L"MAIN";
-    source.m_nCpuIndex = 2;
+    source.m_dAddrSize = 35.0;
+    source.labelStep[1] = 3;
+    source.m_nAddrOffsetX[0] = -12;
+    source.m_bAddrZeros[1] = 1;
     source.m_strPageName = L"not taken";
     const WORD pages[] = {1, 2, 0};
-    EXPECT_EQ(CPageWideEdits::SetPagesPlcBlock(d.doc, pages, source), 1);
+    EXPECT_TRUE(ApplyCircuitNumbering(d.doc, pages, source));
     for (int page : {1, 2}) {
         const WidePageRead read = ReadWidePage(d.path, page);
-        EXPECT_EQ(read.info.m_strPlcLabel, L"MAIN");
-        EXPECT_EQ(read.info.m_nCpuIndex, 2);
-        EXPECT_NE(read.info.m_strPageName, L"not taken");
+        EXPECT_EQ(read.info.m_dAddrSize, 35.0) << page;
+        EXPECT_EQ(read.info.labelStep[1], 3) << page;
+        EXPECT_EQ(read.info.m_nAddrOffsetX[0], -12) << page;
+        EXPECT_EQ(read.info.m_bAddrZeros[1], 1) << page;
+        EXPECT_NE(read.info.m_strPageName, L"not taken") << page;
+        if (const CPageInfo* ref = d.doc.GetRefPageInfo(page)) {
+            EXPECT_EQ(ref->labelStep[1], 3) << page;
+        }
     }
+    EXPECT_EQ(d.doc.GetPageData(1)->m_PageInfo.labelStep[1], 3);
+    EXPECT_NE(ReadWidePage(d.path, 3).info.labelStep[1], 3);
     EXPECT_EQ(ReadWidePage(d.path, 1).textPoints.size(), 1u);
 }

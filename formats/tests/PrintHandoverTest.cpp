@@ -1,10 +1,12 @@
 // The print hand-over's texts and files: page texts and page lists, the
 // command lines KVPTR and Velumark split, the job's settings file, the
 // per-printer offsets, and the small print dialogs driven by the scripted
-// user.
+// user, and whether a page text holds a page of a kind.
 
 #include "formats/PrintDialogs.h"
 #include "formats/PrintHandover.h"
+#include "document/LentraxDoc.h"
+#include "files/tests/DrawingFixture.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -304,3 +306,34 @@ TEST_F(PrintHandover, SymbolListNumbersStayWithinOneTo9999)
 }
 
 }  // namespace
+
+// Message 33644 of the print dialog: whether the print's page text holds a
+// page of the kind.
+TEST(PrintPageKinds, PageKindInThePageTextByRangesAndMarking)
+{
+    std::vector<KvTestPage> pages;
+    for (WORD kind : {7, 1, 7, 7, 3, 7}) {
+        pages.push_back({KvPageRecord(L"p", kind), {}});
+    }
+    pages[4].info.m_bMarking = 1;
+    KvOpenDrawing d(std::move(pages));
+    ASSERT_TRUE(d.Open());
+    struct Case {
+        int kind;
+        const wchar_t* selection;
+        BOOL found;
+    } cases[] = {
+        {1, L"5-2", TRUE},  {1, L"3-5", FALSE}, {3, L"5-2", TRUE},      {1, L"0-3", FALSE},
+        {1, L"2-7", FALSE}, {1, L"1,2", TRUE},  {1, L"4,6-1,2", TRUE},  {1, L"3,4", FALSE},
+        {3, L"marking", TRUE}, {1, L"marking", FALSE}, {1, L"not-marking", TRUE}, {3, L"not-marking", FALSE},
+        {1, L"", FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KvHasPageOfClass(d.doc, c.kind, c.selection), c.found)
+            << c.kind << " " << CStringA(c.selection).GetString();
+    // Without its file the drawing has no page to offer.
+    d.doc.m_File.Close();
+    EXPECT_EQ(KvHasPageOfClass(d.doc, 1, L"1"), 0);
+    d.doc.OnCloseDocument();
+}
+

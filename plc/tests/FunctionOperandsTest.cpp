@@ -4,6 +4,7 @@
 #include "common/NumberingText.h"
 #include "common/PlcAddressText.h"
 #include "files/tests/DrawingFixture.h"
+#include "files/tests/FrameFixture.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
@@ -122,6 +123,29 @@ TEST(FunctionOperands, OneCounterPerNameOverTheSoftPages)
     EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a", "a,1", "a,1"}));
     EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{"a,b"}));
     EXPECT_EQ(FileOperands(d.path, 3), (std::vector<std::string>{"a,2", "a,2"}));
+}
+
+// A padded start keeps its width and grows when it must, one counter per
+// name over the pages (names without case); the run shows its progress.
+TEST(FunctionOperands, APaddedStartCountsOnPerNameAcrossPages)
+{
+    auto fn = [](const wchar_t* name) { return Function(name, {L"a", L""}); };
+    KvOpenDrawing d({KvTestPage{KvPageRecord(L"one", 1), {fn(L"MOV"), fn(L"add"), fn(L"mov")}},
+                     KvTestPage{KvPageRecord(L"two", 1), {fn(L"MOV")}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    KvOperandSettings settings;
+    settings.names.Add(L"mov");
+    settings.names.Add(L"ADD");
+    settings.operandNumber = 2;
+    settings.startValue = L"09";
+    settings.base = 1;
+    KvPlcPageRun run;
+    EXPECT_EQ(KvAllocateFunctionOperands(d.doc, settings, run), 4);
+    EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a,09", "a,09", "a,10"}));
+    EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{"a,11"}));
+    EXPECT_EQ(host.progressBegun, 1);
+    EXPECT_EQ(host.progressText, L"It is processing now!");
 }
 
 TEST(FunctionOperandDialog, LoadTakesTheFileWithoutReadingTheControlsFirst)

@@ -3,6 +3,7 @@
 
 #include "common/AppShell.h"
 #include "files/tests/DrawingFixture.h"
+#include "files/tests/FrameFixture.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "plc/CircuitchgSoftAddress.h"
@@ -90,6 +91,28 @@ TEST(SoftAddressDeletion, EmptiesSoftPagesAndTheHistoryCopyOnlyWhenAsked)
         EXPECT_EQ(FileAddresses(d.path, 2), (Values{{false, "M7"}}));
         EXPECT_EQ(FileAddresses(d.path, 3), (Values{{false, ""}, {true, history ? "" : "M8"}})) << history;
     }
+}
+
+// The prefix X clears X0 and x12 but not AX1, on circuit pages only; a
+// loaded page is saved in place, the others are read for the run only.
+TEST(SoftAddressDeletion, APrefixGoesOnCircuitPagesLoadedOrNot)
+{
+    auto page = [](WORD kind) { return KvTestPage{KvPageRecord(L"p", kind), {Coil({L"X0", L"x12", L"AX1", L"Y1"})}}; };
+    KvOpenDrawing d({page(1), page(1), page(7)});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    KvPlcPageRun run;
+    EXPECT_EQ(KvDeleteSoftAddresses(d.doc, Names({L"X"}), FALSE, run), 4);
+    EXPECT_EQ(host.progressBegun, 1);
+    EXPECT_EQ(host.progressText, L"It is processing now!");
+    using Values = std::vector<std::pair<bool, std::string>>;
+    const Values cleared{{false, ""}, {false, ""}, {false, "AX1"}, {false, "Y1"}};
+    EXPECT_EQ(FileAddresses(d.path, 1), cleared);
+    EXPECT_EQ(FileAddresses(d.path, 2), cleared);
+    EXPECT_EQ(FileAddresses(d.path, 3), (Values{{false, "AX1"}, {false, "X0"}, {false, "Y1"}, {false, "x12"}}));
+    EXPECT_EQ(d.doc.GetPageData(2), nullptr);
+    EXPECT_FALSE(d.doc.GetPageData(1)->IsModified());
 }
 
 TEST(SoftAddressDeletion, NoMatchWritesNoPage)

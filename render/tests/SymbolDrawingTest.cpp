@@ -464,6 +464,13 @@ TEST_F(SymbolDrawing, TheFunctionBlockHeadIsTheNearestCfSymbolAbove)
         EXPECT_EQ(block.count, c.count) << c.y;
         EXPECT_EQ(block.sizeCode, c.sizeCode) << c.y;
     }
+    // An operand is its leading digits; a call of form 7 has no size code.
+    list.AddTail(BlockSymbol(200, 960, {{L"*cf", L"SUB7"}, {L"*fs", L"5x"}}));
+    KvFunctionBlock block;
+    EXPECT_TRUE(CEntityRenderer::FindFunctionBlockHead(&list, CDoublePoint(200, 950), block));
+    EXPECT_EQ(block.kind, 7);
+    EXPECT_EQ(block.count, 5);
+    EXPECT_EQ(block.sizeCode, 0);
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
 }

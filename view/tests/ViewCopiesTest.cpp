@@ -2,8 +2,8 @@
 // transforms, line chains, quarter and half turns, the anchor, stretching,
 // the split at the base point, count-up, symbol decomposition, option
 // changes, the single undo step and a failed duplicate; extents, selection
-// counts and list order; the corner previews; and the select command's
-// move on a real view through the view's command host.
+// counts and list order; and the select command's move on a real view
+// through the view's command host.
 
 #include "view/tests/ViewChangeKit.h"
 
@@ -423,53 +423,6 @@ TEST_F(ViewCopies, MoveEntityAfterReordersThePageList)
     CCircle stranger;
     view->MoveEntityAfter(&stranger, a);
     EXPECT_EQ(Count(), 3);
-}
-
-TEST_F(ViewCopies, ChamferAndFilletPreviewsCutTheCorner)
-{
-    CProgramSettings& s = TheProgramSettings();
-    const auto saved = s.combine;
-    view->m_dScale10 = 1.0;
-    auto setLines = [&] {
-        view->CreateCornerPreviews();
-        static_cast<CMovePen*>(view->m_pCornerStart[0])->m_Point = CDoublePoint(0, 100);
-        static_cast<CLine*>(view->m_pCornerEnd[0])->m_Point = CDoublePoint(0, 0);
-        static_cast<CMovePen*>(view->m_pCornerStart[1])->m_Point = CDoublePoint(100, 0);
-        static_cast<CLine*>(view->m_pCornerEnd[1])->m_Point = CDoublePoint(0, 0);
-    };
-    s.combine.cutlen2 = 10.0;
-    setLines();
-    view->UpdateChamferPreview();
-    EXPECT_NEAR(view->m_pChamferStart->GetFirstPoint().x, 0, 1e-9);
-    EXPECT_NEAR(view->m_pChamferStart->GetFirstPoint().y, 10, 1e-9);
-    EXPECT_NEAR(view->m_pChamferEnd->GetFirstPoint().x, 10, 1e-9);
-    EXPECT_NEAR(view->m_pChamferEnd->GetFirstPoint().y, 0, 1e-9);
-
-    s.combine.radius2 = 10.0;
-    setLines();
-    view->UpdateFilletPreview();
-    const CArc* arc = view->m_pFilletArc;
-    EXPECT_NEAR(arc->m_ptCenter.x, 10, 1e-9);
-    EXPECT_NEAR(arc->m_ptCenter.y, 10, 1e-9);
-    EXPECT_EQ(arc->m_dRadius, 10);
-    EXPECT_NEAR(view->m_pCornerEnd[0]->GetFirstPoint().y, 10, 1e-9);
-    EXPECT_NEAR(view->m_pCornerEnd[1]->GetFirstPoint().x, 10, 1e-9);
-    // The arc runs a quarter between the two tangent points.
-    EXPECT_NEAR(arc->m_dSweepAngle, M_PI / 2, 1e-9);
-    const double start = arc->m_dStartAngle;
-    const CDoublePoint from(10 + 10 * std::cos(start), 10 + 10 * std::sin(start));
-    const bool fromFirst = std::fabs(from.x) < 1e-9 && std::fabs(from.y - 10) < 1e-9;
-    const bool fromSecond = std::fabs(from.x - 10) < 1e-9 && std::fabs(from.y) < 1e-9;
-    EXPECT_TRUE(fromFirst || fromSecond);
-
-    // A radius the lines cannot hold leaves the preview as it was.
-    s.combine.radius2 = 500.0;
-    setLines();
-    const CDoublePoint centre = arc->m_ptCenter;
-    view->UpdateFilletPreview();
-    EXPECT_EQ(arc->m_ptCenter, centre);
-    EXPECT_EQ(view->m_pCornerEnd[0]->GetFirstPoint(), CDoublePoint(0, 0));
-    s.combine = saved;
 }
 
 // ---- the select command's move on the view, through the view's host ----

@@ -108,16 +108,6 @@ TEST(DimensionBuilderTest, AngularValuesCarryTheDegreeMark)
     }
 }
 
-TEST(DimensionBuilderTest, RoundingGoesAwayFromZeroOnBothSides)
-{
-    EXPECT_EQ(CDimensionBuilder::RoundedText(2.345, 2), CString(L"2.35"));
-    EXPECT_EQ(CDimensionBuilder::RoundedText(2.344, 2), CString(L"2.34"));
-    EXPECT_EQ(CDimensionBuilder::RoundedText(-2.345, 2), CString(L"-2.35"));
-    EXPECT_EQ(CDimensionBuilder::RoundedText(7.5, 0), CString(L"8"));
-    EXPECT_EQ(CDimensionBuilder::RoundedText(-0.001, 2), CString(L"0.00"));
-    EXPECT_EQ(CDimensionBuilder::RoundedText(1.0, 9), CString(L"1.000000"));
-}
-
 TEST(DimensionBuilderTest, TextAnglesSnapToTheAxes)
 {
     const int cases[][2] = {{1, 0}, {359, 0}, {89, 90}, {91, 90}, {179, 180}, {181, 180},

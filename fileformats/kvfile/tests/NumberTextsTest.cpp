@@ -16,6 +16,7 @@ TEST(KvNumberTexts, FormatsDecimalsRoundedThroughTheText)
         {1.5, -1, L"1.500000"}, {0.0, 3, L"0.000"},     {9.96, 1, L"10.0"},    {123.4, 0, L"123"},
         // Away from zero for negative values, and no "-0".
         {-2.345, 2, L"-2.35"}, {-7.5, 0, L"-8"},        {-0.001, 2, L"0.00"},  {-0.4, 0, L"0"},
+        {1.0, 9, L"1.000000"},
     };
     for (const Case& c : cases) {
         CString out;
