@@ -28,7 +28,7 @@ void SetConnectorGridCell(CGridCtrlBase& grid, int row, int col, const CString& 
 }
 
 // Menu 454 of the connector grids. The list neither inserts nor deletes
-// lines; the specification window does, and searches no text.
+// lines; CConnectorSpecDlg does, and searches no text.
 const KvGridMenu kConnectorListMenu = {454, 57635, 57634, 57637, 32918, 57643, 57644,
                                        {33405, 0}, {33405, 0}, {33405, 33421}, 0};
 const KvGridMenu kConnectorSpecMenu = {454, 57635, 57634, 57637, 32918, 57643, 57644,

@@ -8,8 +8,6 @@
 //   editor's rectangle; SetText(State*, Item, text); Update(WndData*).
 // State has edit (the editor), editItem and ending.
 
-#include <QRect>
-
 #include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/WinApi.h"
 
@@ -41,7 +39,8 @@ HWND BeginLabelEdit(WndData* d, typename Ctl::Item it)
     nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
     if (SendNotify(d, &nm.hdr, Ctl::kBegin) != 0 || (d = Data(h)) == nullptr || !Ctl::Live(s = Ctl::StateOf(d), it))
         return nullptr;
-    const QRect r = Ctl::EditorBox(d, s, it);
+    // The box is the toolkit's rectangle, complete where the view procedures instantiate this.
+    const auto r = Ctl::EditorBox(d, s, it);
     HWND e = CreateLabelEditor(h, Ctl::Text(s, it), r.left(), r.top(), r.width(), r.height());
     if (e == nullptr || (d = Data(h)) == nullptr)
         return nullptr;

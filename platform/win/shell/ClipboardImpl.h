@@ -2,7 +2,6 @@
 // Private to platform/win: clipboard formats as the toolkit's mime data,
 // shared by the clipboard calls and the OLE data objects.
 
-#include <QtCore/qnamespace.h>
 
 #include "platform/win/Clipboard.h"
 #include "platform/win/OleDataObject.h"
@@ -30,7 +29,7 @@ void SetClipboardMime(QMimeData* mime, HWND owner);
 const QMimeData* ClipboardMime();
 // Lets the data source that held the clipboard go (its content was replaced).
 void ReleaseClipboardSource();
-// The toolkit's drop actions for OLE drop effects.
-Qt::DropActions DropActionsOf(DROPEFFECT e);
+// The toolkit's drop actions (Qt::DropActions as its int) for OLE drop effects.
+int DropActionsOf(DROPEFFECT e);
 
 }  // namespace kvwin

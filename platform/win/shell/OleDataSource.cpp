@@ -99,7 +99,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, void*)
         ReleaseCapture();
     auto* drag = new QDrag(from);
     drag->setMimeData(kvwin::MimeFromBlocks(Blocks(*this)));
-    switch (drag->exec(kvwin::DropActionsOf(effects))) {
+    switch (drag->exec(Qt::DropActions::fromInt(kvwin::DropActionsOf(effects)))) {
     case Qt::CopyAction: return DROPEFFECT_COPY;
     case Qt::MoveAction: return DROPEFFECT_MOVE;
     case Qt::LinkAction: return DROPEFFECT_LINK;

@@ -243,7 +243,7 @@ DROPEFFECT DragOnto(HWND hwnd, const QMimeData* mime, POINT client, DWORD keySta
         mods |= Qt::ShiftModifier;
     if (keyState & MK_CONTROL)
         mods |= Qt::ControlModifier;
-    const Qt::DropActions actions = kvwin::DropActionsOf(allowed);
+    const Qt::DropActions actions = Qt::DropActions::fromInt(kvwin::DropActionsOf(allowed));
     QDragEnterEvent enter(pos, actions, mime, buttons, mods);
     enter.ignore();
     QApplication::sendEvent(w, &enter);
@@ -335,7 +335,7 @@ DROPEFFECT KvDragFilesOnto(HWND hwnd, const std::vector<CString>& paths, POINT c
     return DragOnto(hwnd, &mime, client, keyState, allowed);
 }
 
-Qt::DropActions kvwin::DropActionsOf(DROPEFFECT e)
+int kvwin::DropActionsOf(DROPEFFECT e)
 {
     Qt::DropActions a;
     if (e & DROPEFFECT_COPY)
@@ -344,5 +344,5 @@ Qt::DropActions kvwin::DropActionsOf(DROPEFFECT e)
         a |= Qt::MoveAction;
     if (e & DROPEFFECT_LINK)
         a |= Qt::LinkAction;
-    return a;
+    return a.toInt();
 }
