@@ -29,6 +29,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
 
 #include <string>
 #include <vector>
@@ -163,10 +164,15 @@ BOOL CFileProjectCommands::OnFileOpen()
     std::unique_ptr<CFileDialog> dialog =
         host.MakeOpenFileDialog(NewFileText(IDS_NEWFILE_OPEN_FILTER), FrameFileHost().GetMainWindow());
     dialog->m_ofn.lpstrInitialDir = folder;
-    dialog->m_ofn.nFilterIndex = static_cast<DWORD>(CommandProfileInt(L"OPEN", L"FILTER_INDEX", 0));
+    // The filter index is a program setting loaded at start and saved at exit,
+    // so the choice lives in the settings record: a profile write alone would
+    // be overwritten by the exit save.
+    int& filterIndex = TheProgramSettings().open.filterIndex;
+    dialog->m_ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
     if (dialog->DoModal() != IDOK)
         return FALSE;
-    CommandWriteProfileInt(L"OPEN", L"FILTER_INDEX", static_cast<int>(dialog->m_ofn.nFilterIndex));
+    filterIndex = static_cast<int>(dialog->m_ofn.nFilterIndex);
+    CommandWriteProfileInt(L"OPEN", L"FILTER_INDEX", filterIndex);
     // A page chosen in the dialog's page list opens the drawing there.
     return CFramePageServices::OpenDrawingAtPage(dialog->GetPathName(), host.ChosenPage(*dialog));
 }

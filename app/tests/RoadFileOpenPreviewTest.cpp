@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "files/WorkspaceFile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -139,4 +140,34 @@ TEST_P(AppRoadFileOpenPreview, ThePrintDialogsChangeDrawingShowsThePagesOfTheDra
     CScriptedUser::Pump();
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(taken.CompareNoCase(other), 0) << CStringA(taken).GetString();
+}
+
+// The file type the user last chose in File > Open is the one the dialog
+// offers next time, also after the program was closed and started again.
+TEST_P(AppRoadFileOpenPreview, TheChosenFileTypeOutlivesARestart)
+{
+    KvScratchFolder dir;
+    CWorkspaceFields fields;
+    fields.m_strName = L"W";
+    const CString workspace = dir.File("W.MPW");
+    ASSERT_TRUE(WriteNewWorkspaceFile(workspace, fields));
+    ASSERT_TRUE(StartProgram());
+    // A workspace is shown by the second file type, "Project files".
+    user.QueueFileDialogAnswer(workspace);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kOpenRoadFileOpen));
+    CScriptedUser::Pump();
+    EXPECT_EQ(program->GetProfileInt(L"OPEN", L"FILTER_INDEX", -1), 2u);
+    StopProgram();
+
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(program->GetProfileInt(L"OPEN", L"FILTER_INDEX", -1), 2u);
+    // A drawing chosen next is taken under the first type, which is then
+    // the one kept.
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "next.pdn");
+    user.QueueFileDialogAnswer(drawing);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kOpenRoadFileOpen));
+    CScriptedUser::Pump();
+    StopProgram();
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(program->GetProfileInt(L"OPEN", L"FILTER_INDEX", -1), 1u);
 }
