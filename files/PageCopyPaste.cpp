@@ -17,6 +17,7 @@
 #include "files/FrameFileHost.h"
 #include "files/FramePageCommands.h"
 #include "files/FrameViewServices.h"
+#include "files/OptionAreas.h"
 #include "files/ProjectBar.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/SymHeaderImage.h"
@@ -304,6 +305,9 @@ int CPageCopyPaste::PastePages(bool below)
             doc->m_ZbnHeader.deviceSeparator = separator;
             CFramePageCommands::ReloadPageInfoCache(*doc);
         }
+        // The pasted pages' option areas join the drawing's option map.
+        if (inserted > 0)
+            MergePageOptions(*doc, at, at + inserted - 1);
         CFrameViewServices::RefreshPageCombo(doc);
     }
     if (CWnd* main = FrameFileHost().GetMainWindow())

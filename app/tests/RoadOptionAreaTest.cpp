@@ -4,17 +4,20 @@
 // page; Property on an option area opens Option Area Setting; the power-line
 // comment adjustment asks first; Alt+Enter's caution remembers its box.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/OptionSetDialog.h"
 #include "commands/PDFuncManager.h"
 #include "common/OptionMap.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "files/ProjectBar.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/Text.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 #include "view/ViewHost.h"
@@ -200,4 +203,47 @@ TEST_P(AppRoadOptionAreas, PowerLineCommentsAskFirstAndTheLineMoveCautionKeepsIt
     });
     EXPECT_TRUE(ViewHost().ConfirmLineMoveToNewPage(dontShow));
     EXPECT_TRUE(dontShow);
+}
+
+// A page pasted in the project tree from another drawing brings its option
+// area along: the state dialog of the open drawing lists it at once.
+TEST_P(AppRoadOptionAreas, APastedPagesOptionAreaIsInTheStateDialog)
+{
+    CLentraxDoc* doc = Start(3, true);
+    ASSERT_NE(doc, nullptr);
+    const CString source = KvMakeThreePageRoadDrawing(dir, "source.pdn", 3);
+    KvRoadAddToPage(source, 2, {OptionArea(L"OP9", 500, 500, 1)}, WithOptionData);
+    CProjectBar& bar = Frame()->Bars()->m_wndProjectBar;
+    bar.AddToProjectBar(path, FALSE);
+    ASSERT_TRUE(bar.AddToProjectBar(source, FALSE));
+    bar.ExpandItem(bar.GetRootTreeItem(), TVE_EXPAND);
+    for (const CString& p : {path, source})
+        bar.ExpandItem(bar.FindDrawingItem(bar.GetRootTreeItem(), p), TVE_EXPAND);
+    bar.m_wndTree.SetFocus();
+    auto treeKey = [&](UINT key) {
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(bar.m_wndTree.GetSafeHwnd(), key);
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+        CScriptedUser::Pump();
+    };
+    bar.m_wndTree.ClearSelection();
+    bar.m_wndTree.SelectItem(bar.FindPageItem(bar.GetRootTreeItem(), source, 2));
+    treeKey('C');
+    bar.m_wndTree.ClearSelection();
+    bar.m_wndTree.SelectItem(bar.FindPageItem(bar.GetRootTreeItem(), path, 3));
+    treeKey('V');
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    ASSERT_EQ(doc->m_ZbnHeader.pageCount, 4);
+
+    std::vector<CString> numbers;
+    user.OnDialog(COptionSetDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = dynamic_cast<COptionSetDialog*>(d.Dialog());
+        ASSERT_NE(dialog, nullptr);
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            numbers.push_back(dialog->m_List.GetItemText(row, 1));
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33631));
+    CScriptedUser::Pump();
+    EXPECT_EQ(numbers, (std::vector<CString>{L"OP1", L"OP2", L"OP9"}));
 }
