@@ -410,8 +410,14 @@ void CMainFrame::OnDrawingsSearch()
         KvFrameOutsideLink().StartProgram(program, {CString(L"-KVDUDEVI_Z")});
 }
 
+// Also Edit Drawing (33602): both outside programs are offered while their
+// file is in the program folder.
 void CMainFrame::OnUpdateDrawingsSearch(CCmdUI* cmdUI)
 {
+    if (cmdUI->m_nID == 33602) {
+        cmdUI->Enable(!KvFindProgram(L"Pagewright.exe").IsEmpty());
+        return;
+    }
     UpdateMenuShortcutText(cmdUI);
     cmdUI->Enable(!KvFindProgram(L"Search.exe").IsEmpty());
 }

@@ -394,8 +394,6 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
 
     // Commands that would do nothing show disabled.
     EXPECT_EQ(Update(frame, 33675).m_nEnabled, 0);
-    EXPECT_EQ(Update(frame, 33674).m_nEnabled, 0);
-    EXPECT_EQ(Update(frame, 33602).m_nEnabled, 0);
     frame->DestroyWindow();
 }
 

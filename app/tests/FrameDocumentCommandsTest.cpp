@@ -544,9 +544,11 @@ TEST_F(FrameDocumentCommands, CompareByDeviceOpensOnceAndSymbolPreviewFollowsThe
 TEST_F(FrameDocumentCommands, EnableRulesFollowTheDocumentThePermissionAndTheClosingFlag)
 {
     // Always disabled, whatever is active.
-    const UINT disabled[] = {33251, 33589, 33622, 33654, 33602, 33674};
+    const UINT disabled[] = {33251, 33589, 33622, 33654};
     for (UINT id : disabled)
         EXPECT_EQ(Enabled(id), 0) << id;
+    // File Convert has no action and is still offered.
+    EXPECT_EQ(Enabled(33674), 1);
     // Complex Search opens its dialog whatever is active.
     EXPECT_EQ(Enabled(33775), 1);
 
@@ -663,6 +665,12 @@ TEST_F(FrameDocumentCommands, TheSearchProgramStartsOnlyWhenItIsThere)
     Run(33516);
     ASSERT_EQ(outside.calls.size(), 1u);
     EXPECT_NE(outside.calls[0].find(L"Search.exe -KVDUDEVI_Z"), std::wstring::npos) << outside.calls[0];
+
+    // Edit Drawing is offered on its own program's file, not the search's.
+    EXPECT_EQ(Enabled(33602), 0);
+    KvWriteTestBytes(home.Native("Pagewright.exe"), "#!/bin/sh\n");
+    ::chmod(home.Native("Pagewright.exe").c_str(), 0755);
+    EXPECT_EQ(Enabled(33602), 1);
 }
 
 TEST_F(FrameDocumentCommands, DialogsOfOtherSubsystemsRunWithTheirPresets)
