@@ -409,6 +409,10 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     doc->m_ZbnHeader.authenticated = 1;
     run(Card{L"Z", L"0", L"0", 2, 1, 1}, 0, rows, IDNO);
     EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              RoadLanguage() == 1033
+                  ? L"This drawing file is already authenticated. Does it save, after canceling authentication?"
+                  : L"この図面は認証されています。認証を解除して変更を有効にしますか？");
     EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
     EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
     EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
