@@ -53,8 +53,11 @@ CString SaveBaseOf(const CString& path)
     return dot >= 0 ? name.Left(dot) : name;
 }
 
-// The clip tag of the drawing's own family: the file library keeps a
-// header's tag within its layout, and the conversion maps each back.
+// The clip tag of the drawing's own family, not always "#CL2": the
+// conversion reads the stored records and rewrites the header by this tag,
+// so "#CL2" on an older family's drawing would have its records read in the
+// newest layout and turn it into a "#PDN" drawing, losing its symbols and
+// formats. Each family's tag maps back to its own header tag.
 const wchar_t* ClipTagFor(const ZbnHeaderED& header)
 {
     switch (HeaderVersionCode(header)) {

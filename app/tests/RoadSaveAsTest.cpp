@@ -9,7 +9,10 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/ProjectBar.h"
+#include "files/ClipFileSave.h"
 #include "files/tests/DrawingFixture.h"
+#include "document/ClipSaveDialog.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/DialogDriver.h"
@@ -149,4 +152,37 @@ TEST_P(AppRoadSaveAs, AFormatIsWrittenWholeUnderItsNewName)
     EXPECT_EQ(doc->GetPageData(0)->m_strPath, second);
     EXPECT_EQ(CaptionOf(view).Left(10), L"SECOND.FTL");
     EXPECT_TRUE(PathFileExists(first));
+}
+
+// Save As Clip File keeps the drawing's own family in the clip tag: a "#V70"
+// drawing becomes a "#C70" clip file whose pages still read in its layout.
+TEST_P(AppRoadSaveAs, AClipFileKeepsTheFamilyOfItsDrawing)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "family.pdw");
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    bool asked = false;
+    user.OnDialog(IDD_CLIP_SAVE, [&](CDialogDriver& d) {
+        asked = true;
+        d.Click(IDOK);
+    });
+    user.QueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33161));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked);
+    CString created;
+    created.LoadString(IDS_CLIP_CREATED);
+    EXPECT_EQ(user.LastMessageBoxText(), created);
+    const CString clip = dir.File("family.CLP");
+    CDLL_Rawfile reader;
+    ASSERT_NE(reader.ZumenHeaderRead(clip), 0);
+    CString tag;
+    for (int i = 0; i < 4; ++i)
+        tag += static_cast<wchar_t>(reader.m_ZbnHeader.tag[i]);
+    EXPECT_EQ(tag, L"#C70");
+    EXPECT_NE(reader.m_ZbnHeader.clipAreaOffset, 0);
+    bool marker = false;
+    for (const CDoublePoint& end : KvRoadSegmentEndsInFile(clip, 2))
+        marker = marker || (end.x == 900 && end.y == 600);
+    EXPECT_TRUE(marker);
 }
