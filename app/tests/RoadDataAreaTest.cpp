@@ -16,6 +16,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
+#include "platform/testing/ShownTexts.h"
 #include "view/LentraxView.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,26 @@ TEST_P(AppRoadDataArea, ANearlyFullDrawingIsExtendedAsItOpensAndTheWarningCanBeS
         HWND notAgain = d.Dialog()->GetDlgItem(kDataAreaNotAgainBox)->GetSafeHwnd();
         EXPECT_EQ(d.CheckState(kDataAreaOptimizeBox), BST_CHECKED);
         EXPECT_EQ(d.CheckState(kDataAreaNotAgainBox), BST_UNCHECKED);
+        // The warning icon stands left of the texts, which show whole.
+        {
+            HWND icon = nullptr;
+            for (HWND h = ::GetWindow(d.Dialog()->GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            {
+                wchar_t kind[32] = {};
+                ::GetClassName(h, kind, 32);
+                if (CString(kind).CompareNoCase(L"Static") == 0 &&
+                    (::GetWindowLong(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                    icon = h;
+            }
+            ASSERT_NE(icon, nullptr);
+            const CShownPicture shown(d.Dialog()->GetSafeHwnd());
+            ASSERT_TRUE(shown.IsValid());
+            const CRect iconRect = shown.ChildRect(icon);
+            EXPECT_GT(shown.Ink(iconRect), 20);
+            EXPECT_LT(iconRect.right, shown.ChildRect(optimize).left);
+            for (const std::string& fault : KvCheckShownTexts(d.Dialog()->GetSafeHwnd()).faults)
+                ADD_FAILURE() << fault;
+        }
         optimizeTicked = CheckSquare(optimize);
         notAgainBefore = CheckSquare(notAgain);
         // The user clicks the second box's square.
