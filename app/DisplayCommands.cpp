@@ -61,22 +61,16 @@ const KvProfileValue kDialogPlaceValues[20] = {
     {L"CROSSPOINT_DIALOG", L"POSX"},
 };
 
-void KvForgetDialogPlaces(CWinApp& app, const CString& partsIni)
+void KvForgetDialogPlaces(const std::function<BOOL(const CString& section)>& deleteSection,
+                          const std::function<BOOL(const CString& section, const CString& value)>& deleteValue,
+                          const CString& partsIni)
 {
     // Missing sections and values are passed over: nothing is created to
     // delete it again.
-    if (HKEY appKey = app.GetAppRegistryKey()) {
-        for (const wchar_t* section : kDialogPlaceSections)
-            RegDeleteKey(appKey, section);
-        for (const KvProfileValue& v : kDialogPlaceValues) {
-            HKEY key = nullptr;
-            if (RegOpenKeyEx(appKey, v.section, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
-                RegDeleteValue(key, v.key);
-                RegCloseKey(key);
-            }
-        }
-        RegCloseKey(appKey);
-    }
+    for (const wchar_t* section : kDialogPlaceSections)
+        deleteSection(section);
+    for (const KvProfileValue& v : kDialogPlaceValues)
+        deleteValue(v.section, v.key);
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"LEFT", L"", partsIni);
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"TOP", L"", partsIni);
 }

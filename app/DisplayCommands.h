@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The rules of the frame's display, text-style and numbering commands that
 // need no window: which setting a switch flips, when a refit or a redraw
 // follows, which profile values the warning and dialog-position resets
@@ -34,7 +35,11 @@ void KvSwitchWarningsOn(CWinApp& app, CProgramSettings& settings);
 // and the parts.ini entries that are emptied.
 extern const wchar_t* const kDialogPlaceSections[3];
 extern const KvProfileValue kDialogPlaceValues[20];
-void KvForgetDialogPlaces(CWinApp& app, const CString& partsIni);
+// The deleters take a section (a key below the application's profile key)
+// and a section's value; a missing one is passed over.
+void KvForgetDialogPlaces(const std::function<BOOL(const CString& section)>& deleteSection,
+                          const std::function<BOOL(const CString& section, const CString& value)>& deleteValue,
+                          const CString& partsIni);
 
 // The colour changes of an edited layer list: entry n is the new colour of
 // layer n, -1 where it stayed. FALSE (nothing to apply) when either list is

@@ -110,8 +110,7 @@ BOOL CMainFrame::IsFocusInFrameControl() const
         return TRUE;
     // 3. the attribute combos
     if (FocusIs(c.m_wndColorCombo, focus) || FocusIs(c.m_wndStyleCombo, focus) || FocusIs(c.m_wndWidthCombo, focus) ||
-        FocusIs(c.m_wndFontCombo, focus) || FocusInside(c.m_wndSizeCombo, focus) ||
-        FocusInside(c.m_wndAngleCombo, focus))
+        FocusIs(c.m_wndFontCombo, focus) || c.m_wndSizeCombo.HasFocus() || c.m_wndAngleCombo.HasFocus())
         return TRUE;
     // 4. the origin combo (the symbol list's controls come with the list)
     if (FocusIs(c.m_wndTextOrgCombo, focus))

@@ -359,6 +359,7 @@ void CLentraxApp::InstallHooks()
     services.copySettingsToUser = [this](const CString& user) { CopySettingsToUser(user); };
     services.pageClasses = [this] { return m_pageClasses.Slots(); };
     services.pageClassCount = [] { return CPageClassTable::kCount; };
+    services.pageClass = [this](int number) { return GetPageClass(number); };
     services.savePageClasses = [this] { return SavePageClasses(); };
     services.chooseFormatFile = [](HWND parent, const CString& current) { return KvChooseFormatFile(parent, current); };
     SetSettingsAppServices(services);

@@ -155,7 +155,6 @@ public:
     static int GetDocTemplateId() { return IDR_KORVANE_DOCTYPE; }
     void SetJumpTarget(const CDoublePoint& position, int number);
     BOOL IsBackupDue() const;
-    static BOOL IsTableGridEnabled() { return TRUE; }
     // Preset 0..4 (when enabled) into a tool's attributes; values taken by
     // layer come from the layer's entry when the frame has one.
     void ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const;

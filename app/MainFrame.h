@@ -109,6 +109,11 @@ public:
 
     // ---- documents and views (the drawing template's only) ----
     CDocument* FindOpenDocument(const CString& path) const;
+    // Closes every window of the drawing's open document, each after its
+    // page's save question; FALSE when one of them stays open. With
+    // ownClose each window closes as its own Close does (the windows that
+    // edit a symbol of its page go with it); without, only the window.
+    BOOL CloseDrawingWindows(const CString& path, BOOL ownClose);
     CView* GetActiveChildView() const;
     CDocument* GetActiveDrawingDoc() const;
     BOOL IsDrawingViewWindow(HWND window) const;

@@ -205,7 +205,7 @@ public:
             paths.push_back(entry->m_strPath);
         }
         for (const CString& path : paths)
-            if (!CloseWindowsOf(path))
+            if (!m_frame.CloseDrawingWindows(path, FALSE))
                 return FALSE;
         return TRUE;
     }
@@ -247,29 +247,6 @@ private:
         }
         return windows;
     }
-    // Each window of the drawing closes with its own questions; FALSE when one stays.
-    BOOL CloseWindowsOf(const CString& path)
-    {
-        CDocument* doc = m_frame.FindOpenDocument(path);
-        if (doc == nullptr)
-            return TRUE;
-        // The last window takes the document with it, so the frames are taken first.
-        std::vector<HWND> frames;
-        for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
-            if (CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame())
-                frames.push_back(frame->GetSafeHwnd());
-        for (HWND frame : frames) {
-            if (!::IsWindow(frame))
-                continue;
-            KvSetKeepToolFlag(TRUE);
-            ::SendMessage(frame, WM_CLOSE, 0, 0);
-            KvSetKeepToolFlag(FALSE);
-            if (::IsWindow(frame))
-                return FALSE;
-        }
-        return TRUE;
-    }
-
     CMainFrame& m_frame;
     CProjectBar& m_bar;
 };

@@ -347,7 +347,14 @@ void CMainFrame::OnForgetDialogPlaces()
     question.LoadString(25695);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    KvForgetDialogPlaces(*AfxGetApp(), KvPathCombine(KvProgramFolder(), L"parts.ini"));
+    CLentraxApp* app = CLentraxApp::Get();
+    if (app == nullptr)
+        return;
+    KvForgetDialogPlaces([app](const CString& section) { return app->DeleteProfileKey(section); },
+                         [app](const CString& section, const CString& value) {
+                             return app->DeleteProfileValue(section, value);
+                         },
+                         KvPathCombine(KvProgramFolder(), L"parts.ini"));
 }
 
 void CMainFrame::OnSymbolBarCommand(UINT id)

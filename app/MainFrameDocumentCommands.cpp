@@ -4,6 +4,7 @@
 // commands and the commands the frame only passes on to views and
 // documents.
 
+#include "app/ChildFrame.h"
 #include "app/FrameFileKind.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
@@ -424,6 +425,33 @@ void CMainFrame::OnUpdateDrawingsSearch(CCmdUI* cmdUI)
 
 // ---- the workspace tree ----
 
+BOOL CMainFrame::CloseDrawingWindows(const CString& path, BOOL ownClose)
+{
+    CDocument* doc = FindOpenDocument(path);
+    if (doc == nullptr)
+        return TRUE;
+    // The last window takes the document with it, so the frames are taken first.
+    std::vector<HWND> frames;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
+        if (CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame())
+            frames.push_back(frame->GetSafeHwnd());
+    for (HWND window : frames) {
+        if (!::IsWindow(window))
+            continue;
+        KvSetKeepToolFlag(TRUE);
+        auto* child = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(window));
+        BOOL closed = TRUE;
+        if (child != nullptr && !ownClose)
+            closed = child->CloseAfterSaveQuestion();
+        else
+            ::SendMessage(window, WM_CLOSE, 0, 0);
+        KvSetKeepToolFlag(FALSE);
+        if (!closed || ::IsWindow(window))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CMainFrame::RemoveProjectTreeItem(HTREEITEM item)
 {
     CProjectBar* bar = ProjectBarOrNull();
@@ -434,19 +462,9 @@ BOOL CMainFrame::RemoveProjectTreeItem(HTREEITEM item)
     std::vector<CString> paths{entry->m_strPath};
     for (POSITION pos = entry->m_Children.GetHeadPosition(); pos != nullptr;)
         paths.push_back(static_cast<CFileInfomation*>(entry->m_Children.GetNext(pos))->m_strPath);
-    for (const CString& path : paths) {
-        for (CView* view : KvViewsOfDocument(KvOpenDocumentOf(path))) {
-            CFrameWnd* child = view->GetParentFrame();
-            const HWND window = child != nullptr ? child->GetSafeHwnd() : nullptr;
-            if (window == nullptr || !::IsWindow(window))
-                continue;
-            KvSetKeepToolFlag(TRUE);
-            ::SendMessage(window, WM_CLOSE, 0, 0);
-            KvSetKeepToolFlag(FALSE);
-            if (::IsWindow(window))
-                return FALSE;
-        }
-    }
+    for (const CString& path : paths)
+        if (!CloseDrawingWindows(path, TRUE))
+            return FALSE;
     auto* parent = reinterpret_cast<CFileInfomation*>(entry->m_dwParent);
     if (parent != nullptr) {
         // A member of a workspace leaves its list and its file.

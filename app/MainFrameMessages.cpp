@@ -10,6 +10,9 @@
 #include "view/MapWindow.h"
 #include "view/ViewHost.h"
 #include "app/MainFrameServices.h"
+#include "circuit/CircuitCheckDialog.h"
+#include "circuit/CoilReferenceSheet.h"
+#include "circuit/SingleCircuitCheckDialog.h"
 #include "files/CreateProjectDialog.h"
 #include "document/FileInfomation.h"
 #include "commands/CommandMessages.h"
@@ -242,8 +245,19 @@ LRESULT CMainFrame::OnIsFocusInToolWindow(WPARAM, LPARAM)
         CWnd* dialog = m_pToolDialogs[which];
         if (dialog == nullptr || dialog->GetSafeHwnd() == nullptr || !dialog->IsWindowVisible())
             continue;
-        if (focus != nullptr && (focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus)))
+        // The circuit check windows and the coil reference sheet say themselves where their focus lies.
+        if (const auto* check = dynamic_cast<const CCircuitCheckDialog*>(dialog)) {
+            if (check->HasFocusWithin())
+                return 1;
+        } else if (const auto* check2 = dynamic_cast<const CCircuitCheckDialog2*>(dialog)) {
+            if (check2->HasFocusWithin())
+                return 1;
+        } else if (const auto* sheet = dynamic_cast<const CCoilRefSheet*>(dialog)) {
+            if (sheet->HasFocusWithin())
+                return 1;
+        } else if (focus != nullptr && (focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus))) {
             return 1;
+        }
     }
     if (m_pToolWindow != nullptr && m_pToolWindow->GetSafeHwnd() != nullptr && m_pToolWindow->IsWindowVisible() &&
         m_bToolWindowFocus)

@@ -34,8 +34,8 @@ KvSymbolFileHost ProgramHost(CWnd* owner)
             cache->RemoveCachedLibrary(path);
     };
     host.clearSymbolCache = [] {
-        if (CSymbolCache* cache = ProgramSymbolCache())
-            cache->ClearSymbols();
+        if (CLentraxApp* app = CLentraxApp::Get())
+            app->ClearSymbolCache();
     };
     host.libraryPath = [](const CString& name) {
         CSymbolCache* cache = ProgramSymbolCache();

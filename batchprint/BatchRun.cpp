@@ -6,6 +6,7 @@
 #include "batchprint/SymbolReadLog.h"
 #include "common/PathNames.h"
 #include "common/StrokeFonts.h"
+#include "document/DataContainer.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/flatten/DataMemConv.h"
@@ -19,7 +20,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
+#include "render/RenderPens.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SettingsHost.h"
 #include "view/PageWindow.h"
 
 #include <cstdlib>
@@ -99,6 +102,10 @@ BOOL CBatchRun::Start(const CString& commandLine)
     CString classes;
     classes.Format(L"%s\\pgclass.set", m_strProgramFolder.GetString());
     m_pageClasses.Load(classes);
+    // The title-block keywords of a classification take its name and mark from here.
+    SettingsAppServices services;
+    services.pageClass = [this](int number) { return m_pageClasses.Get(number); };
+    SetSettingsAppServices(services);
 
     m_printer.SetFolder(m_strProgramFolder);
     if (!FileExists(m_printer.GetFilePath()) || m_printer.Load(m_printer.GetFilePath()) != 0 ||
@@ -118,6 +125,13 @@ BOOL CBatchRun::Start(const CString& commandLine)
     if (m_tokens.monochrome)
         m_ini.lineNumberColor = 0;
     CDataMemConv::LayerNoSet();
+    // Only the undo position decides whether a page here is modified.
+    CDataContainer::SetLayerSetsInModifiedRule(FALSE);
+    // The drawing's texts take their fonts from the printer's own cache.
+    KvSetRenderFontFunction([this](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                                   const CString& face, BOOL) {
+        return m_drawingCache.GetCachedFont(height, width, escapement, orientation, bold, charSet, face);
+    });
     if (m_bUseVectorFont && !LoadStrokeFonts(m_strProgramFolder))
         m_bUseVectorFont = FALSE;
     m_hMemoryDC = CreateCompatibleDC(nullptr);
@@ -349,9 +363,12 @@ void CBatchRun::Shutdown()
     CSymbolReadLog::Append(m_strLogPath, m_loader.m_errors);
     m_loader.m_errors.clear();
     m_drawing.Abort();
+    SetSettingsAppServices(SettingsAppServices());
     m_pageClasses.Free();
     m_symbolCache.Clear();
+    KvSetRenderFontFunction({});
     m_drawingCache.Clear();
+    CDataContainer::SetLayerSetsInModifiedRule(TRUE);
     SetBatchCommentDictionary(nullptr);
     m_dictionary.Join();
     DestroyMainFrame();

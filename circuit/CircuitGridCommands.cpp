@@ -64,13 +64,6 @@ bool CellAt(const CPageInfo* info, const CDoublePoint& p, WORD& row, WORD& colum
 
 } // namespace
 
-int KvCircuitRowOfCursor(int n, int d)
-{
-    if (d >= 2)
-        return (n + d - 1) / d;
-    return n;
-}
-
 CString KvCapacityResultPath()
 {
     wchar_t folder[MAX_PATH] = {};
@@ -94,11 +87,7 @@ void KvSetCapacityResultOpener(KvCapacityResultOpener opener)
 int CPDCircuitInsertLine::CursorRow() const
 {
     const auto* view = dynamic_cast<const CLentraxView*>(GetView());
-    if (view == nullptr)
-        return -1;
-    const CPageInfo* info = PageRecord();
-    const int n = info != nullptr && info->m_nDirection == 1 ? view->m_nGridColumn : view->m_nGridRow;
-    return KvCircuitRowOfCursor(n, TheViewState().circuitGridDivision);
+    return view != nullptr ? view->GetLineIndexAtPointer() : -1;
 }
 
 void CPDCircuitInsertLine::Start()

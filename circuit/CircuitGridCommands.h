@@ -7,9 +7,6 @@
 #include "circuit/CircuitLineCommands.h"
 #include "platform/core/String.h"
 
-// The circuit row of the view's cursor row n with grid subdivision d.
-int KvCircuitRowOfCursor(int n, int d);
-
 // Where the capacity command writes its report: "capset.txt" in the
 // temporary folder; the program names the file, never its input.
 CString KvCapacityResultPath();

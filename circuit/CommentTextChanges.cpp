@@ -221,8 +221,7 @@ CEntity* CCommentTextChanges::ChangeGroupedCommentText(int page, CEntity* e, con
         copies.RemoveAt(at);
         delete copy;
     }
-    for (POSITION pos = copies.GetHeadPosition(); pos;)
-        m_doc.RecordAddedEntity(page, copies.GetNext(pos));
+    m_doc.RecordAddedEntities(page, &copies);
     AppendToPage(*PageList(page), copies);
     m_doc.CommitUndo(page);
     return nullptr;
@@ -304,8 +303,7 @@ void CCommentTextChanges::RenumberCommentTexts(int page, CObList* selection)
             }
         }
     }
-    for (POSITION pos = added.GetHeadPosition(); pos;)
-        m_doc.RecordAddedEntity(page, added.GetNext(pos));
+    m_doc.RecordAddedEntities(page, &added);
     AppendToPage(*list, added);
     for (POSITION pos = added.GetHeadPosition(); pos;)
         m_doc.PaintEntityInViews(page, added.GetNext(pos), kDrawInViews);

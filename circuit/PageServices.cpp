@@ -224,7 +224,6 @@ void CPageServices::InvalidateAllPageViews()
             InvalidatePageViews(view->GetViewPageNo(), nullptr);
 }
 
-void CPageServices::ShiftPageNumbers(int page, int delta) { CFramePageCommands::ShiftPageNumbers(m_doc, page, delta); }
 
 int CPageServices::GetActiveViewPage()
 {

@@ -55,8 +55,6 @@ public:
     void InvalidatePageListViews(const std::vector<WORD>& pages);
     // A drawing document only: every view repaints its page.
     void InvalidateAllPageViews();
-    // After pages were inserted (delta > 0) or removed (delta < 0) at page.
-    void ShiftPageNumbers(int page, int delta);
     // The page of the frame's active view when it shows this document, else 0.
     int GetActiveViewPage();
 

@@ -1,5 +1,7 @@
 #include "controls/PopupCloseStamp.h"
 
+#include "common/DateText.h"
+
 namespace {
 
 BOOL g_closed = FALSE;
@@ -23,8 +25,7 @@ BOOL IsClickAfterPopupClose()
 {
     const BOOL wasSet = g_closed;
     g_closed = FALSE;
-    // Unsigned difference: right across the tick counter's wrap.
-    return wasSet && static_cast<DWORD>(GetTickCount() - g_tick) < kIgnoreMs;
+    return wasSet && TicksSince(g_tick) < kIgnoreMs;
 }
 
 BOOL IsPopupClosedFlagSet()

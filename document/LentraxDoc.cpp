@@ -557,27 +557,6 @@ CReference* CLentraxDoc::FindCoilReference(const CString& name) const
 
 // ---- page services ----
 
-CString CLentraxDoc::FormatClassificationPage(int classification, int page) const
-{
-    int n = 0;
-    int k = 0;
-    for (POSITION pos = m_RefManagers.GetHeadPosition(); pos;) {
-        auto* m = static_cast<CRefManager*>(m_RefManagers.GetNext(pos));
-        if (m->m_PageInfo.m_nClassNo != classification) {
-            continue;
-        }
-        ++n;
-        if (m->m_nPage == page) {
-            k = n;
-        }
-    }
-    CString text;
-    if (k != 0 && n != 0) {
-        text.Format(L"%d/%d", k, n);
-    }
-    return text;
-}
-
 CPageInfo* CLentraxDoc::GetRefPageInfo(int page) const
 {
     POSITION pos = FindRefManagerPos(page);

@@ -230,7 +230,6 @@ public:
     // After a bulk change: saves the modified pages and rebuilds the
     // references, the REF file and every view.
     void RefreshDrawingData(int flag);
-    CString FormatClassificationPage(int classification, int page) const;
     CPageInfo* GetRefPageInfo(int page) const;
 
     // ---- batch changes of page data (BatchPageChanges.cpp, CoilNameChange.cpp)

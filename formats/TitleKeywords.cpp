@@ -67,13 +67,7 @@ const CPageInfo* OwnRecord(const CObList* records, int page)
 const CUserSetClass* PageClass(int number)
 {
     const SettingsAppServices& services = GetSettingsAppServices();
-    if (!services.pageClasses || number < 0)
-        return nullptr;
-    const int count = services.pageClassCount ? services.pageClassCount() : 256;
-    if (number >= count)
-        return nullptr;
-    CUserSetClass** classes = services.pageClasses();
-    return classes != nullptr ? classes[number] : nullptr;
+    return services.pageClass ? services.pageClass(number) : nullptr;
 }
 
 CString DateValue(const ZbnHeaderED& header, std::int64_t time)

@@ -20,6 +20,8 @@ struct SettingsAppServices {
     std::function<void(const CString& userName)> copySettingsToUser;
     std::function<CUserSetClass**()> pageClasses;
     std::function<int()> pageClassCount;
+    // The classification of a number; null when there is none.
+    std::function<CUserSetClass*(int number)> pageClass;
     std::function<BOOL()> savePageClasses;
     // The format picker over the program's format list: the full path of
     // the format chosen, starting at the given file name; empty when

@@ -1,5 +1,7 @@
 #include "tools/PDMeasureXPoints.h"
 
+#include "common/CircleCuts.h"
+
 #include "commands/CommandMessages.h"
 #include "commands/DimensionCore.h"
 #include "commands/RubberBand.h"
@@ -248,16 +250,22 @@ int CPDMeasureXPoints::CreateDimensionSet(const CDoublePoint& p, int free)
             return 0;
         }
     }
-    std::vector<CDoublePoint> sorted(m_markPoints, m_markPoints + n);
     // Horizontal sets run left to right; vertical ones top down; layouts 2
-    // and 4 the other way.
+    // and 4 the other way. Points of one place keep their order.
     bool descending = layout == 2 || layout == 4;
     if (m_bVertical) {
         descending = !descending;
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const CDoublePoint& x, const CDoublePoint& y) {
-        return descending ? Along(x) > Along(y) : Along(x) < Along(y);
-    });
+    std::vector<double> coordinates;
+    for (int k = 0; k < n; ++k) {
+        coordinates.push_back(m_markPoints[k].x);
+        coordinates.push_back(m_markPoints[k].y);
+    }
+    SortPointArray(coordinates.data(), n, m_bVertical ? 1 : 0, descending ? 1 : 0);
+    std::vector<CDoublePoint> sorted;
+    for (int k = 0; k < n; ++k) {
+        sorted.emplace_back(coordinates[2 * static_cast<size_t>(k)], coordinates[2 * static_cast<size_t>(k) + 1]);
+    }
     const CDoublePoint leader = m_points[0];
     const bool above = Across(p) > (flat ? Across(leader) : Across(sorted[0]));
     double low = flat ? Across(leader) : Across(sorted[0]);

@@ -929,57 +929,6 @@ BOOL CLentraxView::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
-// ---- page fractions ----
-
-namespace {
-
-// Position of the view's page among the records that match, and their count.
-template <class Match>
-void FormatFraction(CLentraxDoc* doc, int page, CString& out, Match match)
-{
-    int position = 0;
-    int total = 0;
-    for (POSITION pos = doc->m_RefManagers.GetHeadPosition(); pos;) {
-        auto* m = static_cast<CRefManager*>(doc->m_RefManagers.GetNext(pos));
-        if (!match(*m))
-            continue;
-        ++total;
-        if (m->m_nPage == page)
-            position = total;
-    }
-    out.Format(L"%d/%d", position, total);
-}
-
-CRefManager* FindPageRecord(CLentraxDoc* doc, int page)
-{
-    POSITION pos = doc != nullptr ? doc->FindRefManagerPos(page) : nullptr;
-    return pos != nullptr ? static_cast<CRefManager*>(doc->m_RefManagers.GetAt(pos)) : nullptr;
-}
-
-} // namespace
-
-void CLentraxView::FormatPageTypeFraction(CString& out)
-{
-    out.Empty();
-    CLentraxDoc* doc = GetDocument();
-    const CRefManager* own = FindPageRecord(doc, m_nPage);
-    if (own == nullptr)
-        return;
-    const WORD type = own->m_PageInfo.pageKind;
-    FormatFraction(doc, m_nPage, out, [type](const CRefManager& m) { return m.m_PageInfo.pageKind == type; });
-}
-
-void CLentraxView::FormatDeviceFraction(CString& out)
-{
-    out.Empty();
-    CLentraxDoc* doc = GetDocument();
-    const CRefManager* own = FindPageRecord(doc, m_nPage);
-    if (own == nullptr || own->m_PageInfo.m_strDeviceCode.IsEmpty())
-        return;
-    const CString code = own->m_PageInfo.m_strDeviceCode;
-    FormatFraction(doc, m_nPage, out, [&code](const CRefManager& m) { return m.m_PageInfo.m_strDeviceCode == code; });
-}
-
 // ---- what the document asks ----
 
 void CLentraxView::SetViewPageNo(int newNumber)

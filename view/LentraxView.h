@@ -74,12 +74,6 @@ public:
 
     // The scroll position; the renderer and the conversions subtract it.
     CPoint GetScrollOrigin() const override { return GetScrollPosition(); }
-    // "position/total" of the view's page among the document's reference
-    // records of the same page type (of the same device code); empty when
-    // the page has no record.
-    void FormatPageTypeFraction(CString& out);
-    void FormatDeviceFraction(CString& out);
-
     // ---- page binding and caption ----
     // 1 when the page of m_nPage is bound, 0 when the document neither
     // holds nor can read it.

@@ -83,8 +83,7 @@ LRESULT CLentraxView::OnBandDrop(WPARAM wParam, LPARAM lParam)
         return 0;
     if (wParam != 0)
         SendMessage(VM_BAND_ERASE, wParam, lParam);
-    delete *slot;
-    *slot = nullptr;
+    DeleteRubberBand();
     return 1;
 }
 

@@ -58,7 +58,7 @@ int CLentraxView::ScrollByPitchesToShow(const CDoublePoint& p)
         return 0;
     const CPageInfo& info = m_pPage->m_PageInfo;
     CDoubleRect visible;
-    GetVisibleWorldRect(visible);
+    GetClientWorldRect(visible);
     const int rowStep = WorldLengthToDevice(info.rowPitch) + 1;
     const int columnStep = WorldLengthToDevice(info.columnPitch);
     int dx = 0;

@@ -34,7 +34,6 @@ constexpr int kGripDragStart = 3;   // pixels, strictly more
 constexpr int kRightDragStart = 20;
 constexpr int kStickyTipLeave = 10;  // screen pixels, strictly more
 constexpr DWORD kHoverTipDelay = 300;  // ms the pointer rests before the hover tip
-constexpr DWORD kClickGuardMs = 200;
 constexpr int kDoubleClickPick = 30;
 constexpr UINT kViewContextMenu = 627;  // "OnTheView"
 
@@ -73,15 +72,14 @@ double InputDistance(CPoint a, CPoint b)
 // A click that comes right after a pop-up menu (the view's or the select
 // command's) or a control's popup list (the layer list) closed belongs to
 // the menu or the list.
-bool InputClickGuarded()
+bool InputClickGuarded(CLentraxView* view)
 {
-    // Asked first and always: the question clears the list's stamp, so only
-    // the first click after the list closed is taken from the drawing.
+    // Asked first and always: each question clears its own stamp, so only
+    // the first click after the list or the menu closed is taken from the
+    // drawing.
     const bool afterList = IsClickAfterPopupClose() != FALSE;
-    const KvViewState& state = TheViewState();
-    const DWORD now = GetTickCount();
-    return afterList || (state.clickGuardArmed && now - state.clickGuardTick < kClickGuardMs) ||
-           IsClickAfterSelectMenu(now);
+    const bool afterMenu = view->IsActivationClick() != FALSE;
+    return afterList || afterMenu || IsClickAfterSelectMenu(GetTickCount());
 }
 
 // The active command's rubber band slot, null without a command.
@@ -128,7 +126,7 @@ void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
             ::ReleaseCapture();
         m_bLButtonArmed = 1;
     }
-    if (InputClickGuarded()) {
+    if (InputClickGuarded(this)) {
         m_bLButtonArmed = 1;
         m_bLButtonDown = 0;
         return;
@@ -422,7 +420,7 @@ void CLentraxView::OnRButtonDown(UINT flags, CPoint point)
         CScrollView::OnRButtonDown(flags, point);
         return;
     }
-    if (CloseReferencePopup() || InputClickGuarded()) {
+    if (CloseReferencePopup() || InputClickGuarded(this)) {
         m_bRButtonArmed = 1;
     } else {
         m_bMoveSeen = 0;

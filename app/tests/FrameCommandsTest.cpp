@@ -4,6 +4,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/DisplayCommands.h"
+#include "app/RegistryState.h"
 #include "app/LentraxApp.h"
 #include "app/ToastWindow.h"
 #include "document/LentraxDoc.h"
@@ -244,7 +245,14 @@ TEST_F(FrameCommands, ForgettingDialogPlacesDeletesOnlyTheListedEntries)
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"TOP", L"80", ini);
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"WIDTH", L"300", ini);
 
-    KvForgetDialogPlaces(app, ini);
+    const auto forget = [&] {
+        KvForgetDialogPlaces([](const CString& section) { return KvDeleteProfileKey(L"KvTest", L"KvCommandsTest", section); },
+                             [](const CString& section, const CString& value) {
+                                 return KvDeleteProfileValue(L"KvTest", L"KvCommandsTest", section, value);
+                             },
+                             ini);
+    };
+    forget();
     EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"CUMSWDLG", L"X", -1)), -1);
     EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"EDITCOMMENT", L"POSX", -1)), -1);
     EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"EDITCOMMENT", L"KEEP", -1)), 6);
@@ -255,7 +263,7 @@ TEST_F(FrameCommands, ForgettingDialogPlacesDeletesOnlyTheListedEntries)
     GetPrivateProfileString(L"DATA_BASE_ITEM", L"WIDTH", L"?", text, 32, ini);
     EXPECT_EQ(CString(text), CString(L"300"));
     // Nothing left to delete is no fault.
-    KvForgetDialogPlaces(app, ini);
+    forget();
 }
 
 TEST_F(FrameCommands, TheFullScreenToastNamesTheModifiersAndTheKey)

@@ -15,6 +15,8 @@
 #include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -332,4 +334,87 @@ TEST_F(CarriedSymbolPrint, AttributeTextsTakeTheDrawingsPrefixesAndTheCoilsConta
     EXPECT_NE(pages[0].find("=PM2"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("AB#C"), std::string::npos) << pages[0];
     EXPECT_EQ(pages[1], "304(316)310");
+}
+
+// A slanted text prints slanted, as the drawing view draws it: the printer's
+// font of a text with a slant is an italic one. The ink of a column of tall
+// upright strokes leans right in its upper half only when it is slanted.
+// The same print shows the page's classification by the name the program
+// folder's classification file gives it.
+TEST_F(CarriedSymbolPrint, ASlantedTextLeansAndAClassificationPrintsItsName)
+{
+    batch_test::WriteBytes(home.Native("pgclass.set"), "4\tPower\tP\n");
+    // The mean x (dots) of the dark pixels in each half of the box, at 100
+    // dots an inch; false without a picture or ink.
+    auto halves = [](const std::string& pdf, const std::string& stem, double& upper, double& lower) {
+        const std::string render = "pdftoppm -gray -r 100 -singlefile '" + pdf + "' '" + stem + "'";
+        if (std::system(render.c_str()) != 0)
+            return false;
+        std::istringstream in(batch_test::ReadBytes(stem + ".pgm"));
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (magic != "P5" || w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * h)
+            return false;
+        // The world box 500..1600 by 1100..1900 (y up); its inked rows are
+        // cut in two at their middle.
+        const int top = h * (2970 - 1900) / 2970, bottom = h * (2970 - 1100) / 2970;
+        const int left = w * 500 / 2100, right = w * 1600 / 2100;
+        auto dark = [&](int x, int y) { return static_cast<unsigned char>(pixels[static_cast<size_t>(y) * w + x]) < 128; };
+        int first = bottom, last = top;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (dark(x, y)) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        double sum[2] = {0, 0};
+        int count[2] = {0, 0};
+        for (int y = first; y <= last; ++y)
+            for (int x = left; x < right; ++x)
+                if (dark(x, y)) {
+                    const int half = 2 * y < first + last ? 0 : 1;
+                    sum[half] += x;
+                    ++count[half];
+                }
+        if (count[0] == 0 || count[1] == 0)
+            return false;
+        upper = sum[0] / count[0];
+        lower = sum[1] / count[1];
+        return true;
+    };
+    struct Case {
+        const char* file;
+        double slant;
+    };
+    double lean[2] = {0, 0};
+    for (int i = 0; const Case& c : {Case{"upright", 0.0}, Case{"slanted", 20.0}}) {
+        auto* text = new CText;
+        text->m_Text = CStringEx(L"IIIIII");
+        text->m_ptOrigin = CDoublePoint(1050, 1485);
+        text->m_dHeight = 300;
+        text->m_nPosiH = 0;
+        text->m_nPosiV = 1;
+        text->m_dSlant = c.slant;
+        // Below the measured box, in the format the page carries: the name
+        // of the page's classification.
+        auto* name = new CText;
+        name->m_Text = CStringEx(L"*PCN");
+        name->m_ptOrigin = CDoublePoint(1050, 600);
+        name->m_dHeight = 80;
+        WriteExpandedPages(temp.File((std::string(c.file) + ".ZMX").c_str()),
+                           {PageContent{{text}, [](CPageInfo& info) { info.m_nClassNo = 4; }, {name}}});
+        std::string pdf;
+        ASSERT_NO_FATAL_FAILURE(PrintPages(home, temp, c.file, c.file, "1", pdf));
+        double upper = 0, lower = 0;
+        ASSERT_TRUE(halves(pdf, temp.Native(c.file), upper, lower)) << c.file;
+        lean[i++] = upper - lower;
+        const std::vector<std::string> words = batch_test::PdfPageWords(pdf, temp.Native("words.txt"));
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_NE(words[0].find("Power"), std::string::npos) << words[0];
+    }
+    EXPECT_LT(std::abs(lean[0]), 2.0) << "the upright text";
+    EXPECT_GT(lean[1], 4.0) << "the slanted text";
 }

@@ -173,8 +173,10 @@ TEST(CircuitGridRows, CursorRowCountsWholeRowsOfASubdividedGrid)
     const struct {
         int n, d, row;
     } cases[] = {{7, 3, 3}, {6, 3, 2}, {7, 1, 7}, {7, 0, 7}, {1, 4, 1}, {0, 2, 0}, {9, 2, 5}};
-    for (const auto& c : cases)
-        EXPECT_EQ(KvCircuitRowOfCursor(c.n, c.d), c.row) << c.n << "/" << c.d;
+    for (const auto& c : cases) {
+        EXPECT_EQ(KvCircuitLineIndex(99, c.n, FALSE, c.d), c.row) << c.n << "/" << c.d;
+        EXPECT_EQ(KvCircuitLineIndex(c.n, 99, TRUE, c.d), c.row) << c.n << "/" << c.d;
+    }
 }
 
 TEST_F(CircuitGridCommands, TheFactoryMakesTheFourGridKinds)

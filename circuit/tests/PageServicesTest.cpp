@@ -4,6 +4,7 @@
 
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/PageServices.h"
+#include "files/FramePageCommands.h"
 #include "circuit/tests/CircuitFixture.h"
 #include "document/DataContainer.h"
 #include "document/MemPageInfo.h"
@@ -85,7 +86,7 @@ TEST(PageServices, PageShiftsMoveEveryPageNumber)
         if (c.delta < 0)
             CCrossReferenceModel(d.doc).RemovePageRecord(5);
 
-        CPageServices(d.doc).ShiftPageNumbers(c.first, c.delta);
+        CFramePageCommands::ShiftPageNumbers(d.doc, c.first, c.delta);
 
         EXPECT_EQ(RowPageNames(d.doc), c.rows);
         EXPECT_EQ(on5.m_nPage, c.viewOn5);

@@ -278,7 +278,7 @@ TEST(LentraxDoc, RemovePageReferencesCleansTheNameMapAndCoilCache)
     EXPECT_FALSE(doc.m_pRefNameMap->Lookup(L"X0", value));
 }
 
-TEST(LentraxDoc, FormatClassificationPageCountsThePagesOfTheClassification)
+TEST(LentraxDoc, GetRefPageInfoIsThePagesReferenceRecord)
 {
     CLentraxDoc doc;
     const int classes[] = {4, 4, 2, 4, 4, 4};  // pages 1..6
@@ -288,10 +288,6 @@ TEST(LentraxDoc, FormatClassificationPageCountsThePagesOfTheClassification)
         m->m_PageInfo.m_nClassNo = static_cast<WORD>(classes[i]);
         doc.m_RefManagers.AddTail(m);
     }
-    EXPECT_EQ(doc.FormatClassificationPage(4, 4), CString(L"3/5"));
-    EXPECT_EQ(doc.FormatClassificationPage(4, 1), CString(L"1/5"));
-    EXPECT_EQ(doc.FormatClassificationPage(4, 3), CString());  // another classification
-    EXPECT_EQ(doc.FormatClassificationPage(4, 9), CString());  // no record
     EXPECT_EQ(doc.GetRefPageInfo(3)->m_nClassNo, 2);
     EXPECT_EQ(doc.GetRefPageInfo(9), nullptr);
 }

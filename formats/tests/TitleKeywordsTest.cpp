@@ -209,6 +209,12 @@ TEST_F(KeywordFixture, FractionsCountThePagesOfTheSameKindDeviceAndClass)
     // A page without a record of its own has no fraction.
     EXPECT_EQ(Expand(L"*AT", 8), L"");
     EXPECT_EQ(Expand(L"*DP", 8), L"");
+    EXPECT_EQ(Expand(L"*PCP", 8), L"");
+    // Nor one whose record is of another classification, nor *DP without a
+    // device code.
+    AddRecord(3, 1, L"", 2);
+    EXPECT_EQ(Expand(L"*PCP", 3), L"");
+    EXPECT_EQ(Expand(L"*DP", 3), L"");
 }
 
 TEST_F(KeywordFixture, ClassificationsAndProgramNumbers)
@@ -218,8 +224,7 @@ TEST_F(KeywordFixture, ClassificationsAndProgramNumbers)
     classes[4] = std::make_unique<CUserSetClass>(L"Power", L"P");
     slots[4] = classes[4].get();
     SettingsAppServices services;
-    services.pageClasses = [&] { return slots.data(); };
-    services.pageClassCount = [] { return 256; };
+    services.pageClass = [&](int number) { return number >= 0 && number < 256 ? slots[static_cast<size_t>(number)] : nullptr; };
     SetSettingsAppServices(services);
 
     page.m_nClassNo = 4;
@@ -255,8 +260,7 @@ TEST_F(KeywordFixture, TheBatchPrintersValuesTakeThePlaceOfTheProgramsOwn)
     classes[0] = std::make_unique<CUserSetClass>(L"General", L"G");
     slots[0] = classes[0].get();
     SettingsAppServices services;
-    services.pageClasses = [&] { return slots.data(); };
-    services.pageClassCount = [] { return 256; };
+    services.pageClass = [&](int number) { return number >= 0 && number < 256 ? slots[static_cast<size_t>(number)] : nullptr; };
     SetSettingsAppServices(services);
     TheProgramSettings().disp.dcnndiz = 0;
     TheProgramSettings().disp.enableClass0 = 1;

@@ -220,10 +220,15 @@ TEST_F(ViewInput, ClickRightAfterAMenuIsSwallowed)
     mouse.Click(CPoint(300, 300));
     EXPECT_TRUE(ProbeLog().points.empty());
     EXPECT_EQ(view->m_bLButtonArmed, 0);  // cleared by the release it swallowed
-    // Later clicks count again.
-    TheViewState().clickGuardTick -= 1000;
+    // Only that one click: the next counts at once.
+    EXPECT_FALSE(TheViewState().clickGuardArmed);
     mouse.Click(CPoint(300, 300));
     EXPECT_EQ(ProbeLog().points.size(), 1u);
+    // A guard left armed from long ago swallows nothing.
+    mouse.Click(CPoint(300, 300), MK_RBUTTON);
+    TheViewState().clickGuardTick -= 1000;
+    mouse.Click(CPoint(300, 300));
+    EXPECT_EQ(ProbeLog().points.size(), 2u);
 }
 
 TEST_F(ViewInput, ClickRightAfterTheSelectMenuIsSwallowed)

@@ -188,43 +188,6 @@ TEST(ViewActivation, BindsTheCommandManagerAndMakesItsPageCurrent)
     EXPECT_EQ(TheViewState().recordedActiveView, nullptr);
 }
 
-TEST(ViewFractions, PositionAndCountAmongPagesOfTheSameTypeAndDeviceCode)
-{
-    ViewHarness h;
-    CLentraxDoc* doc = h.NewDocument(1, L"F", {MakeTestPage(4)}, 4);
-    CNotingView* view = h.OpenView(doc);
-    ASSERT_NE(view, nullptr);
-    struct Record {
-        WORD page, kind;
-        const wchar_t* device;
-    };
-    const Record records[] = {{1, 1, L"M1"}, {2, 2, L"M1"}, {3, 1, L"M2"}, {4, 1, L"M1"}, {5, 1, L"m1"}, {6, 1, L""}};
-    for (const Record& r : records) {
-        auto* m = new CRefManager;
-        m->m_nPage = r.page;
-        m->m_PageInfo.pageKind = r.kind;
-        m->m_PageInfo.m_strDeviceCode = r.device;
-        doc->m_RefManagers.AddTail(m);
-    }
-    CString out = L"stale";
-    view->FormatPageTypeFraction(out);
-    EXPECT_EQ(std::wstring(out.GetString()), L"3/5");
-    // Every kind counts for the device code; "m1" is another code.
-    view->FormatDeviceFraction(out);
-    EXPECT_EQ(std::wstring(out.GetString()), L"3/3");
-
-    // A page without a device code, and a page without a record: nothing.
-    view->m_nPage = 6;
-    view->FormatDeviceFraction(out);
-    EXPECT_TRUE(out.IsEmpty());
-    view->FormatPageTypeFraction(out);
-    EXPECT_EQ(std::wstring(out.GetString()), L"5/5");
-    view->m_nPage = 9;
-    view->FormatPageTypeFraction(out);
-    EXPECT_TRUE(out.IsEmpty());
-    view->m_nPage = 4;
-}
-
 namespace {
 
 // The application's side as a test sets it: a placement, a world window
