@@ -4,6 +4,7 @@
 #include "commands/DimensionCore.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectMessages.h"
+#include "common/CircleCuts.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Measurement.h"
 #include "platform/win/WinDefs.h"
@@ -255,9 +256,8 @@ int CPDMeasureXPoints::CreateDimensionSet(const CDoublePoint& p, int free)
     if (m_bVertical) {
         descending = !descending;
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const CDoublePoint& x, const CDoublePoint& y) {
-        return descending ? Along(x) > Along(y) : Along(x) < Along(y);
-    });
+    static_assert(sizeof(CDoublePoint) == 2 * sizeof(double), "the sort takes points as pairs of doubles");
+    SortPointArray(reinterpret_cast<double*>(sorted.data()), n, m_bVertical ? 1 : 0, descending ? 1 : 0);
     const CDoublePoint leader = m_points[0];
     const bool above = Across(p) > (flat ? Across(leader) : Across(sorted[0]));
     double low = flat ? Across(leader) : Across(sorted[0]);

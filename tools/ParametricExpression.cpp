@@ -1,5 +1,7 @@
 #include "tools/ParametricExpression.h"
 
+#include "common/CircleCuts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,7 +145,7 @@ int ClassifyExpression(const std::wstring& text)
         else if (c != L'.' && c != L' ')
             return 0;
     }
-    if (parentheses % 2 != 0)
+    if (IsOdd(parentheses))
         return 0;
     if (operators == 1 && !text.empty() && IsSign(text[0]))
         operators = 0;
