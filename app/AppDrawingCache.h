@@ -1,21 +1,15 @@
 #pragma once
-// The renderer's pens and fonts: the eight line styles with their dash
-// patterns, and three small caches of the objects most recently created
-// (two extended pens, two simple pens, twenty fonts). A hit leaves the
-// order as it is; the oldest entry goes first. An evicted object that a
+// The renderer's pens and fonts (the eight line styles' dash patterns come
+// from controls/LineStyleDashes.h): three small caches of the objects most
+// recently created (two extended pens, two simple pens, twenty fonts). A
+// hit leaves the order as it is; the oldest entry goes first. An evicted object that a
 // device still holds is freed by the drawing layer once it is deselected.
 
+#include "controls/LineStyleDashes.h"
 #include "platform/core/String.h"
 #include "platform/gdi/Gdi.h"
 
 #include <vector>
-
-// The pen style of line style 0..7 where user dashes are not available
-// (PS_SOLID for any other style).
-int KvLineStylePenStyle(int lineStyle);
-// The dash elements of a line style: the thin pattern below width 2, the
-// thick one from 2 on. The element count; null for an unknown style.
-const DWORD* KvLineStyleDashes(int lineStyle, int& count, int width);
 
 // The Windows class of a system version: 1 NT 5.1, 2 6.0, 3 6.1, 5 6.2 and
 // later below build 22000, 6 from build 22000; 0 otherwise. The platform

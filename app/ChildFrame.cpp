@@ -11,7 +11,6 @@ namespace {
 constexpr UINT ID_CLOSE_PAGE = 33347;
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CChildSplitterWnd, CSplitterWnd)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)

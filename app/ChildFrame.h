@@ -4,14 +4,8 @@
 // the page's changes first; closing the last view of a page of a
 // newest-format drawing also closes the documents opened from that page.
 
+#include "controls/CustomSplitterWnd.h"
 #include "platform/afx/MDIChildWnd.h"
-#include "platform/afx/SplitterWnd.h"
-
-// The splitter of a drawing window: the base's behaviour only (the
-// fixed splitter of controls/ is another class).
-class CChildSplitterWnd : public CSplitterWnd {
-    DECLARE_DYNAMIC(CChildSplitterWnd)
-};
 
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
@@ -28,7 +22,8 @@ public:
     // window, else the window closes and TRUE.
     BOOL CloseAfterSaveQuestion();
 
-    CChildSplitterWnd m_wndSplitter;
+    // Its bars cannot be dragged: the panes keep the sizes given them.
+    CCustomSplitterWnd m_wndSplitter;
     // Stays above the other drawing windows when they are activated.
     int m_bAlwaysFront = 0;
 

@@ -4,7 +4,7 @@
 // text tools offer the comment dictionary's texts and the user's earlier
 // ones; those typed texts survive in other.txt and othersub.txt.
 
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/TextHistory.h"
 #include "controls/ComboBoxAc.h"
 #include "controls/TextInputStatusBar.h"

@@ -46,17 +46,6 @@ enum : UINT {
     IDR_ENGLISH_MENU = 539,
 };
 
-// The attributes a drawing tool gives new entities.
-struct KvToolAttributes {
-    int layer = 0;
-    BOOL colorByLayer = TRUE;
-    int color = 0;
-    BOOL penByLayer = TRUE;
-    int pen = 0;
-    BOOL styleByLayer = TRUE;
-    int style = 0;
-};
-
 // The documents the command line asks for: every PDN token at page 1, then
 // the last token through the frame's open operation.
 struct KvCommandLinePlan {
@@ -155,9 +144,8 @@ public:
     static int GetDocTemplateId() { return IDR_KORVANE_DOCTYPE; }
     void SetJumpTarget(const CDoublePoint& position, int number);
     BOOL IsBackupDue() const;
-    // Preset 0..4 (when enabled) into a tool's attributes; values taken by
-    // layer come from the layer's entry when the frame has one.
-    void ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const;
+    // The fixed attribute presets 0..4 reach new entities through the
+    // commands' ApplyPresetAttributes (commands/PresetAttributes.h).
 
     // ---- system version ----
     // Sets the platform class (-1 for a platform the program does not know,

@@ -323,35 +323,6 @@ BOOL CLentraxApp::OpenDrawingAtPage(const CString& path, int page, const RECT* p
     return opened != nullptr ? TRUE : FALSE;
 }
 
-void CLentraxApp::ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const
-{
-    if (preset < 0 || preset > 4)
-        return;
-    const DssAttribute& p = TheAppSettingValues().dssAtt[preset];
-    if (p.enable == 0)
-        return;
-    attributes.layer = p.layer;
-    attributes.colorByLayer = p.colorByLayer != 0 ? TRUE : FALSE;
-    attributes.color = p.color;
-    attributes.style = p.style;
-    attributes.styleByLayer = p.styleByLayer != 0 ? TRUE : FALSE;
-    if (p.width == 0) {
-        attributes.penByLayer = TRUE;
-    } else {
-        attributes.pen = p.width - 1;
-        attributes.penByLayer = FALSE;
-    }
-    KvLayerAttributes layer;
-    if (!KvAppFrameLink().GetLayerEntry(p.layer, layer))
-        return;
-    if (attributes.colorByLayer)
-        attributes.color = layer.color;
-    if (attributes.styleByLayer)
-        attributes.style = layer.style;
-    if (attributes.penByLayer)
-        attributes.pen = layer.pen;
-}
-
 // ---- system version ----
 
 void CLentraxApp::DetectWindowsVersion()

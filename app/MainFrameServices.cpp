@@ -216,7 +216,6 @@ DWORD ParentHelpTopic(int parentControlId, BOOL hasParent)
 
 namespace {
 
-double g_screenScale = 1.0;
 CFont* g_noteFont = nullptr;
 double g_appScale = 10.0;
 CString& AppScaleText()
@@ -227,8 +226,6 @@ CString& AppScaleText()
 
 }  // namespace
 
-double KvScreenScale() { return g_screenScale; }
-void KvSetScreenScale(double scale) { g_screenScale = scale > 0.0 ? scale : 1.0; }
 CFont* KvNoteFont() { return g_noteFont; }
 void KvSetNoteFont(CFont* font)
 {

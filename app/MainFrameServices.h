@@ -4,6 +4,7 @@
 // window rectangle's correction, the attribute-text history file and the
 // texts of tool tips and the message bar.
 
+#include "commands/ScreenScale.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
@@ -69,10 +70,6 @@ UINT MapMessageStringId(UINT id, BOOL previewActive);
 // 0x50000 set; 0 when there is no parent.
 DWORD ParentHelpTopic(int parentControlId, BOOL hasParent);
 
-// The screen scale: the measuring dialog's font height over 12 (1.0 on a
-// standard screen); control sizes and bitmap sets follow it.
-double KvScreenScale();
-void KvSetScreenScale(double scale);
 // The bold font of the view's on-screen notes, made with the frame; NULL
 // before that and after KvDeleteNoteFont.
 CFont* KvNoteFont();

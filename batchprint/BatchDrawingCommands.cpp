@@ -18,7 +18,7 @@
 #include "tools/PDTable.h"
 #include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
-#include "view/ViewCommandHost.h"
+#include "view/InputBarCommandHost.h"
 #include "view/ViewEditHost.h"
 #include "view/ViewPasteStarters.h"
 #include "view/ViewServiceMessages.h"
@@ -59,9 +59,8 @@ void KvInstallBatchDrawingCommands()
     static CBatchViewServiceHost viewServices;
     static CBatchViewEditHost viewEdits;
     // The view's side of the commands (copies added to the page, the paste
-    // buffer); KVPTR has no numeric-input bar, so the bar calls keep the
-    // defaults.
-    static CViewCommandHost viewCommands;
+    // buffer) and the status bar's value input strip.
+    static CInputBarCommandHost viewCommands;
     KvSetCommandHost(&viewCommands);
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();

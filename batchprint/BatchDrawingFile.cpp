@@ -1,6 +1,7 @@
 #include "batchprint/BatchDrawingFile.h"
 
 #include "common/DelimitedText.h"
+#include "common/FileKind.h"
 #include "common/PathNames.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The file's tag as four characters: the header-image drawings store it in
 // UTF-16LE, the older layouts (and copies stamped with a tag) in 8 bits.
-bool ReadFileTag(const CString& path, char tag[4])
+bool ReadDrawingTag(const CString& path, char tag[4])
 {
     CFile file;
     if (!file.Open(path.GetString(), CFile::modeRead | CFile::shareExclusive))
@@ -31,12 +32,15 @@ bool ReadFileTag(const CString& path, char tag[4])
     return true;
 }
 
+// Symbol numbers run from 1 to 9999.
+constexpr int kSymbolNumbers = 10000;
+
 } // namespace
 
 int GetDrawingFileKind(const CString& path)
 {
     char tag[4] = {};
-    if (!ReadFileTag(path, tag))
+    if (!ReadDrawingTag(path, tag))
         return 1;
     const CString ext = GetFileExtOfPath(path);
     auto is = [&tag](const char* t) { return std::memcmp(tag, t, 4) == 0; };
@@ -61,13 +65,13 @@ int GetDrawingFileKind(const CString& path)
 bool IsOldVersionDrawing(const CString& path)
 {
     char tag[4] = {};
-    return ReadFileTag(path, tag) && std::memcmp(tag, "#ZMN", 4) == 0;
+    return ReadDrawingTag(path, tag) && std::memcmp(tag, "#ZMN", 4) == 0;
 }
 
 bool HasOldFormatTag(const CString& path)
 {
     char tag[4] = {};
-    if (!ReadFileTag(path, tag))
+    if (!ReadDrawingTag(path, tag))
         return false;
     for (const char* old : {"#ZMN", "#FMT", "#SMB"})
         if (std::memcmp(tag, old, 4) == 0)
@@ -147,9 +151,13 @@ BOOL CBatchPageList::Build(const CString& pageText, const CString& drawingPath)
         return BuildMarked(drawingPath, false);
 
     CDLL_Rawfile raw;
-    if (!raw.ZumenHeaderRead(drawingPath.GetString()))
+    int capacity = 0;
+    if (raw.ZumenHeaderRead(drawingPath.GetString()))
+        capacity = raw.m_ZbnHeader.pageCapacity;
+    else if (GetDocKindOfExt(drawingPath) == 4)
+        capacity = kSymbolNumbers;  // a symbol library's pages are its symbols
+    else
         return FALSE;
-    const int capacity = raw.m_ZbnHeader.pageCapacity;
     CStringList items;
     SplitTextByChar(pageText, L',', items);
     POSITION pos = items.GetHeadPosition();

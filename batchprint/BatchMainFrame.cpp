@@ -3,6 +3,7 @@
 #include "batchprint/BatchRun.h"
 #include "commands/CommandMessages.h"
 #include "platform/afx/AfxRes.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "tools/TextInputAnswers.h"
 #include "tools/TextToolSupport.h"
 #include "view/ViewHost.h"
@@ -17,6 +18,8 @@ BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnTextInputMessage)
     ON_COMMAND(ID_REFRESH_DICTIONARY_LISTS_BATCH, OnDictionaryReady)
     ON_MESSAGE(FM_APP_IN_FRONT, OnAppInFront)
+    ON_MESSAGE(FM_INPUT_BAR, OnGetInputStrip)
+    ON_MESSAGE(CInputBase::kMsgActiveView, OnGetActiveView)
 END_MESSAGE_MAP()
 
 int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -27,6 +30,7 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, 1))
         return -1;
+    m_wndStatusBar.m_wndInput.SetTimer(CInputBase::kFocusTimer, 50, nullptr);
     return 0;
 }
 
@@ -48,6 +52,17 @@ void CBatchMainFrame::OnDictionaryReady()
     // KVPTR offers no input with dictionary lists to refill; the notice only
     // tells the frame that FindDictionarySubText now answers.
     ++m_nDictionaryNotices;
+}
+
+LRESULT CBatchMainFrame::OnGetInputStrip(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(&m_wndStatusBar.m_wndInput);
+}
+
+LRESULT CBatchMainFrame::OnGetActiveView(WPARAM, LPARAM)
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return reinterpret_cast<LRESULT>(child != nullptr ? child->GetActiveView() : nullptr);
 }
 
 LRESULT CBatchMainFrame::OnAppInFront(WPARAM, LPARAM)

@@ -37,6 +37,10 @@ protected:
     // Whether the frame is in front (32988), as the main program's frame
     // answers it.
     afx_msg LRESULT OnAppInFront(WPARAM wParam, LPARAM lParam);
+    // The drawing commands' value input strip, the status bar's own, and
+    // the active drawing view it gives the focus back to.
+    afx_msg LRESULT OnGetInputStrip(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetActiveView(WPARAM wParam, LPARAM lParam);
 
 private:
     CBatchRun& m_run;

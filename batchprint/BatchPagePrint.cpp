@@ -124,7 +124,8 @@ public:
         if (m_run.m_tokens.singlePage || m_run.m_bFormatDocument)
             return 0;
         for (int page = m_run.m_pageList.NextSelectedPage(); page != 0; page = m_run.m_pageList.NextSelectedPage())
-            if (m_file.IsPageExist(m_run.m_drawing, static_cast<short>(page)))
+            if (m_run.m_bSymbolLibrary ? m_run.IsLibrarySymbol(page) != FALSE
+                                       : m_file.IsPageExist(m_run.m_drawing, static_cast<short>(page)))
                 return page;
         return 0;
     }
@@ -139,7 +140,7 @@ public:
     {
         if (m_run.m_bFormatDocument)
             return 1;
-        if (!m_file.ZumenHeaderRead(m_run.m_drawing))
+        if (!m_run.m_bSymbolLibrary && !m_file.ZumenHeaderRead(m_run.m_drawing))
             return 0;
         if (m_run.m_tokens.singlePage)
             return 0;
@@ -211,6 +212,16 @@ BOOL CBatchJobPort::GoToPage(int page)
     if (m_run.m_bFormatDocument) {
         // A format document is its own one page, drawn without a format under it.
         if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area, &m_formatTable)) {
+            FreeList(m_list);
+            return FALSE;
+        }
+        m_nPage = page;
+        m_bLoaded = true;
+        return TRUE;
+    }
+    if (m_run.m_bSymbolLibrary) {
+        // A symbol prints alone, with no format under it.
+        if (!m_run.ReadLibrarySymbol(page, m_list, m_info)) {
             FreeList(m_list);
             return FALSE;
         }

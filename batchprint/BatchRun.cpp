@@ -4,7 +4,9 @@
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchPrintServices.h"
 #include "batchprint/SymbolReadLog.h"
+#include "common/FileKind.h"
 #include "common/PathNames.h"
+#include "document/DataContainer.h"
 #include "common/StrokeFonts.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Entity.h"
@@ -179,7 +181,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
         CPageInfo info;
         CRefArea area;
         const bool readable = raw.ZumenHeaderRead(m_tokens.drawingPath.GetString()) != 0 ||
-                              ReadFormatDocument(probe, info, area);
+                              ReadFormatDocument(probe, info, area) ||
+                              (GetDocKindOfExt(m_tokens.drawingPath) == 4 && FileExists(m_tokens.drawingPath));
         while (!probe.IsEmpty())
             delete static_cast<CObject*>(probe.RemoveHead());
         if (!readable) {
@@ -225,11 +228,21 @@ BOOL CBatchRun::OpenDrawing()
     }
     CDLL_Rawfile raw;
     m_bFormatDocument = false;
+    m_bSymbolLibrary = false;
     CObList probe;
     CPageInfo info;
     CRefArea area;
     const bool drawing = raw.ZumenHeaderRead(m_drawing) != 0;
-    if (!drawing && ReadFormatDocument(probe, info, area)) {
+    if (!drawing && GetDocKindOfExt(m_tokens.drawingPath) == 4) {
+        // A symbol library prints the listed symbols that it holds.
+        m_bSymbolLibrary = true;
+        if (!m_tokens.singlePage)
+            for (int page = m_pageList.NextSelectedPage(); page != 0; page = m_pageList.NextSelectedPage())
+                if (IsLibrarySymbol(page)) {
+                    m_nFirstPage = page;
+                    break;
+                }
+    } else if (!drawing && ReadFormatDocument(probe, info, area)) {
         // A format has one page, whatever the page text says.
         m_bFormatDocument = true;
         m_nFirstPage = 1;
@@ -270,6 +283,29 @@ BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& are
     if (table != nullptr)
         *table = ref;
     return TRUE;
+}
+
+BOOL CBatchRun::ReadLibrarySymbol(int number, CObList& list, CPageInfo& info) const
+{
+    if (number <= 0)
+        return FALSE;
+    std::unique_ptr<CDataContainer> symbol = m_loader.ReadSymbol(m_tokens.drawingPath, number);
+    if (!symbol || symbol->m_pList == nullptr)
+        return FALSE;
+    info = symbol->m_PageInfo;
+    while (!symbol->m_pList->IsEmpty())
+        list.AddTail(symbol->m_pList->RemoveHead());
+    return TRUE;
+}
+
+BOOL CBatchRun::IsLibrarySymbol(int number) const
+{
+    CObList list;
+    CPageInfo info;
+    const BOOL found = ReadLibrarySymbol(number, list, info);
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return found;
 }
 
 BOOL CBatchRun::CreateMainFrame()

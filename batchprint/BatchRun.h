@@ -161,6 +161,13 @@ public:
     // format.
     // table, when given, takes the format's reference table block.
     BOOL ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area, reference* table = nullptr) const;
+    // The file is a symbol library: its pages are its symbols, page n the
+    // symbol numbered n.
+    bool m_bSymbolLibrary = false;
+    // Symbol n of the library appended to list, its record into info; FALSE
+    // when the library holds no such symbol.
+    BOOL ReadLibrarySymbol(int number, CObList& list, CPageInfo& info) const;
+    BOOL IsLibrarySymbol(int number) const;
     // The show code the starter gave the process; the main program starts
     // KVPTR hidden, and so does a run from a command line.
     int m_nCmdShow = SW_HIDE;

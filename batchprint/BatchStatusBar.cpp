@@ -13,6 +13,9 @@ int CBatchStatusBar::OnCreate(LPCREATESTRUCT)
 {
     if (Default() == -1)
         return -1;
+    if (!m_wndInput.Create(this, 0))
+        return -1;
+    m_wndInput.ShowInput(0);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
     if (!m_wndMainText.Create(style, CRect(100, 100, 600, 400), this, IDC_MAIN_TEXT_COMBO))
         return -1;
@@ -32,6 +35,11 @@ void CBatchStatusBar::PlaceChildren()
     GetWindowRect(&bar);
     if (bar.Width() <= 0 || bar.Height() <= 0)
         return;
+    // KVPTR's frame has no snap bar to take the snap controls into the bar:
+    // both stand where they go while the snap bar is shown.
+    if (m_wndInput.GetSafeHwnd() != nullptr)
+        m_wndInput.SetWindowPos(nullptr, bar.Width() - kStripFromRight, 0, kStripWidth, bar.Height() + 2,
+                                SWP_NOZORDER | SWP_NOACTIVATE);
     m_wndMainText.SetWindowPos(nullptr, bar.Width() - kComboFromRight, 0, kComboWidth, kComboHeight,
                                SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -27,7 +27,7 @@ BOOL CBatchDoc::OnOpenDocument(LPCTSTR)
 {
     if (s_pRun == nullptr || s_pRun->m_nFirstPage == 0)
         return FALSE;
-    m_nDocKind = s_pRun->m_bFormatDocument ? 3 : 1;
+    m_nDocKind = s_pRun->m_bFormatDocument ? 3 : s_pRun->m_bSymbolLibrary ? 4 : 1;
     m_nFirstPage = s_pRun->m_nFirstPage;
     if (m_nDocKind == 1) {
         // The cross references of the whole drawing give the printed pages
@@ -68,6 +68,8 @@ BOOL CBatchDoc::IsPageExist(int page)
         return FALSE;
     if (s_pRun->m_bFormatDocument)
         return page == 1 ? TRUE : FALSE;
+    if (s_pRun->m_bSymbolLibrary)
+        return s_pRun->IsLibrarySymbol(page);
     CDLL_Rawfile raw;
     return raw.IsPageExist(s_pRun->m_drawing, static_cast<short>(page)) ? TRUE : FALSE;
 }
@@ -86,6 +88,12 @@ BOOL CBatchDoc::ReadPageAfresh(int page)
             delete data;
             return FALSE;
         }
+    } else if (s_pRun->m_bSymbolLibrary) {
+        if (!s_pRun->ReadLibrarySymbol(page, *data->m_pList, data->m_PageInfo)) {
+            delete data;
+            return FALSE;
+        }
+        data->m_nRecordCount = data->m_pList->GetCount();
     } else {
         CDLL_Rawfile reader(data->m_pList);
         ZbnHeaderED header;
@@ -192,7 +200,7 @@ BOOL CBatchView::GoToPage(int n)
     if (!doc->IsPageExist(n)) {
         CBatchRun* run = CBatchDoc::s_pRun;
         CPageInfo created;
-        if (run == nullptr || run->m_bFormatDocument ||
+        if (run == nullptr || run->m_bFormatDocument || run->m_bSymbolLibrary ||
             !run->CreateMissingPage(run->m_tokens.drawingPath, n, created) || !doc->IsPageExist(n))
             return FALSE;
     }

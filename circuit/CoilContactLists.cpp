@@ -2,6 +2,7 @@
 
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceQueries.h"
+#include "common/CircleCuts.h"
 #include "common/PlcAddressText.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
@@ -238,9 +239,10 @@ void CCoilContactLists::AddContactorsForReference(const CDataContainer* containe
                 if (distinct)
                     kept.push_back(moved);
             }
-            std::stable_sort(kept.begin(), kept.end(), [columns](const CDoublePoint& a, const CDoublePoint& b) {
-                return columns ? a.x > b.x : a.y < b.y;
-            });
+            // Two-column pages by x descending, the others by y ascending.
+            static_assert(sizeof(CDoublePoint) == 2 * sizeof(double), "the sort takes points as pairs of doubles");
+            SortPointArray(reinterpret_cast<double*>(kept.data()), static_cast<int>(kept.size()), columns ? 0 : 1,
+                           columns ? 1 : 0);
             if (static_cast<int>(kept.size()) >= poles) {
                 for (int i = 0; i < poles; ++i) {
                     auto* c = new CContactor;

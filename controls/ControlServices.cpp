@@ -1,5 +1,6 @@
 #include "controls/ControlServices.h"
 
+#include "controls/LineStyleDashes.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
@@ -10,16 +11,6 @@
 namespace {
 
 CControlServices* g_services = nullptr;
-
-// On and off lengths of the line styles for pens thinner than 2 pixels.
-struct Dashes {
-    int count;
-    DWORD entries[6];
-};
-constexpr Dashes kThinDashes[8] = {
-    {1, {1}},          {2, {1, 1}},          {2, {2, 2}},          {2, {4, 4}},
-    {4, {5, 1, 1, 1}}, {4, {10, 2, 3, 2}}, {6, {5, 1, 1, 1, 1, 1}}, {6, {10, 2, 3, 2, 3, 2}},
-};
 
 }  // namespace
 
@@ -51,11 +42,13 @@ CPen* CControlServices::SelectLineStylePen(CDC* dc, int style, COLORREF color)
     if (!pen) {
         pen = std::make_unique<CPen>();
         LOGBRUSH brush{BS_SOLID, color, 0};
+        // The thin pattern the renderer draws such a line with.
+        int count = 0;
+        const DWORD* dashes = KvLineStyleDashes(style, count, 1);
         if (style == 0)
             pen->CreatePen(PS_COSMETIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &brush);
         else
-            pen->CreatePen(PS_COSMETIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush,
-                           kThinDashes[style].count, kThinDashes[style].entries);
+            pen->CreatePen(PS_COSMETIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush, count, dashes);
     }
     return dc->SelectObject(pen.get());
 }

@@ -1,13 +1,11 @@
 #include "files/StartupRestore.h"
-#include "common/PageTableLimit.h"
 
+#include "common/DrawingConvert.h"
 #include "document/DataContainer.h"
 #include "document/FileInfomation.h"
 #include "document/LentraxDoc.h"
 #include "files/ProjectBar.h"
 #include "files/WorkspaceTexts.h"
-#include "outside/streamer/DLL_Rawfile.h"
-#include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
@@ -41,15 +39,7 @@ double DecimalOf(const CString& text)
 
 BOOL CStartupRestoreHost::OpenDrawingAtPage(const CRestoreWindow&) { return FALSE; }
 
-int CStartupRestoreHost::GetDrawingFileMaxPageCount(const CString& path)
-{
-    CDLL_Rawfile reader;
-    ZbnHeaderED header{};
-    UINT count = 0;
-    if (PathIsDirectory(path) || !reader.ZbnDataRead(path, &header, 0, count, nullptr))
-        return -1;
-    return HeaderMaxPageCount(header);
-}
+int CStartupRestoreHost::GetDrawingFileMaxPageCount(const CString& path) { return GetFileMaxPageCount(path); }
 
 void SaveProjectList(CAppProfile& profile, const CProjectBar& bar)
 {

@@ -14,6 +14,7 @@ constexpr int IDC_REPLACE_CONTENTS = 1416;
 constexpr int IDC_WHEEL_ZOOM = 2248;
 constexpr int IDC_NON_DEVELOPMENT = 2325;
 constexpr int IDC_JUMP_EXPAND = 2281;
+constexpr int IDC_AUTO_COMPLETE = 2404;
 constexpr int IDC_COVER_FORMAT2 = 2402;
 constexpr int IDC_CHOOSE_COVER_FORMAT2 = 2403;
 
@@ -42,6 +43,7 @@ void CConfigConditionViewer::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_WHEEL_ZOOM, m_bWheelZoom);
     DDX_Check(pDX, IDC_NON_DEVELOPMENT, m_bNonDevelopment);
     DDX_Check(pDX, IDC_JUMP_EXPAND, m_bJumpExpand);
+    DDX_Check(pDX, IDC_AUTO_COMPLETE, m_bAutoComplete);
 }
 
 BOOL CConfigConditionViewer::OnInitDialog() { return CPropertyPage::OnInitDialog(); }
@@ -57,6 +59,7 @@ BOOL CConfigConditionViewer::OnSetActive()
         m_bWheelZoom = s.mouse.wheelZoom;
         m_bNonDevelopment = s.clipfile.nondevelopment;
         m_bJumpExpand = s.jump.expand;
+        m_bAutoComplete = s.params.autocomplete;
         m_strCoverFormat2 = s.cover.format2;
         UpdateData(FALSE);
         ShowCoverFormat2();
@@ -73,6 +76,7 @@ BOOL CConfigConditionViewer::OnApply()
     s.mouse.wheelZoom = m_bWheelZoom;
     s.clipfile.nondevelopment = m_bNonDevelopment;
     s.jump.expand = m_bJumpExpand;
+    s.params.autocomplete = m_bAutoComplete;
     s.cover.format2 = m_strCoverFormat2;
     return CPropertyPage::OnApply();
 }

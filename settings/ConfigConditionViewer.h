@@ -1,6 +1,7 @@
 #pragma once
 // CConfigConditionViewer: the "Condition" page of the environment
-// settings: start-up, window and navigation switches.
+// settings: start-up, window and navigation switches, and the text input
+// combos' auto-completion.
 
 #include "platform/win/PropertyPage.h"
 
@@ -18,6 +19,8 @@ public:
     int m_bWheelZoom = 0;
     int m_bNonDevelopment = 0;
     int m_bJumpExpand = 0;
+    // Auto-completion in the text input combos.
+    int m_bAutoComplete = 0;
     // The second format of indexed title pages (a format file path).
     CString m_strCoverFormat2;
     int m_bLoaded = 0;

@@ -6,6 +6,7 @@
 #include "commands/DimensionCore.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectMessages.h"
+#include "common/CircleCuts.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Measurement.h"
 #include "platform/win/WinDefs.h"

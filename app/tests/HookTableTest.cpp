@@ -21,7 +21,7 @@
 #include "common/SystemHelpers.h"
 #include "app/FormatList.h"
 #include "app/FrameMessages.h"
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/LentraxAppShell.h"
 #include "app/LentraxViewServiceHost.h"
 #include "outside/entcore/CircumStr.h"

@@ -2,7 +2,8 @@
 // drawing and with one open: the popup shows its items in the run's
 // language, each with a text and a mnemonic of its own, greyed only where
 // nothing can be done, and no key is shown on two items. With KV_SCREENSHOTS=<folder> each open popup and the
-// main window are kept there as pictures to look at.
+// main window are kept there as pictures to look at. The English menu
+// command puts the whole menu in English in either language.
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
@@ -15,6 +16,9 @@
 
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -195,6 +199,40 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
     for (const auto& [title, ids] : drawing)
         for (UINT id : ids)
             EXPECT_EQ(expected.count(id), 1u) << id << " is grey";
+}
+
+// The English menu command (33790) with the language library installed puts
+// the English menu on the main window in either interface language: every
+// item of every popup, down to the last submenu, reads in English.
+TEST_P(RoadEndToEndMenus, TheEnglishMenuCommandPutsEveryItemInEnglish)
+{
+    std::filesystem::create_directories(home.Native("LangageDlls"));
+    std::ofstream(home.Native("LangageDlls/Korvane_english.dll")) << "library";
+    ASSERT_TRUE(StartProgram());
+    Frame()->SendMessage(WM_COMMAND, 33790, 0);
+    CScriptedUser::Pump();
+    const HMENU bar = ::GetMenu(Frame()->GetSafeHwnd());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Text(bar, 0), L"&File");
+    std::vector<std::wstring> notEnglish;
+    int items = 0;
+    std::function<void(HMENU)> walk = [&](HMENU menu) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            const std::wstring text = Text(menu, i);
+            ++items;
+            for (wchar_t c : text)
+                if (c > 0x7E) {
+                    notEnglish.push_back(text);
+                    break;
+                }
+            if (HMENU sub = ::GetSubMenu(menu, i))
+                walk(sub);
+        }
+    };
+    walk(bar);
+    EXPECT_GT(items, 300);
+    EXPECT_TRUE(notEnglish.empty()) << notEnglish.size() << " items, the first "
+                                    << CStringA(notEnglish.empty() ? L"" : notEnglish[0].c_str()).GetString();
 }
 
 KV_ROAD_IN_BOTH_LANGUAGES(RoadEndToEndMenus);

@@ -1,6 +1,8 @@
 // Frame messages whose work lives in the document subsystems, through the
 // started program: a page record written into the file behind the open
-// document's back comes into its page cache on 0x83E0.
+// document's back comes into its page cache on 0x83E0. The drawing window's
+// splitter bars cannot be dragged.
+#include "app/ChildFrame.h"
 #include "app/FrameMessages.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
@@ -15,6 +17,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "view/ViewClipboard.h"
 
@@ -91,4 +94,36 @@ TEST_P(AppRoadFrameMessages, PastingAtAPointTakesTheActivePagesScaleFirst)
     EXPECT_NE(TheViewClipboard().list.GetHead(), &line);
     CPDFuncManager::EndInterruptTool();
     KvEmptyViewClipboard();
+}
+
+// A drawing window split in two columns keeps its columns where the pointer
+// drags the bar between them: the pointer finds nothing there.
+TEST_P(AppRoadFrameMessages, TheDrawingWindowsSplitterBarCannotBeDragged)
+{
+    const CString path = dir.File("split.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"First"), {}}});
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    auto* child = dynamic_cast<CChildFrame*>(ActiveView()->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    CSplitterWnd& splitter = child->m_wndSplitter;
+    CRect area;
+    splitter.GetClientRect(&area);
+    ASSERT_GT(area.Width(), 300);
+    ASSERT_TRUE(splitter.SplitColumn(area.Width() / 2));
+    CScriptedUser::Pump();
+    int before = 0, minimum = 0;
+    splitter.GetColumnInfo(0, before, minimum);
+    ASSERT_GT(before, 100);
+
+    EXPECT_EQ(splitter.SendMessage(WM_NCHITTEST, 0, 0), HTNOWHERE);
+    CScriptedMouse mouse(&splitter);
+    const CPoint onBar(before + 1, area.Height() / 2);
+    mouse.Drag(onBar, CPoint(before - 80, area.Height() / 2));
+    CScriptedUser::Pump();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    int after = 0;
+    splitter.GetColumnInfo(0, after, minimum);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(splitter.GetColumnCount(), 2);
 }

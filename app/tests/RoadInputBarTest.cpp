@@ -3,7 +3,7 @@
 // and confirms with Enter sets the symbol that the next click places. The
 // scale texts are ratios ("1/10" is a tenth, not 1).
 
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"

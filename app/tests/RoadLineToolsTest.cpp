@@ -2,7 +2,8 @@
 // selection on as the batch print program has it: chosen from the Commands
 // menu and driven by the scripted mouse, a double click decides a chain and
 // a curve, the snap bar's Close Continuous Line closes a curve in progress,
-// and each figure is one undo step.
+// and each figure is one undo step. A cross line takes the drawing settings'
+// fixed attributes for cross lines while they are switched on.
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
@@ -16,6 +17,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/AppSettingValues.h"
+#include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
@@ -149,5 +152,57 @@ TEST_P(AppRoadLineTools, ChainsCurvesAndBoxesLandOnThePageAsOneUndoStepEach)
     EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(1200, 600)));
     run.Undo();
     EXPECT_EQ(run.All<CLine>().size(), linesBefore);
+    Shutdown(run.app);
+}
+
+// Cross Line with the cross lines' fixed attributes switched on: its four
+// entities stand on the fixed layer, in that layer's colour, with the fixed
+// width and style; switched off, the next cross line takes the current
+// attributes again.
+TEST_P(AppRoadLineTools, ACrossLineTakesTheFixedAttributesWhileTheyAreOn)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "cross.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvLineToolsRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    const AppSettingValues saved = TheAppSettingValues();
+    CLayerTable* layer = run.frame->GetLayerTableAt(7);
+    ASSERT_NE(layer, nullptr);
+    // Layer 7, its colour, width index 3 (pen 2), style 4.
+    TheAppSettingValues().dssAtt[0] = DssAttribute{1, 7, 1, 5, 3, 0, 4};
+    CPDFuncManager::SetCommandSelection(TRUE);
+    CScriptedMouse mouse(run.view);
+    auto drawCross = [&](CDoublePoint centre) {
+        const size_t before = run.All<CEntity>().size();
+        EXPECT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 32838));
+        CScriptedUser::Pump();
+        run.ClickAt(mouse, centre);
+        run.ClickAt(mouse, CDoublePoint(centre.x + 100, centre.y - 100));
+        std::vector<CEntity*> added;
+        std::vector<CEntity*> all = run.All<CEntity>();
+        for (size_t i = before; i < all.size(); ++i)
+            added.push_back(all[i]);
+        return added;
+    };
+    const std::vector<CEntity*> fixed = drawCross(CDoublePoint(800, 1200));
+    ASSERT_EQ(fixed.size(), 4u);
+    for (CEntity* e : fixed) {
+        EXPECT_EQ(e->m_nLayer, 7);
+        EXPECT_TRUE(e->m_bColorByLayer);
+        EXPECT_EQ(e->m_Color, layer->GetColor());
+        EXPECT_FALSE(e->m_bPenByLayer);
+        EXPECT_EQ(e->m_nPen, 2);
+        EXPECT_FALSE(e->m_bLstByLayer);
+        EXPECT_EQ(e->m_nLst, 4);
+    }
+    TheAppSettingValues().dssAtt[0].enable = 0;
+    ASSERT_NE(CEntity::GetCurrentLayer(), 7);
+    const std::vector<CEntity*> current = drawCross(CDoublePoint(1400, 1200));
+    ASSERT_EQ(current.size(), 4u);
+    for (CEntity* e : current)
+        EXPECT_EQ(e->m_nLayer, CEntity::GetCurrentLayer());
+    TheAppSettingValues() = saved;
     Shutdown(run.app);
 }

@@ -11,7 +11,7 @@
 // the picked texts and changes them all at once; a grip's Move takes an
 // offset and a magnification typed in the status bar's value strip.
 
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"

@@ -1,6 +1,7 @@
 // The road from one session to the next: the user leaves the program with
 // File Exit, and the settings, the bars, the frame's placement and the
-// drawing windows come back when it starts again with nothing named.
+// drawing windows come back when it starts again with nothing named (a
+// drawing held alone elsewhere is said with its file error).
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/afx/ControlBar.h"
 #include "platform/afx/DockBar.h"
 #include "platform/afx/MDIChildWnd.h"
+#include "platform/core/files/File.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
@@ -341,6 +343,47 @@ TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
         EXPECT_EQ(SessionProjectEntries(), SessionSorted(entries));
         Shutdown(app);
     }
+}
+
+// A recorded drawing that another program holds for itself alone is said
+// with the file error when the windows come back, and only the others open.
+TEST_P(AppRoadSession, ARecordedDrawingHeldAloneElsewhereIsSaidAndTheOthersComeBack)
+{
+    KvScratchFolder dir;
+    const CString first = KvMakeThreePageRoadDrawing(dir, "first.pdn");
+    const CString held = KvMakeThreePageRoadDrawing(dir, "held.pdn");
+    {
+        std::unique_ptr<CAppProfile> profile = SessionProfile();
+        std::vector<CRestoreWindow> recorded(2);
+        recorded[0].path = held;
+        recorded[0].page = 1;
+        recorded[1].path = first;
+        recorded[1].page = 2;
+        SaveOpenWindows(*profile, recorded);
+        profile->WriteProfileString(L"Project", nullptr, nullptr);
+        profile->WriteProfileString(L"Project", L"FILE_1", first);
+        profile->WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1);
+    }
+    CFile other;
+    ASSERT_TRUE(other.Open(held, CFile::modeRead | CFile::shareExclusive));
+    CScriptedUser user;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CFileException error;
+    error.m_cause = CFileException::sharingViolation;
+    error.m_strFileName = held;
+    wchar_t expected[256] = {};
+    error.GetErrorMessage(expected, 256);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), CString(expected));
+    std::vector<std::pair<std::wstring, int>> open;
+    for (CMDIChildWnd* child : SessionChildren(dynamic_cast<CMainFrame*>(app.m_pMainWnd)))
+        if (CLentraxView* view = SessionViewOf(child))
+            open.emplace_back(view->GetDocument()->GetPathName().GetString(), view->GetViewPageNo());
+    EXPECT_EQ(open, (std::vector<std::pair<std::wstring, int>>{{first.GetString(), 2}}));
+    other.Close();
+    Shutdown(app);
 }
 
 // A frame left maximised starts maximised, and its restored size is the one

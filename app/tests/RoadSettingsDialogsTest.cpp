@@ -5,6 +5,7 @@
 // a new background is saved and painted), Edit Layers (a switch reaches the
 // page at once, a new name the layer file), User Information (Copy writes
 // the settings into another user's profile, OK names the next start's user),
+// the Condition page's auto-completion switch (saved, the text combos follow),
 // Edit User Classification (OK writes pgclass.set whole) and the dictionary
 // import (the columns the user typed are imported and
 // remembered).
@@ -403,6 +404,33 @@ TEST_P(AppRoadSettingsDialogs, TheEnvironmentSavesAndPaintsANewBackgroundOnlyAft
     CClientDC dc(view);
     const CPoint at = view->ScrolledToClient(view->WorldToDevice(empty));
     EXPECT_EQ(dc.GetPixel(at.x, at.y), kRoadDarkBlue);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}
+
+// The environment sheet's Condition page carries the text input combos'
+// auto-completion switch: ticked and confirmed with OK, it is saved and the
+// status bar's combos complete from then on.
+TEST_P(AppRoadSettingsDialogs, TheConditionPageSwitchesTheTextCombosAutoCompletion)
+{
+    ASSERT_NE(StartOnDrawing("autocomplete.pdn"), nullptr);
+    ASSERT_EQ(TheProgramSettings().params.autocomplete, 0);
+    CScriptedUser user;
+    CString shown;
+    user.OnDialog(IDS_ENVIRONMENT_CONFIGURATION, [&](CDialogDriver& d) {
+        EXPECT_TRUE(d.SelectPage(2));
+        shown = CDialogDriver::ShownText(d.Control(2404));
+        EXPECT_EQ(d.CheckState(2404), BST_UNCHECKED);
+        d.Check(2404);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRoadEnvironment));
+    CScriptedUser::Pump();
+    EXPECT_EQ(shown, RoadLanguage() == 1033 ? CString(L"Use an auto-complete function for a character input.")
+                                            : CString(L"文字入力にオートコンプリート機能を使用する"));
+    EXPECT_EQ(TheProgramSettings().params.autocomplete, 1);
+    EXPECT_EQ(program->GetProfileInt(L"PARAMS", L"AUTOCOMPLETE", 0), 1);
+    EXPECT_EQ(Frame()->TextStatusBar().m_wndMainText.m_nAutoComplete, 1);
+    EXPECT_EQ(Frame()->TextStatusBar().m_wndSubText.m_nAutoComplete, 1);
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
 

@@ -4,7 +4,7 @@
 // the picked circle in red while its dialog is open; both marks go with the
 // dialog.
 
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"

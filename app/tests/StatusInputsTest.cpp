@@ -3,7 +3,7 @@
 // rules of the style bar's text entries.
 
 #include "app/CustomStatusBar.h"
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/StyleEntries.h"
 #include "app/TextHistory.h"
 #include "platform/afx/FrameWnd.h"

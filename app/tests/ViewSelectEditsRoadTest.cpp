@@ -5,7 +5,7 @@
 // the user choose a pattern whose preview leaves nothing of the pattern
 // shown before; Edit > Paste Text and Marking come from the menu bar.
 #include "app/MainFrameBars.h"
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 #include "app/StyleBar.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/CornerJoin.h"

@@ -418,3 +418,45 @@ TEST_F(CarriedSymbolPrint, ASlantedTextLeansAndAClassificationPrintsItsName)
     EXPECT_LT(std::abs(lean[0]), 2.0) << "the upright text";
     EXPECT_GT(lean[1], 4.0) << "the slanted text";
 }
+
+// A symbol library given to KVPTR prints the listed symbols it holds, one a
+// page, each drawn where its own entities stand; numbers it lacks are passed.
+TEST_F(CarriedSymbolPrint, ASymbolLibraryPrintsTheListedSymbolsItHolds)
+{
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdfinfo to count the pages";
+    const CString library = temp.File("parts.STL");
+    CDLL_Rawfile make;
+    make.m_nDrawingType = 1;
+    ASSERT_EQ(make.CreateSybmolFile(library), 1);
+    for (const auto& [number, x] : {std::pair<short, double>{2, 525}, {5, 1575}}) {
+        CObList list;
+        auto* circle = new CCircle;
+        circle->m_ptCenter = CDoublePoint(x, 1485);
+        circle->m_dRadius = 200;
+        list.AddTail(circle);
+        CDLL_Rawfile rw(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.symbolNumber = number;
+        EXPECT_EQ(rw.SymDataWrite(library, &header, number, 0, nullptr, nullptr, &info, 0), 1);
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
+    batch_test::WriteBytes(temp.Native("parts.STL.KVPTR.INI"), "[FILE]\r\nNAME=Parts\r\n");
+    ASSERT_EQ(batch_test::RunKvptr(home.path,
+                                   {temp.path, temp.path, temp.Native("parts.STL"), "1-6", "1.0", "0", "0", "0", "0",
+                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
+                                   temp.Native("run.log")),
+              0);
+    const std::string pdf = home.Native("PDF/Parts.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
+                                              << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
+    const std::string info = temp.Native("info.txt");
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    EXPECT_NE(batch_test::ReadBytes(info).find("Pages:           2"), std::string::npos)
+        << batch_test::ReadBytes(info);
+    // The first page is symbol 2: its circle on the left, nothing on the right.
+    EXPECT_GT(DarkIn(pdf, temp.Native("parts"), 375, 1335, 675, 1635), 5);
+    EXPECT_EQ(DarkIn(pdf, temp.Native("parts"), 1425, 1335, 1725, 1635), 0);
+}

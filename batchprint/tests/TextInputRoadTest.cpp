@@ -1,5 +1,6 @@
-// KVPTR's text commands take their string from the status bar's text input
-// combo: Commands > Horizontal Writing shows the combo, the user types in it
+// KVPTR's status bar carries the drawing commands' value input strip: a
+// straight line's points are typed there. Its text commands take their
+// string from the status bar's text input combo: Commands > Horizontal Writing shows the combo, the user types in it
 // and clicks on the page, and the text lands there with the typed string,
 // drawn in the view; the string joins the combo's list. The typed string
 // follows the pointer over the page before the click, and with the strings
@@ -10,9 +11,12 @@
 #include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
+#include "commands/InputBase.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
+#include "outside/entcore/Line.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -28,6 +32,7 @@
 #include "platform/win/WinApi.h"
 #include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
+#include "tools/PDLine2p.h"
 #include "tools/PDTextYoko.h"
 #include "tools/TextInputDialog.h"
 #include "view/ViewInputMessages.h"
@@ -305,4 +310,77 @@ TEST_F(TextInputRoad, InputStringMarksTheClickedPositionInEveryWindowOfThePage)
     EXPECT_FALSE(TheDrawingToolState().textFollowUp);
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32812));
     Settle();
+}
+
+// Commands > Straight Line shows the value input strip at the status bar's
+// right end, labelled for the starting point; the two points typed there,
+// each confirmed with Enter, make the line.
+TEST_F(TextInputRoad, StraightLinePointsAreTypedInTheStatusBarsValueStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(FALSE));
+    CDataContainer* page = view->GetRenderPage();
+    ASSERT_NE(page, nullptr);
+    CInputBase& strip = frame->TextStatusBar().m_wndInput;
+    ASSERT_NE(strip.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(strip.IsWindowVisible());
+
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32822));
+    Settle();
+    ASSERT_NE(dynamic_cast<CPDLine2p*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    ASSERT_TRUE(strip.IsWindowVisible());
+    CRect bar, box;
+    frame->TextStatusBar().GetWindowRect(&bar);
+    strip.GetWindowRect(&box);
+    EXPECT_EQ(box.left - bar.left, bar.Width() - 335);
+    EXPECT_EQ(box.top, bar.top);
+    EXPECT_EQ(box.Width(), 320);
+    EXPECT_EQ(box.Height(), bar.Height() + 2);
+    CString starting, ending;
+    starting.LoadString(24077);
+    ending.LoadString(24078);
+    ASSERT_FALSE(starting.IsEmpty());
+    ASSERT_EQ(strip.m_nFieldCount, 2);
+    EXPECT_STREQ(strip.m_specs[0].label.GetString(), (starting + L" X:").GetString());
+    EXPECT_STREQ(strip.m_specs[1].label.GetString(), L"Y:");
+    // The label is painted: the strip's left part is not all one colour.
+    strip.UpdateWindow();
+    {
+        CClientDC dc(&strip);
+        CRect inside;
+        strip.GetClientRect(&inside);
+        const COLORREF corner = dc.GetPixel(0, 0);
+        int ink = 0;
+        for (int y = 0; y < inside.Height(); ++y)
+            for (int x = 0; x < strip.m_specs[1].labelX && x < inside.Width(); ++x)
+                ink += dc.GetPixel(x, y) != corner ? 1 : 0;
+        EXPECT_GT(ink, 10);
+    }
+
+    // Typed in the fields, Enter in the last one confirms the point.
+    auto typePoint = [&](const wchar_t* x, const wchar_t* y) {
+        for (int i = 0; i < 2; ++i) {
+            CNumEdit& field = strip.m_wndFields[i];
+            ASSERT_TRUE(KvUserSetText(field.GetSafeHwnd(), i == 0 ? x : y));
+            MSG enter{field.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+            field.PreTranslateMessage(&enter);
+            Settle();
+        }
+    };
+    typePoint(L"100", L"100");
+    // The strip now asks for the end point.
+    ASSERT_EQ(strip.m_nFieldCount, 2);
+    EXPECT_STREQ(strip.m_specs[0].label.Left(ending.GetLength()).GetString(), ending.GetString());
+    typePoint(L"300", L"100");
+
+    std::vector<CLine*> lines;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        if (auto* l = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+            lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_NE(lines[0]->m_pStart, nullptr);
+    const CDoublePoint start = lines[0]->m_pStart->GetFirstPoint();
+    const CDoublePoint end = lines[0]->m_Point;
+    const double unit = TheCommandViewState().unitFactor != 0.0 ? TheCommandViewState().unitFactor : 1.0;
+    EXPECT_NEAR(end.x - start.x, 200 * unit, 1e-6);
+    EXPECT_NEAR(end.y, start.y, 1e-6);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// CInputBase: the value input strip of the status bar. Drawing tools reset
-// it, describe up to three labelled numeric fields, lay it out and show it;
-// when the user confirms the last field the values go to the running tool
-// through the command manager.
+// CInputBase: the value input strip of either program's status bar.
+// Drawing tools reset it, describe up to three labelled numeric fields, lay
+// it out and show it; when the user confirms the last field the values go
+// to the running tool through the command manager.
 
 #include "controls/NumEdit.h"
 #include "platform/core/String.h"
@@ -30,6 +30,8 @@ public:
         kCmdLaidOut = 32872,
         kCmdViewToggled = 33004,
         kMsgFieldClicked = 0x81C6,
+        // The frame's answer of its active drawing view.
+        kMsgActiveView = 0x80D6,
         kFocusTimer = 10,
     };
     enum Mode { kNumeric = 0, kRatio = 1, kCount = 2, kChoice = 3 };

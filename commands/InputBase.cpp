@@ -1,8 +1,7 @@
-#include "app/InputBase.h"
+#include "commands/InputBase.h"
 
-#include "app/FrameMessages.h"
-#include "app/MainFrameServices.h"
 #include "commands/PDFuncManager.h"
+#include "commands/ScreenScale.h"
 #include "common/NumberText.h"
 #include "common/TextSearch.h"
 #include "platform/afx/FrameWnd.h"
@@ -102,7 +101,7 @@ void CInputBase::ShowInput(int show)
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (frame == nullptr)
         return;
-    if (auto* view = reinterpret_cast<CView*>(frame->SendMessage(FM_GETACTIVEVIEW)))
+    if (auto* view = reinterpret_cast<CView*>(frame->SendMessage(kMsgActiveView)))
         view->SetFocus();
 }
 
