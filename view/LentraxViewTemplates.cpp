@@ -26,6 +26,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
+#include "render/ReferenceTables.h"
 #include "symbols/SignKeywordDrawing.h"
 #include "common/PatternHead.h"
 #include "view/ViewClipboard.h"
@@ -401,6 +402,9 @@ int CLentraxView::CreateMetafile()
                 renderer.DrawEntityList(&dc, m_pFormat->m_pList, -1);
                 renderer.m_bFormat = 0;
             }
+            // A drawing page's reference table goes with its title block, as painted.
+            if (doc->m_nDocKind == 1 && m_pPage->m_PageInfo.pageKind < 7)
+                KvDrawPageReferenceTable(renderer, &dc, *doc, m_nPage, m_pFormat->m_Reference, m_pPage->m_RefTables);
         }
         renderer.DrawCircuitAddresses(&dc);
         if (m_pPage->m_pList != nullptr)
