@@ -324,13 +324,10 @@ int CLentraxView::PastePatternFile()
     PatternHead head;
     head.FromBytes(bytes.data());
     clip.basePoint = clip.savedBasePoint = head.basePoint;
-    // A pattern comes from no page: nothing of an earlier copy's source
-    // may steer how it is pasted.
+    // The earlier copy's page, scale and flags stay. Its path goes: a
+    // pattern comes from no page, and with the path kept a copy made on this
+    // page would leave the pattern's symbols unconnected when placed here.
     clip.sourcePath.Empty();
-    clip.sourcePage = 0;
-    clip.sourceScale = 1.0;
-    clip.sourceOldVersion = 0;
-    clip.cut = 0;
     PrepareCopy(FALSE);
     return 1;
 }
