@@ -26,7 +26,7 @@ constexpr UINT IDS_METHOD_SYMBOL = 29965;
 constexpr UINT IDS_METHOD_FORMAT = 29966;
 constexpr UINT IDS_METHOD_READ_FAILED = 29967;
 constexpr UINT IDS_METHOD_SELECT_TEMPLATE = 29968;
-constexpr UINT IDS_METHOD_INITIALIZE_ASK = 29969;
+constexpr UINT IDS_METHOD_INITIALIZE_ASK = 24482;  // the view's Initialize by Template asks it
 constexpr UINT kPageKindBitmap = 342;
 
 // The template names of a folder with the extension, in name order.

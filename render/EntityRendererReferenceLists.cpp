@@ -83,6 +83,22 @@ const CReference* KvFindDeviceReference(const CLentraxDoc& doc, const CString& n
     return lastEs;
 }
 
+void KvDrawPageReferenceTable(CEntityRenderer& renderer, CDC* dc, const CLentraxDoc& doc, int page,
+                              const reference& block, const CObList& pageRefTables)
+{
+    const KvReferenceTableDefinition def = KvReferenceTableOf(block);
+    const KvCoilReferenceSet coils = KvCoilReferencesOf(pageRefTables);
+    // The drawing may leave out "*ds" coils that have no contacts.
+    const BOOL hideDs = doc.m_ZbnHeader.dsOption != 0 ? TRUE : FALSE;
+    renderer.DrawReferenceTableFrame(dc, &def);
+    if (def.tableType == 0 || def.tableType == 2)
+        renderer.DrawReferenceTableContents(dc, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    else
+        renderer.DrawReferenceLists(dc, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    const std::vector<KvAddressTableRow> addresses = KvAddressTableRowsOf(doc, page);
+    renderer.DrawAddressTableTexts(dc, &def, addresses.data(), static_cast<int>(addresses.size()));
+}
+
 std::vector<KvAddressTableRow> KvAddressTableRowsOf(const CLentraxDoc& doc, int page)
 {
     std::vector<KvAddressTableRow> rows;

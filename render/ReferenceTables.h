@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CDC;
+class CEntityRenderer;
 class CLentraxDoc;
 class CObList;
 class CRefArea;
@@ -130,5 +132,10 @@ struct KvAddressTableRow {
 // the page's records of an address code ("*DZ" and "*DY" only with a PLC
 // address), each address once.
 std::vector<KvAddressTableRow> KvAddressTableRowsOf(const CLentraxDoc& doc, int page);
+// A drawing page's reference table over its title block, as the format's
+// block defines it: the coil table's frame and contents (table types 0 and
+// 2) or its reference lists (the others), then the address table's texts.
+void KvDrawPageReferenceTable(CEntityRenderer& renderer, CDC* dc, const CLentraxDoc& doc, int page,
+                              const reference& block, const CObList& pageRefTables);
 // The name's first entry of a device code, else its last "*es" entry.
 const CReference* KvFindDeviceReference(const CLentraxDoc& doc, const CString& name);

@@ -87,6 +87,15 @@ int CLentraxView::SwitchToCurrentPage()
     const int kind = doc->m_nDocKind;
     if (kind == 1) {
         LoadPageFormat();
+        // The page takes the OLE items of the format it is bound to now. A
+        // view that selected one of the items about to go lets it go first.
+        for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
+            auto* other = dynamic_cast<CLentraxView*>(doc->GetNextView(pos));
+            if (other != nullptr && other->m_pSelection != nullptr &&
+                m_pPage->m_FormatOleItems.Find(other->m_pSelection) != nullptr)
+                other->m_pSelection = nullptr;
+        }
+        doc->CopyOleItems(m_pPage, m_pFormat);
         // The lists under the page's coils, from the cross references now.
         DrawingSideData().UpdateCoilReferences(*doc, m_pPage);
         TakePageGrid(m_pPage->m_PageInfo);

@@ -153,17 +153,7 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
     const CLentraxDoc* doc = GetDocument();
     if (doc == nullptr || doc->m_nDocKind != 1 || m_pPage->m_PageInfo.pageKind >= 7)
         return;
-    const KvReferenceTableDefinition def = KvReferenceTableOf(m_pFormat->m_Reference);
-    const KvCoilReferenceSet coils = KvCoilReferencesOf(m_pPage->m_RefTables);
-    // The drawing may leave out "*ds" coils that have no contacts.
-    const BOOL hideDs = doc->m_ZbnHeader.dsOption != 0 ? TRUE : FALSE;
-    format.DrawReferenceTableFrame(pDC, &def);
-    if (def.tableType == 0 || def.tableType == 2)
-        format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
-    else
-        format.DrawReferenceLists(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
-    const std::vector<KvAddressTableRow> addresses = KvAddressTableRowsOf(*doc, m_nPage);
-    format.DrawAddressTableTexts(pDC, &def, addresses.data(), static_cast<int>(addresses.size()));
+    KvDrawPageReferenceTable(format, pDC, *doc, m_nPage, m_pFormat->m_Reference, m_pPage->m_RefTables);
 }
 
 void CLentraxView::PaintPageLayer(CDC* pDC, int kind)
@@ -194,6 +184,12 @@ void CLentraxView::PaintPageLayer(CDC* pDC, int kind)
         marks.DrawSymbolOriginAndArea(pDC, m_pPage->m_SymHeader);
         if (CPDFuncManager::GetInterruptType() == kAttributeOrderCommand)
             marks.DrawAttributeInputOrder(pDC, entities);
+    }
+    if (kind == 3 || kind == 7) {
+        // A format shows where its own reference table will stand.
+        CEntityRenderer frame(this);
+        const KvReferenceTableDefinition def = KvReferenceTableOf(m_pPage->m_Reference);
+        frame.DrawReferenceTableFrame(pDC, &def);
     }
 }
 

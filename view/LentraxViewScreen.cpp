@@ -75,6 +75,9 @@ void CLentraxView::OnUpdatePointZoom(CCmdUI* cmdUI)
 void CLentraxView::OnScrollMode()
 {
     m_bPanMode = m_bPanMode ? 0 : 1;
+    // The pointer takes the mode's shape now, not at the next move.
+    if (GetSafeHwnd() != nullptr)
+        SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     if (m_bPanMode) {
         EndTextCommandBand();
         return;

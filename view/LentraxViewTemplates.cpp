@@ -26,6 +26,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
+#include "render/ReferenceTables.h"
 #include "symbols/SignKeywordDrawing.h"
 #include "common/PatternHead.h"
 #include "view/ViewClipboard.h"
@@ -323,13 +324,10 @@ int CLentraxView::PastePatternFile()
     PatternHead head;
     head.FromBytes(bytes.data());
     clip.basePoint = clip.savedBasePoint = head.basePoint;
-    // A pattern comes from no page: nothing of an earlier copy's source
-    // may steer how it is pasted.
+    // The earlier copy's page, scale and flags stay. Its path goes: a
+    // pattern comes from no page, and with the path kept a copy made on this
+    // page would leave the pattern's symbols unconnected when placed here.
     clip.sourcePath.Empty();
-    clip.sourcePage = 0;
-    clip.sourceScale = 1.0;
-    clip.sourceOldVersion = 0;
-    clip.cut = 0;
     PrepareCopy(FALSE);
     return 1;
 }
@@ -401,6 +399,9 @@ int CLentraxView::CreateMetafile()
                 renderer.DrawEntityList(&dc, m_pFormat->m_pList, -1);
                 renderer.m_bFormat = 0;
             }
+            // A drawing page's reference table goes with its title block, as painted.
+            if (doc->m_nDocKind == 1 && m_pPage->m_PageInfo.pageKind < 7)
+                KvDrawPageReferenceTable(renderer, &dc, *doc, m_nPage, m_pFormat->m_Reference, m_pPage->m_RefTables);
         }
         renderer.DrawCircuitAddresses(&dc);
         if (m_pPage->m_pList != nullptr)

@@ -294,6 +294,9 @@ void CLentraxView::TrackMouse(CPoint& point)
         } else if (m_bOnLineNumber && CPDFuncManager::GetInterruptType() != kTrkSymbolNumberInterrupt) {
             StartSymbolNumberInput();
         }
+        // The pointer shows at once whether it holds a grid point.
+        if (wasOnLineNumber != m_bOnLineNumber)
+            SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     } else if (!m_bHotPointLock) {
         CPoint hover = point;
         if (CPDFuncManager::OnHover(&hover, &dc)) {

@@ -6,6 +6,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "view/ViewClipboard.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -216,6 +217,17 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
         EXPECT_EQ(tag[4], 1);
     }
 
+    // A copy taken on a page drawn at 1/10 first: the pattern's paste keeps
+    // its scale, so Paste to Absolute Position stays open on that page.
+    run.view->m_pPage->m_PageInfo.m_strScale = L"1/10";
+    mouse.Click(run.Client(CDoublePoint(600, 300)));
+    run.Pause();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_VIEW_EDIT_COPY));
+    run.Pause();
+    CPDFuncManager::Cancel();
+    run.Pause();
+
     // Paste it again from the Edit menu: listed, previewed, placed at a click.
     user.OnDialog(CPatternLoadDialog::IDD, [&](CDialogDriver& d) {
         auto& dialog = *static_cast<CPatternLoadDialog*>(d.Dialog());
@@ -245,6 +257,12 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
     run.Pause();
     EXPECT_EQ(run.LevelLinesBetween(-1e9, 1e9), levelBefore + 1) << "the pattern's line placed once";
     EXPECT_EQ(run.LinesAt(300).size(), 1u) << "the registered line stays where it was";
+    CPDFuncManager::Cancel();
+    run.Pause();
+    // Paste to Absolute Position puts the pattern's line where it was drawn.
+    EXPECT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33329));
+    run.Pause();
+    EXPECT_EQ(run.LinesAt(300).size(), 2u);
     CPDFuncManager::Cancel();
     run.Pause();
 

@@ -188,6 +188,21 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
     }
     EXPECT_TRUE(Greyed(drawing, ID_EDIT_UNDO));
     EXPECT_TRUE(Greyed(drawing, ID_EDIT_REDO));
+    // The drawing commands under the names their commands carry.
+    const bool english = RoadLanguage() == 1033;
+    const std::pair<UINT, std::wstring> names[] = {
+        {33338, english ? L"Curved Lettering (Outer)" : L"円周文字（外側）"},
+        {33339, english ? L"Curved Lettering (Inner)" : L"円周文字（内側）"},
+        {33232, english ? L"Alter Character String Size" : L"文字サイズの変更"},
+        {33228, english ? L"Horizontal Dimension (Mult. Points)" : L"水平多点寸法"},
+        {33230, english ? L"Vertical Dimension (Mult. Points)" : L"垂直多点寸法"},
+        {33643, english ? L"Measure Sum Length of Lines" : L"線長"},
+    };
+    for (const auto& [id, name] : names) {
+        wchar_t text[256] = {};
+        ::GetMenuString(::GetMenu(Frame()->GetSafeHwnd()), id, text, 255, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(text), name) << id;
+    }
     // What stays grey on an unchanged drawing without a format, clipboard
     // or selection: the edits of a selection or an object, the format's
     // commands, the outside search program, the project tree's drawing

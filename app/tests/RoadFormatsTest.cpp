@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "render/ReferenceTables.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -32,9 +33,12 @@
 #include "view/LentraxView.h"
 #include "view/ViewServiceMessages.h"
 
+#include <cstdint>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -173,6 +177,56 @@ TEST_P(AppRoadFormats, KeywordsOfThePageFormatAreDrawnExpanded)
     EXPECT_GT(KvRoadInkInBox(run.view, CDoublePoint(785, 2812), CDoublePoint(840, 2852)), 0);
     EXPECT_EQ(KvRoadInkInBox(run.view, CDoublePoint(640, 2805), CDoublePoint(700, 2840)), 0);
 
+    // Create Meta File with the format: the page's reference table goes into
+    // the file with the title block, as the window shows it. The same page
+    // written with the table switched off holds fewer records.
+    {
+        reference& table = run.view->m_pFormat->m_Reference;
+        const reference saved = table;
+        table.Set32(reference::kDisplay, 1);
+        table.Set16(reference::kType, 0);
+        table.Set16(reference::kDirection, 0);
+        table.Set16(reference::kOriginX, 400);
+        table.Set16(reference::kOriginY, 400);
+        table.Set16(reference::kStairs, 2);
+        table.Set16(reference::kRows, 4);
+        table.Set16(reference::kCellWidth, 100);
+        table.Set16(reference::kBlockHeight, 200);
+        table.Set16(reference::kHeaderHeight, 50);
+        table.Set16(reference::kInnerWidth, 1);
+        table.Set16(reference::kFrameWidth, 1);
+        CScriptedUser writer;
+        auto records = [&](const char* name) {
+            writer.QueueFileDialogAnswer(dir.File(name));
+            writer.OnDialog(378, [&](CDialogDriver& d) {
+                if (d.CheckState(1051) != BST_CHECKED)
+                    d.Click(1051);
+                d.Click(1250);
+                d.Click(IDOK);
+            });
+            EXPECT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33241));
+            CScriptedUser::Pump();
+            std::ifstream in(dir.Native(name), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int count = 0;
+            for (size_t at = 0; at + 8 <= bytes.size(); ++count) {
+                std::uint32_t size = 0;
+                std::memcpy(&size, bytes.data() + at + 4, 4);
+                if (size < 8)
+                    break;
+                at += size;
+            }
+            return count;
+        };
+        const int withTable = records("table.emf");
+        table.Set32(reference::kDisplay, 0);
+        const int without = records("plain.emf");
+        table = saved;
+        EXPECT_GT(without, 2);
+        // Two blocks: two frames, their header lines and three cell lines each.
+        EXPECT_GE(withTable, without + 2 * 5);
+    }
+
     // File > Drawing Information Default Setting... edits DacInfo.dat.
     CScriptedUser user;
     user.OnDialog(325, [](CDialogDriver& d) {
@@ -264,6 +318,14 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
     EXPECT_EQ(page->m_Reference.I16(reference::kOriginX), 700);
     EXPECT_EQ(page->m_Reference.I16(reference::kFrameWidth), 3);
     EXPECT_TRUE(page->IsModified());
+    {
+        // The format's window draws the frame of its own table: its left edge.
+        const KvReferenceTableDefinition def = KvReferenceTableOf(page->m_Reference);
+        ASSERT_TRUE(def.coilTable && def.blockCount > 0 && def.rowsPerBlock > 0);
+        const double high = def.orientation && def.tableType == 0 ? def.rowsPerBlock * def.rowHeight : def.blockHeight;
+        EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(def.originX, def.originY + high / 2)));
+        EXPECT_FALSE(KvRoadInkAt(run.view, CDoublePoint(def.originX - 40, def.originY + high / 2)));
+    }
     ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_SAVE));
     CScriptedUser::Pump();
     {

@@ -258,6 +258,20 @@ TEST_P(AppRoadLinkTwins, APageWhoseFormatIsReadAgainTakesTheFormatsPictures)
               std::vector<BYTE>(std::begin(bytes), std::end(bytes)));
 
     page->ReleaseFormatOleItems();
+    // The page bar's Next Page: the next page, on the same format, shows the
+    // format's pictures as soon as the window turns to it (the first page
+    // may be let go on the way: not touched after).
+    Frame()->SendMessage(WM_COMMAND, 33103, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(view->GetViewPageNo(), 2);
+    CDataContainer* next = view->GetRenderPage();
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(view->m_pFormat, format);
+    ASSERT_EQ(next->m_FormatOleItems.GetCount(), 1);
+    EXPECT_EQ(static_cast<CRectItem*>(next->m_FormatOleItems.GetHead())->GetItemData(),
+              std::vector<BYTE>(std::begin(bytes), std::end(bytes)));
+    next->ReleaseFormatOleItems();
+
     if (POSITION at = format->m_pList->Find(entity)) {
         format->m_pList->RemoveAt(at);
         delete entity;

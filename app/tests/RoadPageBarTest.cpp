@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/FrameMessages.h"
 #include "app/MainFrameBars.h"
+#include "app/tests/RoadCursor.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/ElecLine.h"
@@ -214,6 +215,7 @@ TEST_P(AppRoadPageBar, TheLastPageGoesNoFurtherAndAltEnterMakesTheNextPage)
     CScriptedMouse(view).Move(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(600, 2270))));
     CScriptedUser::Pump();
     ASSERT_NE(view->m_bOnLineNumber, 0) << "the pointer is not held on the circuit line";
+    KvExpectShownCursor(292, POINT{16, 16}, "pointer on a circuit-grid point");
     KvUserSetKeyDown(VK_MENU, TRUE);
     MSG alt{view->GetSafeHwnd(), WM_SYSKEYDOWN, VK_RETURN, 1 | (1 << 29), GetTickCount(), POINT{0, 0}};
     if (!AfxPreTranslateMessage(&alt))

@@ -8,6 +8,7 @@
 // page into an enhanced metafile.
 
 #include "app/MainFrame.h"
+#include "app/tests/RoadCursor.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
@@ -292,6 +293,17 @@ TEST_P(AppRoadScreenCommands, OverlappingElementsGoAndAreCountedAndCreateMetaFil
     // The header record, with its signature, and more records after it.
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes.substr(40, 4), std::string(" EMF"));
+
+    // Edit > Insert New Object: no object server exists here, and the user
+    // is told so once, with no failure message after it and the page as it was.
+    user.ClearMessageBoxes();
+    const int before = Entities(view);
+    ASSERT_TRUE(Choose(33242));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), CString(english ? L"Embedded objects cannot be inserted on this system."
+                                                         : L"このシステムではオブジェクトを挿入できません。"));
+    EXPECT_EQ(Entities(view), before);
+    EXPECT_EQ(view->m_pSelection, nullptr);
 }
 
 TEST_P(AppRoadScreenCommands, WithSynchronizedScrollASecondWindowFollowsTheZoomWindowAndThePanning)
@@ -331,6 +343,9 @@ TEST_P(AppRoadScreenCommands, WithSynchronizedScrollASecondWindowFollowsTheZoomW
     // Panned in scroll mode, the second window takes the first along.
     ASSERT_TRUE(Choose(33003));  // Screen > Scroll
     ASSERT_TRUE(second->m_bPanMode);
+    mouse.Move(c);
+    CScriptedUser::Pump();
+    KvExpectShownCursor(223, POINT{16, 16}, "scroll mode");
     const CDoublePoint before = centre(second);
     mouse.Drag(c, c + CPoint(-50, 70), 5);
     CScriptedUser::Pump();

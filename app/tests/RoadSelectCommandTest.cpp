@@ -313,10 +313,19 @@ TEST_P(AppRoadSelectCommand, TheMenuOnAGripOffersItsModesAndThePartsListNamesOfP
     const std::vector<UINT> modes = {33033, 33034, 33269, 33270, 0, 33186};
     ASSERT_GE(circleIds.size(), 4u + modes.size());
     EXPECT_EQ(std::vector<UINT>(circleIds.begin() + 4, circleIds.begin() + 4 + modes.size()), modes);
-    for (const auto& item : circleMenu) {
-        if (item.id == 33033) {
-            EXPECT_EQ(Narrow(item.text), Narrow(Loaded(24264)));
-        }
+    // The mode items carry their whole names, not empty text.
+    const bool english = RoadLanguage() == 1033;
+    const std::vector<std::pair<UINT, const wchar_t*>> names = {
+        {33033, english ? L"&Move" : L"移動(&M)"},
+        {33034, english ? L"Co&py" : L"複写(&P)"},
+        {33269, english ? L"M&irror" : L"ミラー(&I)"},
+        {33270, english ? L"Mirror Cop&y" : L"ミラー複写(&Y)"},
+    };
+    for (const auto& [id, name] : names) {
+        const auto item = std::find_if(circleMenu.begin(), circleMenu.end(),
+                                       [id = id](const auto& i) { return i.id == id; });
+        ASSERT_NE(item, circleMenu.end()) << id;
+        EXPECT_EQ(item->text, CString(name)) << id;
     }
     Press(VK_ESCAPE);
 

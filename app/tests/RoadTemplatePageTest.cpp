@@ -132,6 +132,10 @@ TEST_P(AppRoadTemplatePage, AChosenTemplateShowsInThePreviewAndBecomesThePage)
     CScriptedUser::Pump();
     ASSERT_EQ(user.DialogsRun(), std::vector<UINT>{static_cast<UINT>(CCreatePageMethodDialog::IDD)});
     EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+    // The question, whole, in the interface language.
+    EXPECT_EQ(user.LastMessageBoxText(),
+              CString(GetParam() == 2 ? L"Does it initialize the present page by the specified template?"
+                                      : L"指定したテンプレートで現在のページを初期化しますか?"));
 
     // The preview showed the template's page once it was chosen, and the
     // box lost its tick on the screen.

@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
+#include "app/tests/RoadCursor.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
@@ -83,6 +84,7 @@ TEST_P(AppRoadViewKeys, ShiftOverTheViewEntersTheReferenceJumpAndItsReleaseLeave
 
     KeysPress(h, VK_SHIFT, true);
     EXPECT_EQ(view->m_bJumpMode, 1) << "Shift pressed in the view did not reach it";
+    KvExpectShownCursor(243, POINT{1, 1}, "reference-jump mode");
     // The held key's repeats change nothing.
     KeysPress(h, VK_SHIFT, true, true);
     EXPECT_EQ(view->m_bJumpMode, 1);

@@ -421,7 +421,7 @@ TEST_F(ViewOle, FrameSwitchIsWrittenAndChecked)
     EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"DISP", L"OBJECT_FRAME", 7), 1);
 }
 
-TEST_F(ViewOle, PatternRoundTripResetsTheClipboardSource)
+TEST_F(ViewOle, PatternRoundTripKeepsTheEarlierCopysPageAndScaleButNotItsPath)
 {
     auto* circle = new CCircle;
     circle->m_ptCenter = CDoublePoint(500, 500);
@@ -450,7 +450,8 @@ TEST_F(ViewOle, PatternRoundTripResetsTheClipboardSource)
     EXPECT_TRUE(CFile::GetStatus(scratch.File("round.PFW"), status));
     EXPECT_STREQ(dialogs.patternFolder.GetString(), CString(scratch.path.c_str()).GetString());
 
-    // An earlier copy's source must not steer the pattern's paste.
+    // An earlier copy's page, scale and cut flag stay; its path goes, so the
+    // pattern's symbols are connected where they are placed.
     KvViewClipboard& clip = TheViewClipboard();
     clip.sourcePath = L"/elsewhere/other.kvd";
     clip.sourcePage = 7;
@@ -462,9 +463,9 @@ TEST_F(ViewOle, PatternRoundTripResetsTheClipboardSource)
     ASSERT_EQ(view->PastePatternFile(), 1);
     EXPECT_EQ(clip.list.GetCount(), 1);
     EXPECT_TRUE(clip.sourcePath.IsEmpty());
-    EXPECT_EQ(clip.sourcePage, 0);
-    EXPECT_EQ(clip.sourceScale, 1.0);
-    EXPECT_EQ(clip.cut, 0);
+    EXPECT_EQ(clip.sourcePage, 7);
+    EXPECT_EQ(clip.sourceScale, 2.0);
+    EXPECT_EQ(clip.cut, 1);
     KvEmptyViewClipboard();
     CPDFuncManager::Cancel();
 }
