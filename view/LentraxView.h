@@ -105,7 +105,6 @@ public:
     void ReportVisibleArea();
 
     // ---- conversions (scrolled pixels: client pixels plus the scroll position) ----
-    void DeviceToWorld(int x, int y, double& wx, double& wy) const;
     CDoublePoint DeviceToWorld(CPoint p) const;
     double DeviceLengthToWorld(int n, BOOL vertical = FALSE) const;
     int WorldLengthToDevice(double w) const;
