@@ -664,6 +664,7 @@ public:
     // Whether item index of the pattern menu matches the pattern at the
     // picked point of a connection line or OR branch.
     static int ConnectPatternCheckFor(const CEntity* picked, const CDoublePoint& at, int index);
+    // The page point under the mouse pointer; the origin when its place is unknown.
     CDoublePoint CursorWorldPoint();
     void CancelActiveCommand(BOOL onlyWithInput);
     BOOL CanStartSymbolInput(int runningInterrupt) const;
