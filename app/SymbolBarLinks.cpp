@@ -11,8 +11,7 @@
 #include "document/DataContainer.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
-#include "outside/streamer/PcTable.h"
-#include "settings/AppSettingValues.h"
+#include "document/PlcSymbols.h"
 #include "symbols/SymbolBar.h"
 #include "symbols/SymbolBarDialogs.h"
 #include "symbols/SymbolCache.h"
@@ -104,20 +103,7 @@ public:
         if (doc == nullptr || page == nullptr || doc->m_nDocKind != 1 || doc->m_ZbnHeader.plcType == 0 ||
             page->m_PageInfo.pageKind != 1)
             return FALSE;
-        const ZbnHeaderED& header = doc->m_ZbnHeader;
-        const WORD code = NormalizePlcCode(header.plcType, header.plcSubCode);
-        int mode = 0;
-        if (CPcTable::CodeNbToSequencialNb(code) == 17)
-            mode = header.plcSubCode;
-        else
-            mode = header.plcMode == 1 ? 1 : 0;
-        int count = 0;
-        std::unique_ptr<WORD[]> symbols(
-            CPcTable::GetEnableSymbolNb(TheAppSettingValues().pathPlc, code, mode, 1, &count));
-        if (symbols == nullptr)
-            return FALSE;
-        list.assign(symbols.get(), symbols.get() + count);
-        return !list.empty();
+        return KvPlcAllowedSymbols(doc->m_ZbnHeader, list) && !list.empty();
     }
 };
 

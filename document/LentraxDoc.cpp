@@ -12,6 +12,7 @@
 #include "document/MemPageInfo.h"
 #include "document/PageTitle.h"
 #include "document/PageView.h"
+#include "document/PlcSymbols.h"
 #include "document/Reference.h"
 #include "document/Undo.h"
 #include "outside/entcore/Entity.h"
@@ -393,13 +394,9 @@ void CLentraxDoc::BuildPlcSymbolTable()
     delete[] m_pPlcSymbolTable;
     m_pPlcSymbolTable = nullptr;
     m_nPlcSymbolCount = 0;
-    const WORD code = NormalizePlcCode(m_ZbnHeader.plcType, m_ZbnHeader.plcSubCode);
+    WORD code = 0;
     int mode = 0;
-    if (CPcTable::CodeNbToSequencialNb(code) == 17) {
-        mode = m_ZbnHeader.plcSubCode;
-    } else if (m_ZbnHeader.plcMode == 1) {
-        mode = 1;
-    }
+    KvPlcTableKey(m_ZbnHeader, code, mode);
     m_pPlcSymbolTable = CPcTable::GetEnableSymbolNb(nullptr, code, mode, 0, &m_nPlcSymbolCount);
 }
 

@@ -175,12 +175,7 @@ BOOL CPagePropertyPaper::OnInitDialog()
 {
     if (const CPageInfo* info = WorkingRecord()) {
         m_strFormatName = info->m_strFormatName;
-        m_nPaperKind = info->m_bOwnPaperSize != 0 ? 1 : 0;
-        m_nSizeCode = info->paperKind < PA_kSizeCount ? info->paperKind : 0;
-        m_nWidth = static_cast<UINT>(std::max(info->m_nPaperWidth, 0));
-        m_nHeight = static_cast<UINT>(std::max(info->m_nPaperHeight, 0));
-        m_bFormatHidden = info->m_bFormatHidden != 0 ? 1 : 0;
-        m_bGridShow = info->m_bGridShow != 0 ? 1 : 0;
+        ReadRecord(*info);
     }
     if (auto* sizes = static_cast<CComboBox*>(GetDlgItem(PA_IDC_SIZE)))
         for (int i = 0; i < PA_kSizeCount; ++i)
@@ -219,14 +214,8 @@ BOOL CPagePropertyPaper::OnInitDialog()
 
 BOOL CPagePropertyPaper::OnSetActive()
 {
-    if (const CPageInfo* info = WorkingRecord()) {
-        m_nPaperKind = info->m_bOwnPaperSize != 0 ? 1 : 0;
-        m_nSizeCode = info->paperKind < PA_kSizeCount ? info->paperKind : 0;
-        m_nWidth = static_cast<UINT>(std::max(info->m_nPaperWidth, 0));
-        m_nHeight = static_cast<UINT>(std::max(info->m_nPaperHeight, 0));
-        m_bFormatHidden = info->m_bFormatHidden != 0 ? 1 : 0;
-        m_bGridShow = info->m_bGridShow != 0 ? 1 : 0;
-    }
+    if (const CPageInfo* info = WorkingRecord())
+        ReadRecord(*info);
     UpdateData(FALSE);
     if (!m_bFilled) {
         m_bFilled = true;
@@ -298,6 +287,16 @@ void CPagePropertyPaper::UpdateEnabling()
 }
 
 // What the page holds now, without the range check of leaving.
+void CPagePropertyPaper::ReadRecord(const CPageInfo& info)
+{
+    m_nPaperKind = info.m_bOwnPaperSize != 0 ? 1 : 0;
+    m_nSizeCode = info.paperKind < PA_kSizeCount ? info.paperKind : 0;
+    m_nWidth = static_cast<UINT>(std::max(info.m_nPaperWidth, 0));
+    m_nHeight = static_cast<UINT>(std::max(info.m_nPaperHeight, 0));
+    m_bFormatHidden = info.m_bFormatHidden != 0 ? 1 : 0;
+    m_bGridShow = info.m_bGridShow != 0 ? 1 : 0;
+}
+
 void CPagePropertyPaper::WriteRecord(CPageInfo& info) const
 {
     info.m_bOwnPaperSize = m_nPaperKind;

@@ -76,6 +76,8 @@ protected:
     void UpdateEnabling();
     void RefreshPreview();
     void TakeListSelection();
+    // The paper fields of the page record, its format name left out.
+    void ReadRecord(const CPageInfo& info);
     void WriteRecord(CPageInfo& info) const;
     static bool ActiveDrawingEmbedsFormats();
 

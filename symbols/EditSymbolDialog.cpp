@@ -505,24 +505,9 @@ bool CEditSymbolDialog::Apply()
         if (rw.SymbolHeaderRead(old) == 1)
             capacity = CDLL_Rawfile::CapacityType(rw.m_SymbolHeader);
     }
-    if (FileExists(fresh))
-        DeleteFile(fresh);
-    {
-        CDLL_Rawfile maker;
-        maker.SetDrawingType(path);
-        if (maker.CreateSybmolFile(fresh, capacity) == 0) {
-            AfxMessageBox(ES_IDS_CREATE_FAILED, MB_OK | MB_ICONEXCLAMATION);
-            DeleteFile(fresh);
-            return false;
-        }
-    }
     CFile target;
-    CFileException error;
-    if (!target.Open(fresh, CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-        error.ReportError();
-        DeleteFile(fresh);
+    if (!KvOpenFreshLibrary(path, fresh, capacity, ES_IDS_CREATE_FAILED, target))
         return false;
-    }
     const int rows = m_EditList.GetItemCount();
     std::vector<bool> present(static_cast<size_t>(rows), false);
     for (int i = 0; i < rows && i < ES_kRows; ++i) {

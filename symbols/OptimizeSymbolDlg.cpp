@@ -171,27 +171,13 @@ bool CopyLibrarySymbols(CFile& source, CFile& target, CWnd* owner)
 BOOL OptimizeSymbolFile(const CString& path, int capacityType, CWnd* owner)
 {
     const CString fresh = KvWithExtension(path, L"$$_");
-    if (FileExists(fresh))
-        DeleteFile(fresh);
-    {
-        CDLL_Rawfile maker;
-        maker.SetDrawingType(path);
-        if (maker.CreateSybmolFile(fresh, capacityType) == 0) {
-            AfxMessageBox(OS_IDS_REPLACE_FAILED, MB_OK | MB_ICONEXCLAMATION);
-            DeleteFile(fresh);
-            return FALSE;
-        }
-    }
     CFile source, target;
+    if (!KvOpenFreshLibrary(path, fresh, capacityType, OS_IDS_REPLACE_FAILED, target))
+        return FALSE;
     CFileException error;
     if (!source.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         error.ReportError();
-        DeleteFile(fresh);
-        return FALSE;
-    }
-    if (!target.Open(fresh, CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-        error.ReportError();
-        source.Close();
+        target.Close();
         DeleteFile(fresh);
         return FALSE;
     }

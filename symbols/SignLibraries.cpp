@@ -2,8 +2,7 @@
 
 #include "fileformats/kvfile/SignSymHeader.h"
 #include "fileformats/kvfile/SymbolHeader.h"
-#include "outside/entcore/EntityKind.h"
-#include "outside/entcore/Text.h"
+#include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/File.h"
 #include "symbols/SignFile.h"
@@ -87,20 +86,4 @@ const CSignSym* CSignLibraries::FindSignSymbol(const CString& library, BYTE kind
 {
     const CSignFile* f = FindLibrary(library);
     return f ? f->Find(kind, signName) : nullptr;
-}
-
-CText* FindSignDateText(CObList* entities)
-{
-    if (!entities)
-        return nullptr;
-    POSITION pos = entities->GetHeadPosition();
-    while (pos) {
-        auto* e = static_cast<CEntity*>(entities->GetNext(pos));
-        if (e && e->m_nType == ENTITY_TEXT) {
-            auto* t = static_cast<CText*>(e);
-            if (t->m_Text == L"*SD")
-                return t;
-        }
-    }
-    return nullptr;
 }

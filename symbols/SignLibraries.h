@@ -5,7 +5,6 @@
 
 class CSignFile;
 class CSignSym;
-class CText;
 
 // The application's loaded sign-symbol libraries (CSignFile, owned). A
 // library stays loaded until the list goes.
@@ -30,7 +29,3 @@ public:
 private:
     CObList m_Files;  // CSignFile*
 };
-
-// The first text of the list whose whole text is "*SD": where a sign
-// symbol's date goes.
-CText* FindSignDateText(CObList* entities);

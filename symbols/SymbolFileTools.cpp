@@ -2,6 +2,8 @@
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
@@ -48,6 +50,27 @@ bool KvSwapInLibrary(const CString& path, const CString& fresh, const CString& b
         return false;
     if (!MoveFile(fresh, path)) {
         MoveFile(backup, path);
+        return false;
+    }
+    return true;
+}
+
+bool KvOpenFreshLibrary(const CString& path, const CString& fresh, int capacityType, UINT createFailed,
+                        CFile& target)
+{
+    if (FileExists(fresh))
+        DeleteFile(fresh);
+    CDLL_Rawfile maker;
+    maker.SetDrawingType(path);
+    if (maker.CreateSybmolFile(fresh, capacityType) == 0) {
+        AfxMessageBox(createFailed, MB_OK | MB_ICONEXCLAMATION);
+        DeleteFile(fresh);
+        return false;
+    }
+    CFileException error;
+    if (!target.Open(fresh, CFile::modeReadWrite | CFile::shareExclusive, &error)) {
+        error.ReportError();
+        DeleteFile(fresh);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CFile;
 class CWnd;
 
 struct KvSymbolFileHost {
@@ -33,5 +34,11 @@ CString KvChooseSymbolLibrary(CWnd* owner, const CString& folder, DWORD flags,
 // fails the library goes back, so nothing is lost. False when the library
 // could not be replaced.
 bool KvSwapInLibrary(const CString& path, const CString& fresh, const CString& backup);
+// A new, empty library at fresh, of the family of path and of the capacity
+// type, opened in target for writing. On failure fresh is gone and the user
+// was told: the message createFailed when the library could not be made,
+// the file's error when it could not be opened.
+bool KvOpenFreshLibrary(const CString& path, const CString& fresh, int capacityType, UINT createFailed,
+                        CFile& target);
 // The path with its extension replaced.
 CString KvWithExtension(const CString& path, const wchar_t* extension);

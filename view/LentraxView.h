@@ -99,7 +99,6 @@ public:
     void ReportVisibleArea();
 
     // ---- conversions (scrolled pixels: client pixels plus the scroll position) ----
-    void DeviceToWorld(int x, int y, double& wx, double& wy) const;
     CDoublePoint DeviceToWorld(CPoint p) const;
     double DeviceLengthToWorld(int n, BOOL vertical = FALSE) const;
     int WorldLengthToDevice(double w) const;
@@ -659,6 +658,7 @@ public:
     // Whether item index of the pattern menu matches the pattern at the
     // picked point of a connection line or OR branch.
     static int ConnectPatternCheckFor(const CEntity* picked, const CDoublePoint& at, int index);
+    // The page point under the mouse pointer; the origin when its place is unknown.
     CDoublePoint CursorWorldPoint();
     void CancelActiveCommand(BOOL onlyWithInput);
     BOOL CanStartSymbolInput(int runningInterrupt) const;

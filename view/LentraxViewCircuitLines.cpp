@@ -20,12 +20,12 @@
 #include "common/SymbolServices.h"
 #include "common/TrailingNumber.h"
 #include "document/LentraxDoc.h"
+#include "document/PlcSymbols.h"
 #include "outside/capacity/CapacityChange.h"
 #include "outside/capacity/CapacitySet.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
-#include "outside/streamer/PcTable.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
@@ -36,8 +36,10 @@
 #include "settings/ProgramSettings.h"
 #include "view/ViewChangeMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,22 +179,10 @@ int CLentraxView::IsSymbolAllowedForPlc(int number)
     CLentraxDoc* doc = GetDocument();
     if (m_pPage == nullptr || m_pPage->m_PageInfo.pageKind != 1 || doc == nullptr)
         return 1;
-    const ZbnHeaderED& header = doc->m_ZbnHeader;
-    const WORD code = NormalizePlcCode(header.plcType, header.plcSubCode);
-    int mode = 0;
-    if (CPcTable::CodeNbToSequencialNb(code) == 17)
-        mode = header.plcSubCode;
-    else
-        mode = header.plcMode == 1 ? 1 : 0;
-    int count = 0;
-    WORD* list = CPcTable::GetEnableSymbolNb(TheAppSettingValues().pathPlc, code, mode, 1, &count);
-    if (list == nullptr)
+    std::vector<WORD> allowed;
+    if (!KvPlcAllowedSymbols(doc->m_ZbnHeader, allowed))
         return 1;
-    int found = 0;
-    for (int i = 0; i < count && !found; ++i)
-        found = list[i] == static_cast<WORD>(number) ? 1 : 0;
-    delete[] list;
-    return found;
+    return std::find(allowed.begin(), allowed.end(), static_cast<WORD>(number)) != allowed.end() ? 1 : 0;
 }
 
 int CLentraxView::CopySymbolTextsAt(const CDoublePoint& point, CObList* out)

@@ -46,14 +46,6 @@ constexpr KvGroupButton kGroupButtons[] = {
     {ID_VIEW_GROUP_FUNCTION, 11}, {ID_VIEW_GROUP_HATCHING, 7}, {ID_VIEW_GROUP_ELECTRIC, 12},
 };
 
-int GroupTypeOfButton(UINT id)
-{
-    for (const KvGroupButton& b : kGroupButtons)
-        if (b.id == id)
-            return b.type;
-    return -1;
-}
-
 bool GroupsDocumentReadOnly(const CLentraxDoc* doc)
 {
     if (doc == nullptr)
@@ -67,7 +59,13 @@ bool GroupsDocumentReadOnly(const CLentraxDoc* doc)
 
 } // namespace
 
-int KvGroupButtonType(UINT id) { return GroupTypeOfButton(id); }
+int KvGroupButtonType(UINT id)
+{
+    for (const KvGroupButton& b : kGroupButtons)
+        if (b.id == id)
+            return b.type;
+    return -1;
+}
 
 UINT KvTerminalErrorString(int error)
 {
@@ -84,7 +82,7 @@ UINT KvTerminalErrorString(int error)
 
 BOOL CLentraxView::OnCommandGroupButton(UINT id)
 {
-    const int type = GroupTypeOfButton(id);
+    const int type = KvGroupButtonType(id);
     if (type < 0)
         return FALSE;
     CPDFuncManager::SetFuncType(this, m_pPage, type);
@@ -96,7 +94,7 @@ BOOL CLentraxView::OnCommandGroupButton(UINT id)
 
 void CLentraxView::OnUpdateCommandGroupButton(CCmdUI* cmdUI)
 {
-    const int type = GroupTypeOfButton(cmdUI->m_nID);
+    const int type = KvGroupButtonType(cmdUI->m_nID);
     if (cmdUI->m_nID == ID_VIEW_GROUP_ELECTRIC && GetDocKind() != 1) {
         cmdUI->SetCheck(0);
         cmdUI->Enable(FALSE);

@@ -45,6 +45,18 @@ CString MarkCodeOf(const CString& text)
     return text.Left(text.GetLength() - rest.GetLength());
 }
 
+// The settings a text and a text along an arc share.
+template <class TextEntity>
+void TakeCharacterSettings(const TextEntity& t, KvBatchTextSettings& p)
+{
+    p.fontName = t.m_FontName;
+    p.charSet = t.m_nCharSet;
+    p.size = t.m_dHeight;
+    p.widthRatio = t.m_dWratio;
+    p.intervalRatio = t.m_dIntervalRatio;
+    p.lineFeed = t.m_dLfInterval;
+}
+
 // The character settings an entity carries; FALSE when it has none.
 BOOL TextParametersOf(CEntity* e, KvBatchTextSettings& p)
 {
@@ -63,29 +75,18 @@ BOOL TextParametersOf(CEntity* e, KvBatchTextSettings& p)
     case ENTITY_FLOW:
         t = &static_cast<CFlow*>(e)->m_Text;
         break;
-    case ENTITY_CIRCUMSTR: {
-        auto* c = static_cast<CCircumStr*>(e);
-        p.fontName = c->m_FontName;
-        p.charSet = c->m_nCharSet;
-        p.size = c->m_dHeight;
-        p.widthRatio = c->m_dWratio;
-        p.intervalRatio = c->m_dIntervalRatio;
-        p.lineFeed = c->m_dLfInterval;
+    case ENTITY_CIRCUMSTR:
+        // A text along an arc has neither proportional pitch nor a line-feed method.
+        TakeCharacterSettings(*static_cast<CCircumStr*>(e), p);
         p.proportional = 0;
         p.lineFeedPitch = 0;
         return TRUE;
-    }
     default:
         return FALSE;
     }
     if (t == nullptr)
         return FALSE;
-    p.fontName = t->m_FontName;
-    p.charSet = t->m_nCharSet;
-    p.size = t->m_dHeight;
-    p.widthRatio = t->m_dWratio;
-    p.intervalRatio = t->m_dIntervalRatio;
-    p.lineFeed = t->m_dLfInterval;
+    TakeCharacterSettings(*t, p);
     p.proportional = t->m_bProportional;
     p.lineFeedPitch = t->m_nLeMethod;
     return TRUE;
@@ -394,32 +395,41 @@ void PassEndPointStates()
     }
 }
 
+// The start and the end of a line each toggle their state; a selected line
+// takes both at once.
+void ToggleLineEndState(int& state)
+{
+    state = state != 0 ? 0 : 1;
+    PassEndPointStates();
+}
+
+// The button of a line end's state is down while the state is 0.
+void ShowLineEndState(CCmdUI* cmdUI, int state)
+{
+    cmdUI->Enable(CPDFuncManager::CanSetEndPointState() != 0);
+    cmdUI->SetCheck(state == 0 ? 1 : 0);
+}
+
 } // namespace
 
 void CLentraxView::OnStartPointState()
 {
-    int& state = TheCommandViewState().lineStartState;
-    state = state != 0 ? 0 : 1;
-    PassEndPointStates();
+    ToggleLineEndState(TheCommandViewState().lineStartState);
 }
 
 void CLentraxView::OnUpdateStartPointState(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(CPDFuncManager::CanSetEndPointState() != 0);
-    cmdUI->SetCheck(TheCommandViewState().lineStartState == 0 ? 1 : 0);
+    ShowLineEndState(cmdUI, TheCommandViewState().lineStartState);
 }
 
 void CLentraxView::OnEndPointState()
 {
-    int& state = TheCommandViewState().lineEndState;
-    state = state != 0 ? 0 : 1;
-    PassEndPointStates();
+    ToggleLineEndState(TheCommandViewState().lineEndState);
 }
 
 void CLentraxView::OnUpdateEndPointState(CCmdUI* cmdUI)
 {
-    cmdUI->Enable(CPDFuncManager::CanSetEndPointState() != 0);
-    cmdUI->SetCheck(TheCommandViewState().lineEndState == 0 ? 1 : 0);
+    ShowLineEndState(cmdUI, TheCommandViewState().lineEndState);
 }
 
 void CLentraxView::OnUpdateEndPointShape(CCmdUI* cmdUI)

@@ -52,6 +52,16 @@ public:
     }
 };
 
+// The device a mark is drawn on: the one given, else the view's client area
+// made ready for page drawing.
+CDC* GivenOrClientDC(CDC* given, CView& view, CClientDC& client)
+{
+    if (given != nullptr)
+        return given;
+    view.OnPrepareDC(&client);
+    return &client;
+}
+
 }  // namespace
 
 void CLentraxView::InstallPaintHooks()
@@ -91,11 +101,7 @@ void CLentraxView::DrawXMark(CDC* pDC, const CDoublePoint& p, BOOL invalidate)
         return;
     }
     CClientDC client(this);
-    CDC* dc = pDC;
-    if (dc == nullptr) {
-        OnPrepareDC(&client);
-        dc = &client;
-    }
+    CDC* dc = GivenOrClientDC(pDC, *this, client);
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* old = dc->SelectObject(&pen);
     dc->MoveTo(q.x - 4, q.y - 4);
@@ -237,11 +243,7 @@ void CLentraxView::DrawCircuitCompare(CDC* pDC, CEntityList* list)
     if (marks.empty())
         return;
     CClientDC client(this);
-    CDC* dc = pDC;
-    if (dc == nullptr) {
-        OnPrepareDC(&client);
-        dc = &client;
-    }
+    CDC* dc = GivenOrClientDC(pDC, *this, client);
     CEntityRenderer renderer(this);
     for (const KvCompareMark& m : marks)
         renderer.DrawCompareFrame(dc, m.from, m.to, m.mode, m.widthExtension, m.height);

@@ -160,15 +160,7 @@ void CLentraxView::EraseCursorTip(CDC* pDC)
 
 void CLentraxView::ShowStatusTip()
 {
-    CDoublePoint at;
-    if (m_bSnapPreviewShown) {
-        at = m_snapPreviewPoint;
-    } else {
-        POINT cursor{};
-        TheFeedbackSources().cursorPos(&cursor);
-        ScreenToClient(&cursor);
-        at = DeviceToWorld(ClientToScrolled(CPoint(cursor)));
-    }
+    CDoublePoint at = m_bSnapPreviewShown ? m_snapPreviewPoint : CursorWorldPoint();
     CString text;
     CPDFuncManager::GetStatusText(text, &at);
     ShowCursorTip(text.GetString(), 0, FALSE);

@@ -273,13 +273,6 @@ LRESULT CLentraxView::OnCentreOnPoint(WPARAM wParam, LPARAM)
 
 // ---- conversions ----
 
-void CLentraxView::DeviceToWorld(int x, int y, double& wx, double& wy) const
-{
-    const CDoublePoint p = KvDeviceToWorld(Transform(), x, y);
-    wx = p.x;
-    wy = p.y;
-}
-
 CDoublePoint CLentraxView::DeviceToWorld(CPoint p) const
 {
     return KvDeviceToWorld(Transform(), p.x, p.y);

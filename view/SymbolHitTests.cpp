@@ -192,10 +192,7 @@ CEntity* CLentraxView::HitTestAtCursor(unsigned filter)
 {
     if (m_pPage == nullptr || GetSafeHwnd() == nullptr)
         return nullptr;
-    CPoint p;
-    TheFeedbackSources().cursorPos(&p);
-    ScreenToClient(&p);
-    const CDoublePoint world = DeviceToWorld(ClientToScrolled(p));
+    const CDoublePoint world = CursorWorldPoint();
     CDoubleRect box = MakePickRect(world, CPDFuncManager::GetPickAperture());
     CClientDC dc(this);
     CEntitySearch search(m_pPage, &m_wofp, &dc);
@@ -207,10 +204,7 @@ CEntity* CLentraxView::FindConnectionEndAtCursor(int& end)
 {
     if (m_pPage == nullptr || GetSafeHwnd() == nullptr)
         return nullptr;
-    CPoint p;
-    TheFeedbackSources().cursorPos(&p);
-    ScreenToClient(&p);
-    const CDoublePoint world = DeviceToWorld(ClientToScrolled(p));
+    const CDoublePoint world = CursorWorldPoint();
     const double half = DeviceLengthToWorld(kCircuitEndBox, FALSE) / 2.0;
     CDoubleRect box(world.x - half, world.y - half, world.x + half, world.y + half);
     CClientDC dc(this);

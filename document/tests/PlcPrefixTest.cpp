@@ -2,12 +2,16 @@
 // plays in the drawing's PLC family.
 
 #include "document/LentraxDoc.h"
+#include "document/PlcSymbols.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/streamer/PcTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,49 @@ TEST(PlcPrefix, TimersAndCountersByFamilyAndMode)
         EXPECT_EQ(doc.AddTimerCounterPrefix(&symbol, address, k.second), k.result) << k.mode << " " << k.role;
         EXPECT_EQ(address, CString(k.after)) << k.mode << " " << k.role;
     }
+}
+
+// The symbol bar's PLC list and the placement's check take the drawing's
+// allowed symbols from the table its header picks: sequential number 17 by
+// the sub-code, the others by the header's PLC mode.
+TEST(PlcPrefix, AllowedSymbolsComeFromTheTableTheHeaderPicks)
+{
+    ASSERT_NE(std::getenv("KORVANE_HOME"), nullptr);
+    InstallPlcTable();
+    const WORD seq17 = CPcTable::SequencialNbToCodeNb(17);
+    struct Case {
+        WORD type;
+        WORD subCode;
+        BYTE plcMode;
+        int tableMode;  // the mode the table is to be read in
+    };
+    const Case cases[] = {
+        {21, 0, 0, 0},
+        {21, 0, 1, 1},
+        {seq17, 1, 0, 1},
+        {seq17, 0, 1, 0},
+    };
+    std::vector<std::vector<WORD>> lists;
+    for (const Case& c : cases) {
+        ZbnHeaderED header{};
+        header.plcType = c.type;
+        header.plcSubCode = c.subCode;
+        header.plcMode = c.plcMode;
+        int count = 0;
+        const std::unique_ptr<WORD[]> expected(CPcTable::GetEnableSymbolNb(nullptr, c.type, c.tableMode, 1, &count));
+        ASSERT_NE(expected, nullptr) << c.type;
+        std::vector<WORD> allowed{99};
+        ASSERT_TRUE(KvPlcAllowedSymbols(header, allowed)) << c.type;
+        EXPECT_EQ(allowed, std::vector<WORD>(expected.get(), expected.get() + count)) << c.type << " " << c.tableMode;
+        lists.push_back(allowed);
+    }
+    EXPECT_NE(lists[0], lists[1]);  // the modes read different tables
+    EXPECT_NE(lists[2], lists[3]);
+
+    ZbnHeaderED none{};
+    std::vector<WORD> allowed{99};
+    EXPECT_FALSE(KvPlcAllowedSymbols(none, allowed));
+    EXPECT_TRUE(allowed.empty());
 }
 
 } // namespace

@@ -492,12 +492,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         ZbnHeaderSet(&given);
     // The tables stay where the file has them, whatever the caller's header
     // says about them.
-    Header.pageTableOffset = onDisk.pageTableOffset;
-    Header.fatOffset = onDisk.fatOffset;
-    Header.dataOffset = onDisk.dataOffset;
-    Header.pageCapacity = onDisk.pageCapacity;
-    Header.clusterCount = onDisk.clusterCount;
-    Header.clusterLength = onDisk.clusterLength;
+    CDrawingContainer::KeepTables(Header, onDisk);
 
     MemoCount = 0;
     if (page > 0) {

@@ -21,6 +21,16 @@ DrawingGeometry CDrawingContainer::GeometryOf(const ZbnHeader& header)
     return g;
 }
 
+void CDrawingContainer::KeepTables(ZbnHeader& header, const ZbnHeader& onDisk)
+{
+    header.pageTableOffset = onDisk.pageTableOffset;
+    header.fatOffset = onDisk.fatOffset;
+    header.dataOffset = onDisk.dataOffset;
+    header.pageCapacity = onDisk.pageCapacity;
+    header.clusterCount = onDisk.clusterCount;
+    header.clusterLength = onDisk.clusterLength;
+}
+
 bool CDrawingContainer::CheckHeaderGeometry(CDrawingFile& file, const ZbnHeader& header, CString& why)
 {
     CDrawingContainer container(file);

@@ -64,6 +64,9 @@ public:
     CDrawingContainer& operator=(const CDrawingContainer&) = delete;
 
     static DrawingGeometry GeometryOf(const ZbnHeader& header);
+    // Puts the container fields of onDisk into header: a header written over
+    // a file's leaves its tables where the file has them.
+    static void KeepTables(ZbnHeader& header, const ZbnHeader& onDisk);
     // The one check every reader of a first-family header makes before it
     // trusts the header's tables (CheckGeometry with the header's length);
     // false with why set when they do not fit the file.

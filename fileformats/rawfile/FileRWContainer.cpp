@@ -514,14 +514,8 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
     // The tables stay where the file has them.
     const ZbnHeader onDisk = Header;
     ZbnDataCreate(temp, header, 0);
-    if (exists) {
-        Header.pageTableOffset = onDisk.pageTableOffset;
-        Header.fatOffset = onDisk.fatOffset;
-        Header.dataOffset = onDisk.dataOffset;
-        Header.pageCapacity = onDisk.pageCapacity;
-        Header.clusterCount = onDisk.clusterCount;
-        Header.clusterLength = onDisk.clusterLength;
-    }
+    if (exists)
+        CDrawingContainer::KeepTables(Header, onDisk);
     Header.highestPage = std::max<short>(header->highestPage, static_cast<short>(fileHighest));
     PageInfo = info ? *info : DataInfo{};
     PageApl = apl ? *apl : DataApl{};

@@ -5,6 +5,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/flatten/PageInfoGrid.h"
 #include "platform/core/LibraryText.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
@@ -14,26 +15,12 @@
 #include "resources/ids/capacity.h"
 #include "uitools/LibraryResources.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
 void kv_rc_register_capacity_Capacity();
 
 namespace {
-
-// Sheet height of a paper kind (0 A4 portrait .. 6 A0 landscape); other
-// kinds are taken as A3 portrait, as the grid code of the program does.
-int PaperHeight(int kind)
-{
-    static const int kHeights[7] = {2970, 2100, 4200, 2970, 4200, 5940, 8400};
-    return kind >= 0 && kind <= 6 ? kHeights[kind] : 4200;
-}
-
-double RoundTo5(double v)
-{
-    return std::round(v * 1e5) / 1e5;
-}
 
 class CLibraryResources : public CLibraryResourceScope {
 public:
@@ -77,32 +64,6 @@ BOOL CCapacitySet::EnsureFolder() const
     return KvCreateFolderPath(folder) && PathIsDirectory(folder) ? TRUE : FALSE;
 }
 
-int CCapacitySet::RowOfPoint(const CPageInfo& page, double x, double y)
-{
-    if (page.pageKind > 6 || page.rowCount == 0 || page.columnCount == 0 || page.rowPitch == 0 ||
-        page.columnPitch == 0)
-        return -1;
-    x = RoundTo5(x);
-    y = RoundTo5(y);
-    double originX = page.gridOriginX;
-    const double originY = PaperHeight(page.paperKind) - page.gridOriginY;
-    const bool right = page.gridLayout == 2 && x >= static_cast<double>(page.gridOriginX) + page.rightOffset;
-    if (right)
-        originX += page.rightOffset;
-    const double dy = originY - y;
-    const double dx = x - originX;
-    if (dy < 0 || dx < 0)
-        return -1;
-    int r = static_cast<WORD>(static_cast<int>(dy)) / page.rowPitch;
-    if (right)
-        r += page.leftRows;
-    const int c = static_cast<int>(dx) / page.columnPitch;
-    if (r >= page.rowCount || c >= page.columnCount)
-        return -1;
-    // Exchanged layouts run their circuits along the columns.
-    return page.gridLayout == 1 ? c : r;
-}
-
 BOOL CCapacitySet::AutoCapacitySet(CObList& entities, const CPageInfo& page, int firstLine, int lastLine)
 {
     ClearChanges();
@@ -135,7 +96,7 @@ BOOL CCapacitySet::AutoCapacitySet(CObList& entities, const CPageInfo& page, int
         if (entity == nullptr || entity->m_nType != ENTITY_SYMBOL)
             continue;
         auto* symbol = static_cast<CSymbol*>(entity);
-        const int row = RowOfPoint(page, symbol->m_ptOrigin.x, symbol->m_ptOrigin.y);
+        const int row = KvCircuitRowOfPoint(page, symbol->m_ptOrigin.x, symbol->m_ptOrigin.y);
         if (row >= firstLine && row <= lastLine)
             symbols.push_back(symbol);
     }

@@ -59,10 +59,6 @@ public:
     // Creates the folder when it is missing; FALSE when that fails.
     BOOL EnsureFolder() const;
 
-    // The circuit row (as the row picker counts it) of a point of the page,
-    // -1 outside the page's circuit grid.
-    static int RowOfPoint(const CPageInfo& page, double x, double y);
-
 private:
     void ClearChanges();
 

@@ -7,6 +7,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/flatten/PageInfoGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +38,9 @@ MtxGrid MtxGridOf(const CPageInfo& page)
     if (page.pageKind > 6 || page.rowCount == 0 || page.columnCount == 0 || page.rowPitch == 0 ||
         page.columnPitch == 0)
         return g;
-    static const int kPaperHeights[7] = {2970, 2100, 4200, 2970, 4200, 5940, 8400};
-    const int height = page.paperKind <= 6 ? kPaperHeights[page.paperKind] : 4200;
     g.usable = true;
     g.originX = page.gridOriginX;
-    g.originY = static_cast<double>(height) - page.gridOriginY;
+    g.originY = static_cast<double>(KvPaperKindHeight(page.paperKind)) - page.gridOriginY;
     g.rowPitch = page.rowPitch;
     g.columnPitch = page.columnPitch;
     g.layout = page.gridLayout;

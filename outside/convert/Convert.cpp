@@ -12,6 +12,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/ZbnHeaderTables.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/File.h"
 #include "platform/win/Wnd.h"
@@ -259,12 +260,7 @@ int CConvert::ConvertDrawing(const wchar_t* path, const wchar_t* symbolFolder, i
     std::copy(std::begin(fresh.tag), std::end(fresh.tag), std::begin(converted.tag));
     converted.majorVersion = fresh.majorVersion;
     converted.minorVersion = fresh.minorVersion;
-    converted.pageTableOffset = fresh.pageTableOffset;
-    converted.fatOffset = fresh.fatOffset;
-    converted.dataOffset = fresh.dataOffset;
-    converted.pageCapacity = fresh.pageCapacity;
-    converted.fatCount = fresh.fatCount;
-    converted.clusterSize = fresh.clusterSize;
+    KvTakeHeaderTables(converted, fresh);
     converted.pageCount = 0;
 
     const CString temp = CDrawingFile::TempPathBeside(target);

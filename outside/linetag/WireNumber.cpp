@@ -5,6 +5,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/flatten/PageInfoGrid.h"
 #include "outside/linetag/SymbolPoints.h"
 #include "outside/linetag/WireTracer.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -149,35 +150,11 @@ bool HasPinAttribute(const std::vector<const CSymAttText*>& attributes)
 }
 
 // The grid row of a page point, counted from 0 at the top of the grid; 0
-// outside the grid or on a page without one. The same cells as the
-// program's page grid.
+// outside the grid or on a page without one.
 WORD GridRow(const CPageInfo& page, const CDoublePoint& point)
 {
-    if (page.pageKind > 6 || page.rowCount == 0 || page.columnCount == 0 || page.rowPitch == 0 ||
-        page.columnPitch == 0)
-        return 0;
-    static const int kHeights[7] = {2970, 2100, 4200, 2970, 4200, 5940, 8400};
-    const int height = page.paperKind <= 6 ? kHeights[page.paperKind] : 4200;
-    double originX = page.gridOriginX;
-    const double originY = static_cast<double>(height) - page.gridOriginY;
-    const double x = std::round(point.x * 1e5) / 1e5;
-    const double y = std::round(point.y * 1e5) / 1e5;
-    const bool right = page.gridLayout == 2 && x >= static_cast<double>(page.gridOriginX) + page.rightOffset;
-    if (right)
-        originX += page.rightOffset;
-    const double dy = originY - y;
-    const double dx = x - originX;
-    if (dy < 0 || dx < 0)
-        return 0;
-    int r = static_cast<WORD>(static_cast<int>(dy)) / page.rowPitch;
-    if (right)
-        r += page.leftRows;
-    int c = static_cast<int>(dx) / page.columnPitch;
-    if (r >= page.rowCount || c >= page.columnCount)
-        return 0;
-    if (page.gridLayout == 1)
-        std::swap(r, c);
-    return static_cast<WORD>(r);
+    const int row = KvCircuitRowOfPoint(page, point.x, point.y);
+    return row < 0 ? 0 : static_cast<WORD>(row);
 }
 
 void DeleteEntities(CObList& list)

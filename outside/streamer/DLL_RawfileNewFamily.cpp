@@ -8,6 +8,7 @@
 #include "fileformats/rawfile/FileRW.h"
 #include "outside/streamer/DrawingPageStream.h"
 #include "outside/streamer/OpenedDrawing.h"
+#include "outside/streamer/ZbnHeaderTables.h"
 #include "platform/core/files/File.h"
 
 #include <algorithm>
@@ -226,12 +227,7 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
         std::memcpy(full.tag, ed.tag, sizeof ed.tag);
         full.pageCount = ed.pageCount;
         full.authenticated = ed.authenticated;
-        full.pageTableOffset = ed.pageTableOffset;
-        full.fatOffset = ed.fatOffset;
-        full.dataOffset = ed.dataOffset;
-        full.pageCapacity = ed.pageCapacity;
-        full.fatCount = ed.fatCount;
-        full.clusterSize = ed.clusterSize;
+        KvTakeHeaderTables(full, ed);
         full.clipAreaOffset = ed.clipAreaOffset;
         ed = full;
     }

@@ -28,6 +28,7 @@
 #include "outside/streamer/OpenedDrawing.h"
 #include "outside/streamer/PageInfoCoder.h"
 #include "outside/streamer/RefAreaCoder.h"
+#include "outside/streamer/ZbnHeaderTables.h"
 #include "platform/core/files/File.h"
 #include "platform/core/Time.h"
 
@@ -140,12 +141,7 @@ bool UseDrawingFat(CDrawingContainer& container, const OpenedDrawing& drawing)
 ZbnHeaderED WithFileTables(const ZbnHeaderED& header, const ZbnHeaderED& disk)
 {
     ZbnHeaderED out = header;
-    out.pageTableOffset = disk.pageTableOffset;
-    out.fatOffset = disk.fatOffset;
-    out.dataOffset = disk.dataOffset;
-    out.pageCapacity = disk.pageCapacity;
-    out.fatCount = disk.fatCount;
-    out.clusterSize = disk.clusterSize;
+    KvTakeHeaderTables(out, disk);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/OpenedDrawing.h"
 #include "outside/streamer/SymHeaderImage.h"
+#include "outside/streamer/ZbnHeaderTables.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/Path.h"
 
@@ -121,12 +122,7 @@ int CDLL_Rawfile::DrawingToZmx(const wchar_t* path, const wchar_t* symbolFolder,
     ZbnHeaderED fresh{};
     ZbnHeaderInitVX(&fresh);
     std::copy(std::begin(fresh.tag), std::end(fresh.tag), std::begin(target.tag));
-    target.pageTableOffset = fresh.pageTableOffset;
-    target.fatOffset = fresh.fatOffset;
-    target.dataOffset = fresh.dataOffset;
-    target.pageCapacity = fresh.pageCapacity;
-    target.fatCount = fresh.fatCount;
-    target.clusterSize = fresh.clusterSize;
+    KvTakeHeaderTables(target, fresh);
     target.pageCount = 0;
     ZbnHeaderInitVXParams(&target);
 

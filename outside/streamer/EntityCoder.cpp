@@ -765,11 +765,6 @@ int CEntityCoder::KindOf(const CEntity& e)
     return kind;
 }
 
-bool CEntityCoder::WriteEntity(CByteWriter& w, const CEntity& e)
-{
-    return WriteEntityAt(w, e, 0);
-}
-
 bool CEntityCoder::WriteEntityAt(CByteWriter& w, const CEntity& e, int depth)
 {
     const int kind = KindOf(e);
@@ -816,11 +811,6 @@ void CEntityCoder::WriteEntitiesAt(CByteWriter& w, const CObList& list, int dept
     w.U32(static_cast<std::uint32_t>(kept.size()));
     for (const CEntity* e : kept)
         WriteEntityAt(w, *e, depth);
-}
-
-CEntity* CEntityCoder::ReadEntity(CByteReader& r, CString& error)
-{
-    return ReadEntityAt(r, error, 0);
 }
 
 CEntity* CEntityCoder::ReadEntityAt(CByteReader& r, CString& error, int depth)

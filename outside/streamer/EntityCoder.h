@@ -22,12 +22,13 @@ public:
     static constexpr int MAX_DEPTH = 32;
 
     // FALSE (and nothing written) for an object that is no known kind.
-    static bool WriteEntity(CByteWriter& w, const CEntity& e);
+    // depth counts the own definitions around the entity (0 on a page).
+    static bool WriteEntityAt(CByteWriter& w, const CEntity& e, int depth = 0);
     // A new entity the caller owns; null with a message when the input is
     // damaged, cut short or of an unknown kind. After an unknown kind the
     // reader stands behind its body, so a caller may pass over it; the list
     // reader refuses it, since writing the page again would lose it.
-    static CEntity* ReadEntity(CByteReader& r, CString& error);
+    static CEntity* ReadEntityAt(CByteReader& r, CString& error, int depth = 0);
 
     // The count, then each entity of the list (objects of no known kind
     // are left out of both).
@@ -46,9 +47,7 @@ public:
     static int KindOf(const CEntity& e);
 
     // Used by the nested lists of symbols.
-    static bool WriteEntityAt(CByteWriter& w, const CEntity& e, int depth);
     static void WriteEntitiesAt(CByteWriter& w, const CObList& list, int depth);
-    static CEntity* ReadEntityAt(CByteReader& r, CString& error, int depth);
     static bool ReadEntitiesAt(CByteReader& r, CObList& out, CString& error, int depth);
     static void WriteSource(CByteWriter& w, const CEntity& e);
     static void ReadSource(CByteReader& r, CEntity& e);

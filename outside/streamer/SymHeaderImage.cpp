@@ -32,64 +32,67 @@ void ReadGrid(const BYTE* b, SymHeader& s)
     s.originPoint[1] = ReadLeDouble(b + 224);
 }
 
+// The fields a symbol's and a sign symbol's block keep at the same places:
+// the number, the record count, the six values, the eight extra values and
+// the tail byte. Each kind has its own texts between them.
+template <class Header>
+void WriteShared(const Header& s, BYTE* b)
+{
+    WriteLe16(b + 0, s.symbolNumber);
+    WriteLe32(b + 4, s.recordCount);
+    for (int i = 0; i < 6; ++i)
+        WriteLeDouble(b + 8 + 8 * i, s.symbolValues[i]);
+    for (int i = 0; i < 8; ++i)
+        WriteLe32(b + 140 + 4 * i, static_cast<std::uint32_t>(s.extraValues[i]));
+    b[172] = s.tailByte;
+}
+
+template <class Header>
+void ReadShared(const BYTE* b, Header& s)
+{
+    s.symbolNumber = ReadLe16(b + 0);
+    s.recordCount = ReadLeU32(b + 4);
+    for (int i = 0; i < 6; ++i)
+        s.symbolValues[i] = ReadLeDouble(b + 8 + 8 * i);
+    for (int i = 0; i < 8; ++i)
+        s.extraValues[i] = ReadLe32(b + 140 + 4 * i);
+    s.tailByte = b[172];
+}
+
 }  // namespace
 
 void CSymHeaderImage::Write(const SymHeader& s, BYTE* b)
 {
     std::memset(b, 0, kSize);
-    WriteLe16(b + 0, s.symbolNumber);
-    WriteLe32(b + 4, s.recordCount);
-    for (int i = 0; i < 6; ++i)
-        WriteLeDouble(b + 8 + 8 * i, s.symbolValues[i]);
+    WriteShared(s, b);
     WriteUtf16Field(b + 56, 82, s.symbolText);
     WriteLe16(b + 138, s.formatByte);
-    for (int i = 0; i < 8; ++i)
-        WriteLe32(b + 140 + 4 * i, static_cast<std::uint32_t>(s.extraValues[i]));
-    b[172] = s.tailByte;
     WriteGrid(s, b);
 }
 
 void CSymHeaderImage::Read(const BYTE* b, SymHeader& s)
 {
     s = SymHeader{};
-    s.symbolNumber = ReadLe16(b + 0);
-    s.recordCount = ReadLeU32(b + 4);
-    for (int i = 0; i < 6; ++i)
-        s.symbolValues[i] = ReadLeDouble(b + 8 + 8 * i);
+    ReadShared(b, s);
     ReadUtf16Field(b + 56, 82, s.symbolText);
     s.formatByte = ReadLe16(b + 138);
-    for (int i = 0; i < 8; ++i)
-        s.extraValues[i] = ReadLe32(b + 140 + 4 * i);
-    s.tailByte = b[172];
     ReadGrid(b, s);
 }
 
 void CSymHeaderImage::Write(const SignSymHeader& s, BYTE* b)
 {
     std::memset(b, 0, kSize);
-    WriteLe16(b + 0, s.symbolNumber);
-    WriteLe32(b + 4, s.recordCount);
-    for (int i = 0; i < 6; ++i)
-        WriteLeDouble(b + 8 + 8 * i, s.symbolValues[i]);
+    WriteShared(s, b);
     WriteUtf16Field(b + 56, 22, s.signCode);
     WriteUtf16Field(b + 78, 60, s.signText);
-    for (int i = 0; i < 8; ++i)
-        WriteLe32(b + 140 + 4 * i, static_cast<std::uint32_t>(s.extraValues[i]));
-    b[172] = s.tailByte;
 }
 
 void CSymHeaderImage::Read(const BYTE* b, SignSymHeader& s)
 {
     s = SignSymHeader{};
-    s.symbolNumber = ReadLe16(b + 0);
-    s.recordCount = ReadLeU32(b + 4);
-    for (int i = 0; i < 6; ++i)
-        s.symbolValues[i] = ReadLeDouble(b + 8 + 8 * i);
+    ReadShared(b, s);
     ReadUtf16Field(b + 56, 22, s.signCode);
     ReadUtf16Field(b + 78, 60, s.signText);
-    for (int i = 0; i < 8; ++i)
-        s.extraValues[i] = ReadLe32(b + 140 + 4 * i);
-    s.tailByte = b[172];
 }
 
 // The block is kept whole in memory.

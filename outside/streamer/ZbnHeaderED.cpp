@@ -1,4 +1,5 @@
 #include "outside/streamer/ZbnHeaderED.h"
+#include "outside/streamer/ZbnHeaderTables.h"
 
 #include "platform/core/CodePage.h"
 
@@ -146,4 +147,14 @@ int ZbnTagVersion(const char16_t* tag)
         if (std::equal(entry.tag, entry.tag + 4, tag))
             return entry.version;
     return 0;
+}
+
+void KvTakeHeaderTables(ZbnHeaderED& to, const ZbnHeaderED& from)
+{
+    to.pageTableOffset = from.pageTableOffset;
+    to.fatOffset = from.fatOffset;
+    to.dataOffset = from.dataOffset;
+    to.pageCapacity = from.pageCapacity;
+    to.fatCount = from.fatCount;
+    to.clusterSize = from.clusterSize;
 }

@@ -345,14 +345,20 @@ TEST_F(SymbolDrawing, SignSymbolsShowTheirValueAtTheSignAndLeaveTheCache)
     FakeSignServices cache;
     auto& entry = cache.Add(L"sign.SSW", 3, true, 50, 0);
     AddStroke(*entry.list, 100, 0, RGB(0, 0, 0));
-    auto* label = new CText;
-    label->SetText(L"*SD");
-    label->m_dHeight = 220.0;
-    label->m_nLayoutMode = 1;
-    label->m_FontName = L"MS Gothic";
-    label->m_nCharSet = 128;
-    label->m_ptOrigin = CDoublePoint(0, 0);
-    entry.list->AddTail(label);
+    // Only a text that is "*SD" to the letter takes the value: a longer one
+    // before it keeps its own text.
+    std::vector<CText*> labels;
+    for (const wchar_t* text : {L"*SDX", L"*SD"}) {
+        auto* label = new CText;
+        labels.push_back(label);
+        label->SetText(text);
+        label->m_dHeight = 220.0;
+        label->m_nLayoutMode = 1;
+        label->m_FontName = L"MS Gothic";
+        label->m_nCharSet = 128;
+        label->m_ptOrigin = CDoublePoint(0, 0);
+        entry.list->AddTail(label);
+    }
     SymbolTestView view;
 
     KvSignPlacement sign{CDoublePoint(1000, 1000), 359.9995};
@@ -371,6 +377,8 @@ TEST_F(SymbolDrawing, SignSymbolsShowTheirValueAtTheSignAndLeaveTheCache)
     for (const GdiCall& c : dc.GetCalls("ExtTextOut"))
         shown += c.text;
     EXPECT_EQ(shown, L"A3");
+    EXPECT_EQ(CString(labels[0]->m_Text), CString(L"*SDX"));
+    EXPECT_EQ(CString(labels[1]->m_Text), CString(L"A3"));
 
     // A number the library does not have draws nothing.
     CRecordingDC none;

@@ -50,16 +50,3 @@ TEST(SignLibraries, IndexLoadedOnceAndMatchedByKindAndName)
     EXPECT_EQ(libraries.FindLibrary(L"None"), nullptr);
 }
 
-TEST(SignLibraries, DateTextIsTheExactStarSd)
-{
-    CObList list;
-    auto* near = new CText;
-    near->m_Text = CStringEx(L"*SDX");
-    auto* date = new CText;
-    date->m_Text = CStringEx(L"*SD");
-    list.AddTail(near);
-    list.AddTail(date);
-    EXPECT_EQ(FindSignDateText(&list), date);
-    EXPECT_EQ(FindSignDateText(nullptr), nullptr);
-    FreeEntities(list);
-}

@@ -3,6 +3,7 @@
 #include "outside/capacity/CapacitySet.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/flatten/PageInfoGrid.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
@@ -181,19 +182,19 @@ TEST(CapacitySet, ChangeRecordsForARowRangeWithWireAfterItsDevice)
 TEST(CapacitySet, RowsFollowTheGridLayout)
 {
     CPageInfo page = LadderPage();
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 100, 2770), 0);
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 150, 2770 - 350), 3);
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 99, 2770), -1);           // left of the grid
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 100, 2771), -1);          // above it
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 100, 2770 - 2000), -1);   // past the last row
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 100, 2770), 0);
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 150, 2770 - 350), 3);
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 99, 2770), -1);           // left of the grid
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 100, 2771), -1);          // above it
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 100, 2770 - 2000), -1);   // past the last row
     page.gridLayout = 1;                                               // circuits along the columns
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 100 + 400, 2770 - 100), 4);
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 100 + 400, 2770 - 100), 4);
     page.gridLayout = 2;                                               // two columns
     page.leftRows = 10;
     page.rightOffset = 500;
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 600, 2770 - 200), 12);
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 600, 2770 - 200), 12);
     page.pageKind = 7;                                                 // not a circuit page
-    EXPECT_EQ(CCapacitySet::RowOfPoint(page, 100, 2770), -1);
+    EXPECT_EQ(KvCircuitRowOfPoint(page, 100, 2770), -1);
 }
 
 TEST(CapacitySet, EmptyPathMeansTheCapacityFolderOfTheProgram)

@@ -213,14 +213,14 @@ inline bool SameFigure(const CEntity& a, const CEntity& b)
 inline EncodedBytes Encode(const CEntity& e)
 {
     CByteWriter w;
-    EXPECT_TRUE(CEntityCoder::WriteEntity(w, e));
+    EXPECT_TRUE(CEntityCoder::WriteEntityAt(w, e));
     return w.Data();
 }
 
 inline std::unique_ptr<CEntity> Decode(const EncodedBytes& bytes, CString& error)
 {
     CByteReader r(bytes.data(), bytes.size());
-    std::unique_ptr<CEntity> e(CEntityCoder::ReadEntity(r, error));
+    std::unique_ptr<CEntity> e(CEntityCoder::ReadEntityAt(r, error));
     if (e) {
         EXPECT_TRUE(r.AtEnd());
     }

@@ -225,12 +225,12 @@ TEST(EntityCoder, DamagedFramesAndCountsAreRefused)
     w.U16(999);
     w.U32(3);
     w.Bytes("abc", 3);
-    CEntityCoder::WriteEntity(w, pl);
+    CEntityCoder::WriteEntityAt(w, pl);
     CByteReader r(w.Data().data(), w.Data().size());
     CString error;
-    EXPECT_EQ(CEntityCoder::ReadEntity(r, error), nullptr);
+    EXPECT_EQ(CEntityCoder::ReadEntityAt(r, error), nullptr);
     EXPECT_NE(error.Find(L"999"), -1);
-    std::unique_ptr<CEntity> next(CEntityCoder::ReadEntity(r, error));
+    std::unique_ptr<CEntity> next(CEntityCoder::ReadEntityAt(r, error));
     ASSERT_TRUE(next);
     EXPECT_TRUE(SameFigure(*next, pl));
 }
