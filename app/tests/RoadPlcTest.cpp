@@ -199,7 +199,30 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
     EXPECT_EQ(FileValues(path, 2, L"*fs"), (std::vector<CString>{L"K0", L"11"}));
 
     // Delete All Specified Device Address of PLC Soft Coil: every M address.
+    // The group box "Device Name" frames the list, its button bar under the
+    // title and above the list.
+    CRect group, strip, list;
+    CString groupTitle;
+    int frameInk = 0, frameSpan = 0;
     user.OnDialog(716, [&](CDialogDriver& d) {
+        CWnd* box = d.Dialog()->GetDlgItem(2363);
+        ASSERT_NE(box, nullptr);
+        box->GetWindowText(groupTitle);
+        box->GetWindowRect(&group);
+        d.Dialog()->GetDlgItem(1733)->GetWindowRect(&list);
+        if (CWnd* stripWnd = d.Dialog()->GetDlgItem(2365))
+            stripWnd->GetWindowRect(&strip);
+        std::vector<COLORREF> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(KvScriptedWindowPixels(box->GetSafeHwnd(), pixels, w, h));
+        const COLORREF back = pixels[static_cast<size_t>(h / 2) * w + w / 2];
+        for (int y = h / 2; y < h - 4; ++y) {
+            ++frameSpan;
+            bool ink = false;
+            for (int x = 0; x < std::min(4, w); ++x)
+                ink = ink || pixels[static_cast<size_t>(y) * w + x] != back;
+            frameInk += ink ? 1 : 0;
+        }
         d.Dialog()->SendDlgItemMessage(1733, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"m"));
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
@@ -207,6 +230,13 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_DELETE_SOFT_ADDRESSES, 0);
     CScriptedUser::Pump();
+    EXPECT_EQ(groupTitle, GetParam() == 2 ? CString(L"Device Name") : CString(L"デバイス名"));
+    EXPECT_TRUE(group.PtInRect(list.TopLeft()) && group.PtInRect(CPoint(list.right - 1, list.bottom - 1)));
+    EXPECT_FALSE(strip.IsRectEmpty());
+    EXPECT_TRUE(group.PtInRect(strip.TopLeft()));
+    EXPECT_LE(strip.bottom, list.top);
+    EXPECT_GT(frameSpan, 20);
+    EXPECT_EQ(frameInk, frameSpan) << "the frame's left side runs down beside the list";
     EXPECT_EQ(FileValues(path, 1, L"*fw"), std::vector<CString>{L""});
     EXPECT_EQ(FileValues(path, 2, L"*fw"), std::vector<CString>{L""});
 }
