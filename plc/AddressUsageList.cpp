@@ -539,7 +539,7 @@ int KvImportPlcAddressList(CLentraxDoc& doc, int startPage, const KvAddressListS
         return IDCANCEL;
     CWaitCursor wait;
     KvAppShell().GetProfile().WriteProfileInt(L"IMPORT_LIST", L"ROW", settings.linesIndex);
-    doc.SaveModifiedPages();
+    doc.SavePage(startPage, TRUE);
     layout.totalPages = total;
 
     if (SrcList(doc).IsEmpty())

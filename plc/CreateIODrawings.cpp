@@ -5,6 +5,7 @@
 #include "common/DelimitedText.h"
 #include "common/LoadText.h"
 #include "controls/DialogItems.h"
+#include "files/DocumentPageWalk.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -946,7 +947,10 @@ void KvOnCreateIODrawings(CLentraxDoc& doc, int activePage)
 {
     if (!KvCanCreateIODrawings(&doc))
         return;
-    doc.SaveModifiedPages();
+    // The pages are written into the file: shown edits go there first, as
+    // the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return;
     CCreateIOCard dialog(doc, activePage);
     if (dialog.DoModal() == IDOK)
         doc.RefreshDrawingData(0);

@@ -5,6 +5,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AppShell.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/tests/DrawingFixture.h"
 #include "formats/FormatSelectDialogs.h"
@@ -151,6 +152,36 @@ protected:
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadListPages);
+
+// With an edited page not saved yet, the list commands ask before saving
+// it; No leaves the edit unsaved and opens no dialog.
+TEST_P(AppRoadListPages, ListCommandsAskBeforeSavingAnEditedPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const int pages = Doc()->m_ZbnHeader.pageCount;
+    CDataContainer* page = Doc()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    page->m_bModified = 1;
+    const CString question = GetParam() == 2
+                                 ? CString(L"There is a page which it is editing in a drawing file. Continuation will save "
+                                           L"these pages automatically. Is it all right?")
+                                 : CString(L"図面ファイル内に編集中のページがあります。続行するとこれらのページは自動的に保存されます。よろしいですか？");
+    for (UINT id : {ID_LIST_ROAD_FB_LIST, ID_LIST_ROAD_REGISTER_LIST, ID_LIST_ROAD_DESIGN_CHANGE_LIST}) {
+        SCOPED_TRACE(id);
+        const size_t dialogs = user.DialogsRun().size();
+        user.ClearMessageBoxes();
+        user.QueueMessageBoxAnswer(IDNO);
+        frame->SendMessage(WM_COMMAND, id, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(user.LastMessageBoxText(), question);
+        EXPECT_EQ(user.DialogsRun().size(), dialogs);
+        EXPECT_EQ(Doc()->GetPageData(1), page);
+        EXPECT_EQ(page->m_bModified, 1);
+    }
+    EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, pages);
+    page->m_bModified = 0;
+}
 
 TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
 {
