@@ -47,14 +47,11 @@ public:
     explicit KvCardAddressCounter(const CParamIO& card);
     // The current address ('^' as line breaks when convert is set), then the
     // parts step on: the rear part, the centre when the rear rolled over or
-    // is fixed, the front when the centre did. FALSE (address untouched)
-    // once the card has run out of addresses: with fixed digits the
-    // leftmost part that steps would start again from zero and hand out an
-    // address given before.
-    BOOL Next(CString& address, BOOL convert);
+    // is fixed, the front when the centre did. With fixed digits a count
+    // that rolls over every part starts again from the first address.
+    void Next(CString& address, BOOL convert);
 
 private:
     const CParamIO& m_card;
     CString m_front, m_centre, m_rear;
-    BOOL m_bRanOut = FALSE;
 };

@@ -351,7 +351,8 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     ASSERT_TRUE(WriteIOTemplate(folder, L"OUT", 4, L"*es", {2000, 1500}));
 
     // One card (X, decimal centre 0, octal rear 0) over two template pages,
-    // then one (Y, octal rear 6, fixed digits) that runs out after Y7.
+    // then one (Y, octal rear 6, fixed digits) whose count starts again
+    // after Y7.
     struct Card {
         const wchar_t *front, *centre, *rear;
         int centreStep, rearStep, templates;
@@ -423,14 +424,12 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     user.ClearMessageBoxes();
     run(Card{L"Y", L"", L"6", 0, 1, 2}, 0, rows);
     EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
-    EXPECT_EQ(FileValues(path, 3, L"*es").size(), 2u);  // the first run's page, not a second Y page
-    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
-    ASSERT_FALSE(user.MessageBoxes().empty());
-    EXPECT_TRUE(user.LastMessageBoxText().Find(L"Y6") >= 0) << "the card that ran out is named";
-    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"Y6-Y7"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"Y0", L"Y1"}));
+    EXPECT_EQ(sorted(4), (std::vector<CString>{L"X06", L"X07"}));
+    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"Y6-Y7", L"2", output, L"Y0-Y1"}));
     auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 6);
 
     // An authenticated drawing whose user keeps the stamp refuses the first
     // insert: nothing is written, no page is overwritten.
@@ -443,9 +442,9 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
               RoadLanguage() == 1033
                   ? L"This drawing file is already authenticated. Does it save, after canceling authentication?"
                   : L"この図面は認証されています。認証を解除して変更を有効にしますか？");
-    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 6);
     EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
-    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"Y0", L"Y1"}));
     doc->m_ZbnHeader.authenticated = 0;
 }
 
