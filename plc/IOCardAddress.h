@@ -35,11 +35,6 @@ public:
 // delimiter 2, rear.
 CString ComposeAddressText(const CString& front, const CString& centre, const CString& rear,
                            const CString& delimiter1, const CString& delimiter2, int lineFeed);
-inline CString ComposeAddressText(const CParamIO& card)
-{
-    return ComposeAddressText(card.m_strFront, card.m_strCentre, card.m_strRear, card.m_strDelimiter1,
-                              card.m_strDelimiter2, card.m_nLineFeed);
-}
 
 // Working copies of a card's parts, counted on address by address.
 class KvCardAddressCounter {

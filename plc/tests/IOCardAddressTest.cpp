@@ -49,7 +49,8 @@ CString Text(const Card& c)
 {
     CParamIO card;
     c.Into(card);
-    return ComposeAddressText(card);
+    return ComposeAddressText(card.m_strFront, card.m_strCentre, card.m_strRear, card.m_strDelimiter1,
+                              card.m_strDelimiter2, card.m_nLineFeed);
 }
 
 // The first count addresses after skip.
