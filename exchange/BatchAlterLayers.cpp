@@ -87,7 +87,7 @@ void KvOnBatchLayerState(CLentraxDoc& doc, int activePage)
     if (AfxMessageBox(IDS_APPLY_LAYER_STATE, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bool asked = false, allowed = true;
-    if (!ConfirmDrawingChange(doc, asked, allowed))
+    if (!ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED))
         return;
     CPageInfo source;
     if (CDataContainer* active = doc.GetPageData(activePage)) {
@@ -175,7 +175,7 @@ void KvOnBatchRemoveLayer(CLentraxDoc& doc, CObList* layers)
     if (dialog.DoModal() != IDOK || dialog.m_nLayer < 0)
         return;
     bool asked = false, allowed = true;
-    if (!ConfirmDrawingChange(doc, asked, allowed))
+    if (!ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED))
         return;
     KvRemoveLayerRun run;
     {

@@ -85,7 +85,7 @@ void KvChangeSymbolNumbers(CLentraxDoc& doc, const std::map<int, int>& pairs, in
             run.log += pageLog;
             continue;
         }
-        if (!ConfirmDrawingChange(doc, asked, allowed)) {
+        if (!ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED)) {
             run.declined = TRUE;
             break;
         }

@@ -5,6 +5,7 @@
 #include "document/LentraxDoc.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "files/DocumentPageWalk.h"
+#include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
 #include "files/DocumentBatchEdits.h"
 #include "outside/entcore/Arrow.h"
@@ -145,7 +146,7 @@ void KvOnBatchTextSettings(CLentraxDoc& doc, BOOL oldFormat)
     if (dialog.DoModal() != IDOK)
         return;
     bool asked = false, allowed = true;
-    if (doc.m_nDocKind == 1 && !ConfirmDrawingChange(doc, asked, allowed))
+    if (doc.m_nDocKind == 1 && !ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED))
         return;
     KvBatchTextSettings settings;
     settings.fontName = dialog.m_strFontName;

@@ -26,9 +26,7 @@ constexpr UINT IDS_SHEET_RIGHT_VALUE = 24727;
 constexpr UINT IDS_SHEET_REPEATS = 25263;
 constexpr UINT IDS_SHEET_REPEATS_ASK = 25264;
 constexpr UINT IDS_NO_REPETITION = 25267;
-constexpr UINT IDS_COUNT_TOO_HIGH = 25262;
 constexpr DWORD kSheetNameHelpContext = 99195;
-constexpr long kHighestSheetNumber = 9999999;
 // The project bar's page text that shows sheet names.
 constexpr int kProjectTextSheetName = 7;
 
@@ -49,14 +47,11 @@ CString SheetMessage(UINT id, const CString& value)
 
 }  // namespace
 
-bool KvAllocateSheetNames(const KvSheetNameAllocation& how, const std::vector<int>& pages,
+void KvAllocateSheetNames(const KvSheetNameAllocation& how, const std::vector<int>& pages,
                           std::vector<CString>& names)
 {
     names.assign(pages.size(), CString());
     const long first = how.method == 1 ? std::wcstol(how.initial.GetString(), nullptr, 10) : 0;
-    // A count-up past the largest sheet number would wrap to "0000000".
-    if (how.method == 1 && !pages.empty() && first + static_cast<long>(pages.size()) - 1 > kHighestSheetNumber)
-        return false;
     const int padTo = how.method == 1 ? (how.initial.Left(1) == L"0" ? how.initial.GetLength() : 0)
                                       : (how.fillZero ? how.digits : 0);
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -68,7 +63,6 @@ bool KvAllocateSheetNames(const KvSheetNameAllocation& how, const std::vector<in
             text.Format(L"%ld", number);
         names[i] = RightmostSheetChars(text);
     }
-    return true;
 }
 
 std::vector<size_t> KvRepeatedSheetNames(const std::vector<CString>& names)
@@ -158,12 +152,7 @@ void CCollectiveChangeSheetnameDialog::OnAllocate()
     how.digits = m_nDigits;
     how.initial = m_strInitial;
     std::vector<CString> names;
-    if (!KvAllocateSheetNames(how, pages, names)) {
-        AfxMessageBox(IDS_COUNT_TOO_HIGH, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* w = GetDlgItem(IDC_INITIAL))
-            w->SetFocus();
-        return;
-    }
+    KvAllocateSheetNames(how, pages, names);
     for (size_t i = 0; i < rows.size(); ++i)
         m_PageList.SetItemText(rows[i], kSheetColumn, names[i]);
 }

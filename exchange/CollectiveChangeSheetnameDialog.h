@@ -24,9 +24,9 @@ struct KvSheetNameAllocation {
 };
 
 // The names of rows with these page numbers, in row order, each cut to its
-// rightmost 7 characters. False (names left empty) when a count-up would
-// pass 9999999, the largest number a sheet name holds.
-bool KvAllocateSheetNames(const KvSheetNameAllocation& how, const std::vector<int>& pages,
+// rightmost 7 characters: a count-up past 9999999 goes on as 0000000 and the
+// duplicate check shows it.
+void KvAllocateSheetNames(const KvSheetNameAllocation& how, const std::vector<int>& pages,
                           std::vector<CString>& names);
 // The indexes of the names that equal (case counts) another non-empty name.
 std::vector<size_t> KvRepeatedSheetNames(const std::vector<CString>& names);

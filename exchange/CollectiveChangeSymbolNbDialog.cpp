@@ -103,8 +103,12 @@ BOOL CCollectiveChangeSymbolNbDialog::BuildPairMap(const KvSymbolNumberPairs& ro
         const int after = LeadingNumber(afterText);
         if (before < 1 || before > 9999 || after < 1 || after > 9999)
             return FALSE;
-        // Keyed by the number, so "012" and " 12" find symbol 12.
-        map[before] = after;
+        // Symbols are looked up by their number written plainly: a row typed
+        // "012" or " 12" is valid but finds no symbol.
+        CString plain;
+        plain.Format(L"%d", before);
+        if (plain == beforeText)
+            map[before] = after;
     }
     return TRUE;
 }

@@ -34,7 +34,8 @@ public:
     // sign; 0 when there is none.
     static int LeadingNumber(const CString& text);
     // The pairs as numbers, each in 1..9999; a later pair with the same
-    // number before replaces an earlier one. FALSE at the first pair out of
+    // number before replaces an earlier one; a pair whose number before is
+    // not written plainly ("012") is left out. FALSE at the first pair out of
     // range (map then holds the pairs before it) or for an empty table.
     static BOOL BuildPairMap(const KvSymbolNumberPairs& rows, std::map<int, int>& map);
     // The CSN file: one "before,after" line per pair (fields quoted when

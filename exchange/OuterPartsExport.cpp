@@ -1,6 +1,7 @@
 #include "exchange/OuterPartsExport.h"
 
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/PageServices.h"
 #include "circuit/SymbolCommentLookups.h"
 #include "common/AppShell.h"
 #include "common/AttributeCodes.h"
@@ -27,6 +28,13 @@
 #include <cstring>
 
 namespace {
+
+// Saves the page of the active view of the drawing, when it shows one.
+void SaveShownPage(CLentraxDoc& doc)
+{
+    if (const int page = CPageServices(doc).GetActiveViewPage(); page > 0)
+        doc.SavePage(page, TRUE);
+}
 constexpr UINT IDS_CREATED = 24399;
 constexpr UINT IDS_NO_OUTER_PARTS = 25097;
 constexpr UINT IDS_NO_COILS = 25101;
@@ -371,8 +379,8 @@ int COuterPartsExport::ExportOuterParts(const CString& path)
 {
     if (m_pDoc == nullptr)
         return 0;
-    // The export reads the drawing file: the shown state goes there first.
-    m_pDoc->SaveModifiedPages();
+    // The export reads the drawing file: the shown page goes there first.
+    SaveShownPage(*m_pDoc);
     ForEachCircuitPage(*m_pDoc, [&](CEntityList* list, const CPageInfo& info, int n) { CollectOuterParts(list, info, n); });
     int written = 0;
     if (m_pOuters->IsEmpty()) {
@@ -465,7 +473,7 @@ int COuterPartsExport::ExportCoilsAndOuterParts(const CString& path)
 {
     if (m_pDoc == nullptr)
         return 0;
-    m_pDoc->SaveModifiedPages();
+    SaveShownPage(*m_pDoc);
     CObList records;
     ForEachCircuitPage(*m_pDoc, [&](CEntityList* list, const CPageInfo& info, int) {
         CollectCoilsAndOuterParts(list, info, records);

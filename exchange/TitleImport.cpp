@@ -144,7 +144,6 @@ void KvShiftIndexPageNumbers(CObList& records, int shift, int currentPage, bool 
 KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& request, CWnd* view)
 {
     CWaitCursor wait;
-    doc.SaveModifiedPages();
     CFramePageCommands::ReloadPageInfoCache(doc);
     CCover cover(view, &doc.m_ZbnHeader, request.pageName, request.lfCut, request.currentPage);
 
@@ -496,8 +495,12 @@ BOOL KvCanImportCover(const CLentraxDoc* doc, BOOL readOnly)
     return doc != nullptr && doc->m_nDocKind == 1 && !readOnly ? TRUE : FALSE;
 }
 
-void KvOnImportCover(CLentraxDoc&)
+void KvOnImportCover(CLentraxDoc& doc)
 {
+    // The pages go into the file: shown edits go there first, as the user
+    // agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return;
     CImportCoverDialog dialog;
     dialog.DoModal();
 }

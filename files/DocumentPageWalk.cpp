@@ -37,7 +37,7 @@ BOOL CWalkedPage::Save()
     return FALSE;
 }
 
-BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
+BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed, UINT question)
 {
     if (asked)
         return allowed ? TRUE : FALSE;
@@ -48,18 +48,29 @@ BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
         CDrawingWriteScope scope(doc);
         CDLL_Rawfile reader;
         allowed = scope.IsOpen() && reader.ZumenHeaderRead(doc.m_File)
-                  && ClearFileAuthentication(doc.m_File, reader, doc.GetPathName());
+                  && ClearFileAuthentication(doc.m_File, reader, doc.GetPathName(), question);
         if (allowed)
             doc.m_ZbnHeader.authenticated = 0;
     }
     return allowed ? TRUE : FALSE;
 }
 
+BOOL KvSaveModifiedPagesIfAgreed(CLentraxDoc& doc)
+{
+    if (doc.CountModifiedPages() <= 0)
+        return TRUE;
+    if (AfxMessageBox(24628, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    doc.SaveModifiedPages();
+    return TRUE;
+}
+
 bool KvWriteWalkedPage(CLentraxDoc& doc, CWalkedPage& page, int n,
                        const std::vector<std::pair<CSymAttText*, CString>>& before, int counted, bool& asked,
                        bool& allowed, KvPageWalkRun& run)
 {
-    const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
+    // Every walk written here is a batch change over the drawing's pages.
+    const bool write = ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED) != FALSE;
     if (!write || !page.Save()) {
         for (auto it = before.rbegin(); it != before.rend(); ++it)
             it->first->m_Value = it->second;

@@ -36,10 +36,15 @@ private:
     bool m_readHere = false;
 };
 
-// TRUE when the drawing may change: not authenticated, or 24547 answered
-// Yes (the flag is then cleared in the file). Asked once per walk: the
-// caller passes the same flag to every call.
-BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed);
+// TRUE when the drawing may change: not authenticated, or the question
+// (24547, or 24576 for a batch change) answered Yes (the flag is then
+// cleared in the file). Asked once per walk: the caller passes the same flag
+// to every call.
+BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed, UINT question = 24547);
+
+// Before a run that reads or writes the drawing file: with loaded pages
+// modified, asks 24628 whether to save them; Yes saves them. FALSE on No.
+BOOL KvSaveModifiedPagesIfAgreed(CLentraxDoc& doc);
 
 // What a batch edit over the pages records: a page that cannot be written
 // stops it, and only written pages are counted.

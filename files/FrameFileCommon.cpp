@@ -68,12 +68,12 @@ BOOL OpenDrawingForChange(CFile& file, const CString& path)
     return TRUE;
 }
 
-BOOL ConfirmAuthenticatedChange(ZbnHeaderED& header, bool& cleared)
+BOOL ConfirmAuthenticatedChange(ZbnHeaderED& header, bool& cleared, UINT question)
 {
     cleared = false;
     if (!header.authenticated)
         return TRUE;
-    if (AfxMessageBox(IDS_FRAME_AUTHENTICATED, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(question, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
         return FALSE;
     header.authenticated = 0;
     cleared = true;
@@ -111,10 +111,10 @@ BOOL ClearDocumentAuthentication(CLentraxDoc& doc)
     return TRUE;
 }
 
-BOOL ClearFileAuthentication(CFile& file, CDLL_Rawfile& reader, const CString& path)
+BOOL ClearFileAuthentication(CFile& file, CDLL_Rawfile& reader, const CString& path, UINT question)
 {
     bool cleared = false;
-    if (!ConfirmAuthenticatedChange(reader.m_ZbnHeader, cleared))
+    if (!ConfirmAuthenticatedChange(reader.m_ZbnHeader, cleared, question))
         return FALSE;
     if (!cleared)
         return TRUE;

@@ -57,12 +57,16 @@ private:
 // the file error's text.
 BOOL OpenDrawingForChange(CFile& file, const CString& path);
 
-// Asks 24547 for an authenticated header; on Yes clears the flag. TRUE when
-// the change may go on (not authenticated, or Yes).
-BOOL ConfirmAuthenticatedChange(ZbnHeaderED& header, bool& cleared);
+// The question of a batch change over the pages of an authenticated drawing.
+inline constexpr UINT IDS_BATCH_CHANGE_AUTHENTICATED = 24576;
+
+// Asks 24547 (or the question given) for an authenticated header; on Yes
+// clears the flag. TRUE when the change may go on (not authenticated, or Yes).
+BOOL ConfirmAuthenticatedChange(ZbnHeaderED& header, bool& cleared, UINT question = IDS_FRAME_AUTHENTICATED);
 // For an open document: asks, clears the document's flag and writes its
 // header (the file must be open for writing), then the drawing's tree
 // image follows. FALSE on No or when the header cannot be written.
 BOOL ClearDocumentAuthentication(CLentraxDoc& doc);
 // For a closed file whose header the reader holds: the same on its file.
-BOOL ClearFileAuthentication(CFile& file, CDLL_Rawfile& reader, const CString& path);
+BOOL ClearFileAuthentication(CFile& file, CDLL_Rawfile& reader, const CString& path,
+                             UINT question = IDS_FRAME_AUTHENTICATED);

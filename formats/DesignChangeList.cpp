@@ -4,6 +4,7 @@
 #include "devices/PageGeneration.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentPageWalk.h"
 #include "files/GeneratedListPages.h"
 #include "outside/entcore/Entity.h"
 #include "outside/seal/SealPerson.h"
@@ -249,7 +250,6 @@ void CDsnChgListDlg::OnOK()
     }
     seals.FreeSealDF(people);
     if (!records.empty()) {
-        m_doc.SaveModifiedPages();
         KvMakeDesignChangePages(m_doc, m_nCurrentPage, m_nMethod, m_strPageName, records);
     }
     KvAppShell().GetProfile().WriteProfileInt(kDCSection, L"METHOD", m_nMethod);
@@ -259,6 +259,10 @@ void CDsnChgListDlg::OnOK()
 void KvOnDesignChangeList(CLentraxDoc& doc, int currentPage)
 {
     if (currentPage < 1)
+        return;
+    // The pages are written into the file: shown edits go there first, as
+    // the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
         return;
     CDsnChgListDlg dialog(doc, currentPage);
     dialog.DoModal();

@@ -24,6 +24,7 @@ constexpr int MW_IDC_BROWSE = 1250;
 constexpr int MW_IDC_HELP = 1388;
 constexpr UINT MW_ID_CHOOSE_FILE = 33240;
 constexpr UINT MW_IDS_SELECT_BUTTON = 24432;
+constexpr UINT MW_IDS_FILTER = 30943;
 constexpr UINT MW_IDS_SELECT_TITLE = 24433;
 constexpr DWORD MW_kHelpContext = 0x10000 + 33241;
 }  // namespace
@@ -66,8 +67,9 @@ void CMetaWriteDialog::OnChooseFile()
     const CString folder = KvAppShell().GetProfile().GetProfileString(L"METAWRITE", L"PATH", L"");
     // A new file has to be allowed here, so the chooser does not insist on
     // an existing one.
-    COriginalFileDialog dialog(FALSE, L"EMF", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               L"Meta Files (*.emf)|*.EMF||", this);
+    CString filter;
+    filter.LoadString(MW_IDS_FILTER);
+    COriginalFileDialog dialog(FALSE, L"EMF", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
     dialog.m_ofn.lpstrTitle = title.GetString();
     dialog.m_strCaption = button;
     if (!folder.IsEmpty())

@@ -65,6 +65,9 @@ BOOL CZubanFuzuiGridDialog::OnInitDialog()
     m_list.SetLimitLine(kDrawingInfoRows);
     m_list.SetLimitColumn(3);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The grid draws its own rows, so its own border lines are the grid lines.
+    m_list.EnableHoriBorderLine(TRUE);
+    m_list.EnableVertBorderLine(TRUE);
     CWinApp* app = AfxGetApp();
     const UINT titles[3] = {IDS_SIGN, IDS_DESCRIPTION, m_valueTitle};
     const int widths[3] = {Scaled(42), Scaled(196), Scaled(196)};

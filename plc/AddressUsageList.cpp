@@ -29,6 +29,9 @@
 
 namespace {
 constexpr UINT IDS_AU_NO_DATA = 24718;
+constexpr UINT IDS_AU_PAPER_A4 = 30940;
+constexpr UINT IDS_AU_PAPER_A3 = 30941;
+constexpr UINT IDS_AU_LINES = 30942;
 constexpr UINT IDS_AU_OVERWRITE_SHIFT = 24719;
 constexpr UINT IDS_AU_OVERWRITE = 24698;
 constexpr UINT IDS_AU_TITLE_FIRST = 25202;
@@ -536,7 +539,7 @@ int KvImportPlcAddressList(CLentraxDoc& doc, int startPage, const KvAddressListS
         return IDCANCEL;
     CWaitCursor wait;
     KvAppShell().GetProfile().WriteProfileInt(L"IMPORT_LIST", L"ROW", settings.linesIndex);
-    doc.SaveModifiedPages();
+    doc.SavePage(startPage, TRUE);
     layout.totalPages = total;
 
     if (SrcList(doc).IsEmpty())
@@ -634,14 +637,14 @@ BOOL CImportAddressListSateliteDialog::OnInitDialog()
                         194);
     if (auto* paper = static_cast<CComboBox*>(GetDlgItem(IDC_AU_PAPER))) {
         paper->ResetContent();
-        paper->AddString(L"A4 V.\x3000" L"2100\xD7" L"2970");
-        paper->AddString(L"A3 V.\x3000" L"2970\xD7" L"4200");
+        paper->AddString(KvLoadText(IDS_AU_PAPER_A4));
+        paper->AddString(KvLoadText(IDS_AU_PAPER_A3));
     }
     if (auto* lines = static_cast<CComboBox*>(GetDlgItem(IDC_AU_LINES))) {
         lines->ResetContent();
         for (int n = 50; n <= 64; ++n) {
             CString item;
-            item.Format(L"%d Lines", n);
+            item.Format(KvLoadText(IDS_AU_LINES), n);
             lines->AddString(item);
         }
     }

@@ -146,10 +146,8 @@ bool WalkAllocationPages(CLentraxDoc& doc, BOOL otherPage, const wchar_t* nameCo
     return true;
 }
 
-// One walk of pass 1; with write clear nothing changes but the kinds'
-// running addresses and the collision.
-bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage, bool write,
-                 KvAllocationRun& run)
+// One walk of pass 1: after a collision no further address is given.
+bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage, KvAllocationRun& run)
 {
     const WORD plcCode = doc.m_ZbnHeader.plcType;
     const int plcType = CPcTable::GetType(plcCode);
@@ -174,10 +172,8 @@ bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL othe
         return give;
     };
     auto finish = [&](CWalkedPage& page, int n, const std::vector<CEntity*>& order, const KvPlannedValues& planned) {
-        if (collided && !write)
-            return false;
         // A page given an address is written, even where the text stays.
-        return !write || planned.empty() || WritePassPage(doc, page, n, order, planned, run);
+        return planned.empty() || WritePassPage(doc, page, n, order, planned, run);
     };
     return WalkAllocationPages(doc, otherPage, L"*cs", plan, finish) && !collided;
 }
@@ -357,11 +353,8 @@ void MergeMatchFile(KvDeviceKinds& kinds, const KvDeviceKinds& stored, BOOL coil
 BOOL AllocateCoilAddresses(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage,
                            KvAllocationRun& run)
 {
-    // A dry walk first: a collision anywhere leaves every page as it was.
-    KvDeviceKinds trial = kinds;
-    if (!RunCoilPass(doc, trial, stepType, otherPage, false, run))
-        return FALSE;
-    return RunCoilPass(doc, kinds, stepType, otherPage, true, run) ? TRUE : FALSE;
+    // Pages written before a collision keep their new addresses.
+    return RunCoilPass(doc, kinds, stepType, otherPage, run) ? TRUE : FALSE;
 }
 
 BOOL CopyAddressesByCoilName(CLentraxDoc& doc, const KvDeviceKinds& kinds, BOOL otherPage, KvPlcPageRun& run)

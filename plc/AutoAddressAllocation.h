@@ -40,8 +40,8 @@ struct KvAllocationRun : KvPlcPageRun {
 };
 
 // Pass 1: the coils of the checked kinds get consecutive addresses, pages
-// in order, each page in reading order. Every collision is found before any
-// page is written; then nothing is written. The kinds' addresses run on.
+// in order, each page in reading order. A collision stops the giving of
+// addresses; pages written before it keep theirs. The kinds' addresses run on.
 BOOL AllocateCoilAddresses(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage,
                            KvAllocationRun& run);
 // Pass 2: every symbol naming a coil by "*cn" takes the coil's address.

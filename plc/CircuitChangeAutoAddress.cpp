@@ -94,7 +94,7 @@ BOOL CCircuitChangeAutoAddress::OnInitDialog()
         MergeMatchFile(m_Kinds, stored, FALSE);
 
     const double scale = KvAppShell().GetScreenScale();
-    const bool japanese = KvAppShell().GetResourceLanguage() == 1041;
+    const bool japanese = KvAppShell().GetResourceLanguage() == 1;
     auto width = [scale](int pixels) { return static_cast<int>(pixels * scale); };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_KindList.AddColumn(KvLoadText(IDS_COL_FUNCTION_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 90));

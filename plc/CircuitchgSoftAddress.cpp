@@ -13,7 +13,9 @@
 namespace {
 constexpr UINT IDD_SOFT_ADDRESS_DELETE = 716;
 constexpr int IDC_DEVICE_LIST = 1733;
-constexpr int IDC_DEVICE_BAR = 2363;
+// The group box "Device Name" carries the list's button bar in a strip of
+// its own under the title.
+constexpr int IDC_DEVICE_BAR = 2365;
 constexpr int IDC_HISTORY = 2364;
 constexpr int IDC_SOFT_HELP = 1388;
 constexpr UINT IDS_NO_DEVICE_NAME = 25558;
@@ -40,7 +42,6 @@ void CCircuitchgSoftAddress::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_DEVICE_LIST, m_list);
-    DDX_Control(pDX, IDC_DEVICE_BAR, m_buddy);
     DDX_Check(pDX, IDC_HISTORY, m_bHistory);
 }
 
@@ -48,6 +49,13 @@ BOOL CCircuitchgSoftAddress::OnInitDialog()
 {
     m_bHistory = KvAppShell().GetProfile().GetProfileInt(kFlagSection, kFlagKey, 0) != 0 ? 1 : 0;
     CDialog::OnInitDialog();
+    CRect bar(8, 13, 118, 26);
+    MapDialogRect(&bar);
+    const HWND strip = ::CreateWindowEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE, bar.left, bar.top, bar.Width(),
+                                        bar.Height(), m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DEVICE_BAR)),
+                                        nullptr, nullptr);
+    if (strip != nullptr)
+        m_buddy.SubclassWindow(strip);
     m_buddy.SetListbox(&m_list);
     m_list.SetFirstItemFixed(FALSE);
     m_list.SetEditTextLimit(kDeviceNameLimit);

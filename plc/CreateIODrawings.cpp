@@ -5,6 +5,7 @@
 #include "common/DelimitedText.h"
 #include "common/LoadText.h"
 #include "controls/DialogItems.h"
+#include "files/DocumentPageWalk.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -47,7 +48,6 @@ constexpr UINT IDS_IO_ALL_FIX = 28556;
 constexpr UINT IDS_IO_CREATE_QUESTION = 28557;
 constexpr UINT IDS_IO_INPUT_CIRCUIT = 28558;
 constexpr UINT IDS_IO_OUTPUT_CIRCUIT = 28559;
-constexpr UINT IDS_IO_RAN_OUT = 28560;
 constexpr UINT IDS_IO_PLAN_OPEN_FAILED = 28561;
 constexpr UINT IDS_IO_INPUT = 28577;       // Input, Output
 constexpr UINT IDS_IO_COL_TYPE = 28579;    // Type, Address
@@ -111,7 +111,7 @@ private:
 };
 }  // namespace
 
-BOOL KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& counter, BOOL convert, CString& first,
+void KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& counter, BOOL convert, CString& first,
                            CString& last)
 {
     const CString code = pageKind == 3 ? L"*ds" : L"*es";
@@ -126,11 +126,7 @@ BOOL KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& co
             if (CString(att->m_Code) != code)
                 continue;
             CString address;
-            if (!counter.Next(address, convert)) {
-                if (changed && symbol->m_nAttBufferLen > 0)
-                    symbol->AttTextPuttingTogether();
-                return FALSE;
-            }
+            counter.Next(address, convert);
             att->m_Value = address;
             changed = true;
             if (!any)
@@ -141,7 +137,6 @@ BOOL KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& co
         if (changed && symbol->m_nAttBufferLen > 0)
             symbol->AttTextPuttingTogether();
     }
-    return TRUE;
 }
 
 int MatchWireNumbersToAddresses(CObList* list, const CPageInfo& page, BOOL sorted)
@@ -194,7 +189,7 @@ int MatchWireNumbersToAddresses(CObList* list, const CPageInfo& page, BOOL sorte
     return set;
 }
 
-BOOL KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPagePlan>& plans, CString& ranOutCard)
+void KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPagePlan>& plans)
 {
     IOCountUpOnly countUp;
     int number = 0;
@@ -210,13 +205,9 @@ BOOL KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPa
             const int read = reader.ReadTemplate(card->m_Templates[t], info, count);
             // Stored order, no sorting: each page takes as many addresses
             // as it has address texts, so the ranges match Create's.
-            const BOOL numbered = read ? KvNumberPageAddresses(&list, info.pageKind, counter, FALSE, plan.first, plan.last)
-                                       : TRUE;
+            if (read)
+                KvNumberPageAddresses(&list, info.pageKind, counter, FALSE, plan.first, plan.last);
             IOFreeEntities(list);
-            if (!numbered) {
-                ranOutCard = ComposeAddressText(*card);
-                return FALSE;
-            }
             if (!read)
                 continue;
             plan.number = number;
@@ -224,7 +215,6 @@ BOOL KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPa
             plans.push_back(plan);
         }
     }
-    return TRUE;
 }
 
 std::string KvIOPlanText(const std::vector<KvIOPagePlan>& plans)
@@ -262,13 +252,7 @@ int KvCreateIODrawings(CLentraxDoc& doc, const std::vector<const CParamIO*>& car
             }
             SortEntitiesByPageDirection(&list, &info, FALSE);
             CString first, last;
-            if (!KvNumberPageAddresses(&list, info.pageKind, counter, TRUE, first, last)) {
-                IOFreeEntities(list);
-                CString text;
-                text.Format(KvLoadText(IDS_IO_RAN_OUT).GetString(), ComposeAddressText(*card).GetString());
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-                return made;
-            }
+            KvNumberPageAddresses(&list, info.pageKind, counter, TRUE, first, last);
             if (pageName == 1) {
                 info.m_strPageName.Format(L"%s (%s-%s)",
                                           KvLoadText(info.pageKind == 3 ? IDS_IO_INPUT_CIRCUIT : IDS_IO_OUTPUT_CIRCUIT).GetString(),
@@ -854,18 +838,12 @@ std::vector<const CParamIO*> CCreateIOCard::Cards() const
 void CCreateIOCard::OnPriorCheck()
 {
     std::vector<KvIOPagePlan> plans;
-    CString ranOut;
-    const BOOL complete = KvPlanIOPages(Cards(), plans, ranOut);
+    KvPlanIOPages(Cards(), plans);
     const CString path = KvAppShell().GetTemporaryFolder() + L"\\ciot.txt";
     const std::string bytes = KvIOPlanText(plans);
     if (!KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size())) {
         AfxMessageBox(IDS_IO_PLAN_OPEN_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return;
-    }
-    if (!complete) {
-        CString text;
-        text.Format(KvLoadText(IDS_IO_RAN_OUT).GetString(), ranOut.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     // Every template counts, read or not: a check whose templates all
     // failed still shows its (empty) result.
@@ -946,7 +924,10 @@ void KvOnCreateIODrawings(CLentraxDoc& doc, int activePage)
 {
     if (!KvCanCreateIODrawings(&doc))
         return;
-    doc.SaveModifiedPages();
+    // The pages are written into the file: shown edits go there first, as
+    // the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return;
     CCreateIOCard dialog(doc, activePage);
     if (dialog.DoModal() == IDOK)
         doc.RefreshDrawingData(0);

@@ -24,10 +24,8 @@ struct KvIOPagePlan {
 };
 
 // Numbers the address texts ("*ds" on input pages, "*es" otherwise) of the
-// list in list order with the counter's addresses. FALSE when the counter
-// ran out (the card's fixed digits would repeat an address); the texts
-// given until then keep their addresses.
-BOOL KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& counter, BOOL convert,
+// list in list order with the counter's addresses.
+void KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& counter, BOOL convert,
                            CString& first, CString& last);
 
 // The wire-number texts ("*ES", "*EO", "*EN", "*IS", "*ID") of the page's
@@ -39,9 +37,8 @@ BOOL KvNumberPageAddresses(CObList* list, int pageKind, KvCardAddressCounter& co
 int MatchWireNumbersToAddresses(CObList* list, const CPageInfo& page, BOOL sorted);
 
 // The Prior Check: the same numbering over the templates as read (no
-// page is touched), one plan per readable template. FALSE when a card ran
-// out of addresses (its later templates have no plan; ranOutCard names it).
-BOOL KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPagePlan>& plans, CString& ranOutCard);
+// page is touched), one plan per readable template.
+void KvPlanIOPages(const std::vector<const CParamIO*>& cards, std::vector<KvIOPagePlan>& plans);
 // "%d,%s,%s-%s" lines, CR LF, in the system's 8-bit code page.
 std::string KvIOPlanText(const std::vector<KvIOPagePlan>& plans);
 

@@ -9,6 +9,7 @@
 #include "document/DataContainer.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentPageWalk.h"
 #include "files/FrameFileCommon.h"
 #include "files/GeneratedListPages.h"
 #include "outside/entcore/EntityKind.h"
@@ -168,7 +169,6 @@ int KvShiftReferencePageNumbers(CObList& entities, const std::vector<double>& co
 int KvMakeFBReferenceList(CLentraxDoc& doc, int currentPage, const KvFBListSettings& settings)
 {
     CWaitCursor wait;
-    doc.SaveModifiedPages();
     const int pageCount = doc.m_ZbnHeader.pageCount;
     CObList records;
     if (FBCollectReferences(doc, records) != 0) {
@@ -279,6 +279,10 @@ void CFBReferenceDlg::OnOK()
 void KvOnFunctionBlockList(CLentraxDoc& doc, int currentPage)
 {
     if (!KvIsDrawingDocument(&doc) || currentPage < 1)
+        return;
+    // The list is read from the file and written into it: shown edits go
+    // there first, as the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
         return;
     CFBReferenceDlg dialog(doc, currentPage);
     dialog.DoModal();

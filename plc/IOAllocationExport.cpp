@@ -5,6 +5,7 @@
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "document/Reference.h"
+#include "files/DocumentPageWalk.h"
 #include "outside/export/ExportText.h"
 #include "outside/tablegen/CreateIO.h"
 #include "common/PathNames.h"
@@ -81,8 +82,10 @@ int KvOnImportIOAllocation(CLentraxDoc& doc, int activePage)
 {
     if (!KvIsDrawingDocument(&doc) || doc.m_ZbnHeader.plcType == 0)
         return 0;
-    // Pages not saved yet go to the file first: the tables are written there.
-    doc.SaveModifiedPages();
+    // Pages not saved yet go to the file first, as the user agrees: the
+    // tables are written there.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return 0;
     const CString path = doc.GetPathName();
     // The tables take the drawing's own first two fonts when it has set them.
     const ZbnHeaderED& header = doc.m_ZbnHeader;
@@ -188,8 +191,9 @@ int KvOnImportIODrawings(CLentraxDoc& doc, int activePage)
     if (page == nullptr)
         return 0;
     // The library reads the pattern page from the file: edits not saved yet
-    // go there first.
-    doc.SaveModifiedPages();
+    // go there first, as the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return 0;
     const CString path = doc.GetPathName();
     CExportText importer;
     {

@@ -35,11 +35,6 @@ public:
 // delimiter 2, rear.
 CString ComposeAddressText(const CString& front, const CString& centre, const CString& rear,
                            const CString& delimiter1, const CString& delimiter2, int lineFeed);
-inline CString ComposeAddressText(const CParamIO& card)
-{
-    return ComposeAddressText(card.m_strFront, card.m_strCentre, card.m_strRear, card.m_strDelimiter1,
-                              card.m_strDelimiter2, card.m_nLineFeed);
-}
 
 // Working copies of a card's parts, counted on address by address.
 class KvCardAddressCounter {
@@ -47,14 +42,11 @@ public:
     explicit KvCardAddressCounter(const CParamIO& card);
     // The current address ('^' as line breaks when convert is set), then the
     // parts step on: the rear part, the centre when the rear rolled over or
-    // is fixed, the front when the centre did. FALSE (address untouched)
-    // once the card has run out of addresses: with fixed digits the
-    // leftmost part that steps would start again from zero and hand out an
-    // address given before.
-    BOOL Next(CString& address, BOOL convert);
+    // is fixed, the front when the centre did. With fixed digits a count
+    // that rolls over every part starts again from the first address.
+    void Next(CString& address, BOOL convert);
 
 private:
     const CParamIO& m_card;
     CString m_front, m_centre, m_rear;
-    BOOL m_bRanOut = FALSE;
 };

@@ -10,6 +10,7 @@
 #include "document/DataContainer.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentPageWalk.h"
 #include "files/GeneratedListPages.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
@@ -795,7 +796,6 @@ int RGReadRegisters(CLentraxDoc& doc, int startPage, char group, int plcCode, co
 int KvMakeRegisterList(CLentraxDoc& doc, int startPage, const KvRegisterListSettings& settings)
 {
     CWaitCursor wait;
-    doc.SaveModifiedPages();
     const ZbnHeaderED& header = doc.m_ZbnHeader;
     const int plcCode = NormalizePlcCode(header.plcType, header.plcSubCode != 0);
     const char group = KvRegisterGroup(plcCode);
@@ -909,6 +909,10 @@ void CRegisterDlg::OnOK()
 void KvOnRegisterAddressList(CLentraxDoc& doc, int startPage)
 {
     if (!KvIsDrawingDocument(&doc) || startPage < 1)
+        return;
+    // The list is read from the file and written into it: shown edits go
+    // there first, as the user agrees.
+    if (!KvSaveModifiedPagesIfAgreed(doc))
         return;
     CRegisterDlg dialog(doc, startPage);
     dialog.DoModal();

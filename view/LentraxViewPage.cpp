@@ -23,6 +23,7 @@ namespace {
 constexpr UINT IDS_VIEW_READ_ONLY = 24708;
 constexpr UINT IDS_VIEW_EMBEDDED_SYMBOL = 25541;
 constexpr UINT IDS_VIEW_EMBEDDED_FORMAT = 25542;
+constexpr UINT IDS_VIEW_EMPTY_DOCUMENT = 30945;
 
 BOOL IsDocumentReadOnly(const CLentraxDoc& doc)
 {
@@ -139,7 +140,7 @@ void CLentraxView::UpdateCaption()
     CString caption;
     const CString title = doc != nullptr ? doc->GetTitle() : CString();
     if (title.IsEmpty()) {
-        caption = L"Empty Document";
+        caption.LoadString(IDS_VIEW_EMPTY_DOCUMENT);
     } else {
         const bool modified = m_pPage != nullptr && m_pPage->IsModified();
         CString name = title;

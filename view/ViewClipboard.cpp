@@ -28,6 +28,7 @@ int KvConfirmOldVersionPaste(CWnd* view)
 {
     if (g_oldVersionPasteAsk != nullptr)
         return g_oldVersionPasteAsk(view);
-    const CString text = L"The data comes from a newer file version. Paste it into this older drawing?";
+    CString text;
+    text.LoadString(30944);
     return AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? IDOK : IDCANCEL;
 }

@@ -636,6 +636,11 @@ void AddViewChecks(HookChecks& checks, HookRun& run)
              for (const auto& c : cases) {
                  app->WriteProfileInt(L"ALERT", L"DISABLE_V40GROUP", c.stored);
                  user.OnDialog(517, [&](CDialogDriver& d) {
+                     // The warning sign stands beside the text.
+                     EXPECT_GT(CDialogDriver::ShownPicture(d.Control(1809)).cx, 0);
+                     const COLORREF sign = CDialogDriver::ShownPicturePixel(d.Control(1809), 0.4, 0.78);
+                     EXPECT_GT(GetRValue(sign), 200);
+                     EXPECT_LT(GetBValue(sign), 80);
                      if (c.check)
                          d.Check(1810);
                      d.Click(static_cast<int>(c.button));

@@ -9,14 +9,17 @@
 #include "exchange/EraseDialogs.h"
 #include "exchange/TitleImport.h"
 #include "files/tests/DrawingFixture.h"
+#include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/File.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
+#include "view/LentraxView.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -96,6 +99,141 @@ protected:
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadBatchAlter);
+
+// Batch changes over an authenticated drawing ask the batch question; kept,
+// the stamp stays and no page changes: Apply Layer State, Remove Specific
+// Layer and a PLC run (Delete All Specified Device Address).
+TEST_P(AppRoadBatchAlter, BatchChangesOfAnAuthenticatedDrawingAskTheBatchQuestion)
+{
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    const bool english = RoadLanguage() == 1033;
+    KvScratchFolder dir;
+    const CString path = dir.File("stamped.PDW");
+    CSymbol* coil = Placed(1, 5);
+    coil->m_AttList.AddTail(new CSymAttText(L"*fw", L"M7"));
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {coil}}, KvTestPage{KvPageRecord(L"P2"), {Placed(2, 5)}}});
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareExclusive));
+        CDLL_Rawfile raw;
+        ASSERT_NE(raw.ZumenHeaderRead(file), 0);
+        raw.m_ZbnHeader.authenticated = 1;
+        ASSERT_NE(raw.ZumenHeaderWrite(file, 0), 0);
+    }
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    const CString question = english ? L"This drawing file is authenticated. If this is continued, authentication "
+                                       L"information will be eliminated, but is it all right?"
+                                     : L"この図面ファイルは認証されています。続行すると認証情報は削除されますが、よろしいですか？";
+    auto asked = [&]() {
+        for (const auto& box : user.MessageBoxes())
+            if (box.text == question)
+                return true;
+        return false;
+    };
+
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDYES);
+    user.QueueMessageBoxAnswer(IDNO);
+    frame->SendMessage(WM_COMMAND, 33603, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked()) << "Apply Layer State";
+
+    user.ClearMessageBoxes();
+    user.OnDialog(CEraseLayerDataDialog::IDD, [&](CDialogDriver& d) {
+        static_cast<CEraseLayerDataDialog*>(d.Dialog())->m_Layer.SetCurSel(5);
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33657, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked()) << "Remove Specific Layer";
+
+    user.ClearMessageBoxes();
+    user.OnDialog(716, [&](CDialogDriver& d) {
+        d.Dialog()->SendDlgItemMessage(1733, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"m"));
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33831, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked()) << "Delete All Specified Device Address";
+
+    EXPECT_EQ(FileNumbers(path, 1), std::vector<int>{1});
+    EXPECT_EQ(FileNumbers(path, 2), std::vector<int>{2});
+    std::vector<CString> addresses;
+    KvReadFilePage(path, 1, [&](CEntity* e) {
+        if (auto* s = dynamic_cast<CSymbol*>(e))
+            for (POSITION pos = s->m_AttList.GetHeadPosition(); pos != nullptr;) {
+                auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
+                if (a->m_Code == L"*fw")
+                    addresses.push_back(a->m_Value);
+            }
+    });
+    EXPECT_EQ(addresses, std::vector<CString>{L"M7"});
+    CDLL_Rawfile after;
+    ASSERT_NE(after.ZumenHeaderRead(path), 0);
+    EXPECT_NE(after.m_ZbnHeader.authenticated, 0);
+}
+
+// The version-4.0 cycle-diagram warning shows the warning sign beside its
+// text when the view meets such data on its page.
+TEST_P(AppRoadBatchAlter, TheVersionFourCycleWarningShowsTheWarningSign)
+{
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    KvScratchFolder dir;
+    const CString path = dir.File("old.PDW");
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {Placed(1, 1), Placed(2, 1)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetRenderPage();
+    ASSERT_NE(page, nullptr);
+
+    struct Seen {
+        SIZE picture{0, 0};
+        COLORREF sign = 0;
+        CRect icon, text;
+    };
+    auto look = [](CDialogDriver& d, Seen& seen) {
+        seen.picture = CDialogDriver::ShownPicture(d.Control(1809));
+        seen.sign = CDialogDriver::ShownPicturePixel(d.Control(1809), 0.4, 0.78);
+        d.Dialog()->GetDlgItem(1809)->GetWindowRect(&seen.icon);
+        for (CWnd* child = d.Dialog()->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            const int id = child->GetDlgCtrlID();
+            if (id == -1 || id == 0xFFFF) {
+                child->GetWindowRect(&seen.text);
+                break;
+            }
+        }
+        d.Click(IDOK);
+    };
+    Seen cycle;
+    page->m_bCycle40 = 1;
+    user.OnDialog(627, [&](CDialogDriver& d) { look(d, cycle); });
+    view->SendMessage(WM_COMMAND, 33502, 0);
+    CScriptedUser::Pump();
+    page->m_bCycle40 = 0;
+
+    for (const Seen* seen : {&cycle}) {
+        EXPECT_GT(seen->picture.cx, 0);
+        EXPECT_GT(GetRValue(seen->sign), 200);
+        EXPECT_GT(GetGValue(seen->sign), 150);
+        EXPECT_LT(GetBValue(seen->sign), 80);
+        EXPECT_FALSE(seen->text.IsRectEmpty());
+        EXPECT_LE(seen->icon.right, seen->text.left) << "the text stands beside the sign";
+    }
+}
 
 TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
 {

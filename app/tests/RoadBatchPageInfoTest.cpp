@@ -129,9 +129,20 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     // Sheet names: every page numbered by its page with zero fill; page 1
     // is then edited by hand. Decision writes and closes.
     int written = 0;
+    size_t countedUp = 99;
+    std::vector<CString> wrapped;
     user.OnDialog(CCollectiveChangeSheetnameDialog::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCollectiveChangeSheetnameDialog*>(d.Dialog());
         d.Click(CCollectiveChangeSheetnameDialog::IDC_SELECT_ALL);
+        // Counting up from the largest sheet number goes on from 0000000.
+        d.Click(CCollectiveChangeSheetnameDialog::IDC_COUNT_UP);
+        d.SetText(CCollectiveChangeSheetnameDialog::IDC_INITIAL, L"9999999");
+        user.ClearMessageBoxes();
+        d.Click(CCollectiveChangeSheetnameDialog::IDC_ALLOCATE);
+        countedUp = user.MessageBoxes().size();
+        for (int row = 0; row < dialog->m_PageList.GetItemCount(); ++row)
+            wrapped.push_back(dialog->m_PageList.GetItemText(row, 2));
+        d.Click(CCollectiveChangeSheetnameDialog::IDC_BY_PAGE);
         d.Check(CCollectiveChangeSheetnameDialog::IDC_FILL_ZERO);
         d.SetText(CCollectiveChangeSheetnameDialog::IDC_DIGITS, L"3");
         d.Click(CCollectiveChangeSheetnameDialog::IDC_ALLOCATE);
@@ -145,6 +156,8 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     frame->SendMessage(WM_COMMAND, ID_BATCH_SHEET_NAME, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(written, 3);
+    EXPECT_EQ(countedUp, 0u);
+    EXPECT_EQ(wrapped, (std::vector<CString>{L"9999999", L"0000000", L"0000001"}));
     EXPECT_TRUE(user.MessageBoxes().empty());
     const wchar_t* expected[] = {L"COVER", L"002", L"003"};
     for (int page : {1, 2, 3}) {

@@ -269,10 +269,18 @@ TEST_P(AppRoadCheckBoxLists, AddressAllocationBoxesShowAndOneClickTicksARowOnce)
     std::vector<BOOL> kindChecks, coilChecks;
     BoxLook kind, coil;
     int coilRows = 0;
+    std::vector<int> widths, expectedWidths;
     user.OnDialog(CCircuitChangeAutoAddress::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCircuitChangeAutoAddress*>(d.Dialog());
         CScriptedUser::Pump();
         CListCtrlEx& kinds = dialog->m_KindList;
+        CListCtrlEx& coilList = dialog->m_CoilList;
+        // The Japanese captions are narrower: their columns are set narrower.
+        const bool japanese = GetParam() == 1;
+        const double scale = KvAppShell().GetScreenScale();
+        auto px = [scale](int w) { return static_cast<int>(w * scale); };
+        widths = {kinds.GetColumnWidth(0), coilList.GetColumnWidth(0), coilList.GetColumnWidth(1)};
+        expectedWidths = {px(japanese ? 76 : 90), px(japanese ? 76 : 86), px(japanese ? 70 : 90)};
         ASSERT_GE(kinds.GetItemCount(), 1);
         CScriptedMouse kindMouse(&kinds);
         const CRect box = StateBoxOf(kinds, 0);
@@ -309,6 +317,7 @@ TEST_P(AppRoadCheckBoxLists, AddressAllocationBoxesShowAndOneClickTicksARowOnce)
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_ALLOCATE_ADDRESSES, 0);
     CScriptedUser::Pump();
     ASSERT_EQ(kindChecks.size(), 3u);
+    EXPECT_EQ(widths, expectedWidths) << "function code, device code and coil function code columns";
     EXPECT_NE(kindChecks[1], kindChecks[0]) << "one click ticks the row";
     EXPECT_EQ(kindChecks[2], kindChecks[0]) << "a second click clears it";
     EXPECT_GT(kind.empty, 20) << "the empty box is drawn";

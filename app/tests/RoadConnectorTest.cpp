@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "app/tests/RoadWiredDrawing.h"
+#include "devices/connectors/ConnectorDetailDlg.h"
 #include "devices/connectors/ConnectorFiles.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "devices/connectors/ConnectorSpecDlg.h"
@@ -180,11 +181,21 @@ TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingBu
     EXPECT_FALSE(dialog->GetDlgItem(CConnectorListDialog::IDC_ARRANGE)->IsWindowEnabled());
     EXPECT_TRUE(dialog->GetDlgItem(CConnectorListDialog::IDC_DETAILS)->IsWindowEnabled());
 
-    // Details from the window, cancelled.
-    user.AnswerDialog(531, IDCANCEL);
+    // Details from the window, cancelled; the Japanese headings are shorter
+    // and get narrower name and length columns.
+    std::vector<int> detailWidths;
+    user.OnDialog(531, [&](CDialogDriver& details) {
+        auto* detail = static_cast<CConnectorDetailDlg*>(details.Dialog());
+        for (int col = 0; col < 3; ++col)
+            detailWidths.push_back(detail->m_Grid.GetColumnWidth(col));
+        details.Click(IDCANCEL);
+    });
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_DETAILS, BN_CLICKED),
                         reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_DETAILS)->GetSafeHwnd()));
     EXPECT_EQ(user.DialogsRun().back(), 531u);
+    const double scale = KvAppShell().GetScreenScale();
+    const int wide = static_cast<int>((GetParam() == 1 ? 100 : 150) * scale);
+    EXPECT_EQ(detailWidths, (std::vector<int>{static_cast<int>(100 * scale), wide, wide}));
     EXPECT_FALSE(std::filesystem::exists(dir.Native("empty.CP3")));
 
     // Register Specification: Check Overlap on a column's heading lists the

@@ -222,14 +222,17 @@ TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
     ASSERT_EQ(g_openedLogs.size(), 1u);
     EXPECT_EQ(KvReadTestBytes(KvNativePath(g_openedLogs[0])).substr(0, 20), "----- Page.1 -----\r\n");
     CString shown;
-    shown.Format(english ? L"%d symbols were changed." : L"%d個のシンボルを変更しました。", 3);
+    // The row typed "04" finds no symbol 4: only symbol 8 changes.
+    shown.Format(english ? L"%d symbols were changed." : L"%d個のシンボルを変更しました。", 1);
     EXPECT_EQ(user.LastMessageBoxText(), shown);
     for (int page : {1, 2}) {
-        KvReadFilePage(path, page, [](CEntity* e) {
-            if (auto* s = dynamic_cast<CSymbol*>(e)) {
-                EXPECT_TRUE(s->m_nSymNo == 5 || s->m_nSymNo == 9) << s->m_nSymNo;
-            }
+        std::vector<int> numbers;
+        KvReadFilePage(path, page, [&](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e))
+                numbers.push_back(s->m_nSymNo);
         });
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(numbers, page == 1 ? (std::vector<int>{4, 9}) : (std::vector<int>{4})) << page;
     }
 }
 

@@ -83,9 +83,8 @@ TEST_P(AppRoadFreeCompare, TextsThatShareAPlaceAreMatchedByTheirWording)
             lvc.pszText = header;
             lvc.cchTextMax = 64;
             ASSERT_TRUE(cmp->m_Pairs.GetColumn(column, &lvc));
-            const bool english = RoadLanguage() == 1033;
-            EXPECT_EQ(CString(header), CString(column == 0 ? (english ? L"Standard drawing" : L"標準図")
-                                                           : (english ? L"Comparison drawing" : L"比較図")));
+            // The same heads in both languages.
+            EXPECT_EQ(CString(header), CString(column == 0 ? L"標準図" : L"比較図"));
         }
         f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"1");
         f.SetText(CFreeDrawCmp::IDC_COMPARISON_PAGES, L"1");

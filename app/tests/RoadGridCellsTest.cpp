@@ -53,6 +53,23 @@ TEST_P(AppRoadGridCells, ClicksTabEnterAndEscapeEditTheCells)
         ASSERT_NE(dialog, nullptr);
         CGridListCtrl& grid = dialog->m_list;
         ASSERT_GT(grid.GetItemCount(), 1);
+        // Grid lines: under each row and at the right of each column, in
+        // empty cells away from any text.
+        grid.Invalidate();
+        grid.UpdateWindow();
+        std::vector<COLORREF> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(KvScriptedWindowPixels(grid.GetSafeHwnd(), pixels, w, h));
+        CRect last;
+        grid.GetItemRect(grid.GetItemCount() > 8 ? 8 : grid.GetItemCount() - 1, &last, LVIR_BOUNDS);
+        const int lineX = grid.GetColumnWidth(0) - 1;
+        const int midX = grid.GetColumnWidth(0) + grid.GetColumnWidth(1) / 2;
+        ASSERT_LT(last.bottom, h);
+        ASSERT_LT(midX, w);
+        EXPECT_EQ(pixels[static_cast<size_t>(last.bottom - 1) * w + midX], RGB(0, 0, 0)) << "row line";
+        EXPECT_EQ(pixels[static_cast<size_t>(last.CenterPoint().y) * w + lineX], RGB(0, 0, 0)) << "column line";
+        EXPECT_NE(pixels[static_cast<size_t>(last.CenterPoint().y) * w + lineX + 2], RGB(0, 0, 0)) << "the margin beside it";
+
         CScriptedMouse mouse(&grid);
         auto click = [&](int row, int col) {
             mouse.Click(RoadGridCell(grid, row, col));

@@ -5,6 +5,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AppShell.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/tests/DrawingFixture.h"
 #include "formats/FormatSelectDialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/WinApi.h"
 #include "plc/AddressUsageList.h"
 #include "view/PagePreview.h"
@@ -151,6 +153,36 @@ protected:
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadListPages);
 
+// With an edited page not saved yet, the list commands ask before saving
+// it; No leaves the edit unsaved and opens no dialog.
+TEST_P(AppRoadListPages, ListCommandsAskBeforeSavingAnEditedPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const int pages = Doc()->m_ZbnHeader.pageCount;
+    CDataContainer* page = Doc()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    page->m_bModified = 1;
+    const CString question = GetParam() == 2
+                                 ? CString(L"There is a page which it is editing in a drawing file. Continuation will save "
+                                           L"these pages automatically. Is it all right?")
+                                 : CString(L"図面ファイル内に編集中のページがあります。続行するとこれらのページは自動的に保存されます。よろしいですか？");
+    for (UINT id : {ID_LIST_ROAD_FB_LIST, ID_LIST_ROAD_REGISTER_LIST, ID_LIST_ROAD_DESIGN_CHANGE_LIST}) {
+        SCOPED_TRACE(id);
+        const size_t dialogs = user.DialogsRun().size();
+        user.ClearMessageBoxes();
+        user.QueueMessageBoxAnswer(IDNO);
+        frame->SendMessage(WM_COMMAND, id, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(user.LastMessageBoxText(), question);
+        EXPECT_EQ(user.DialogsRun().size(), dialogs);
+        EXPECT_EQ(Doc()->GetPageData(1), page);
+        EXPECT_EQ(page->m_bModified, 1);
+    }
+    EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, pages);
+    page->m_bModified = 0;
+}
+
 TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
 {
     CMainFrame* frame = Start();
@@ -212,11 +244,20 @@ TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
     }
     ASSERT_EQ(formats.size(), 2u);
     // The arrow keys in the format list choose a format as a click does.
-    std::vector<CString> keyedFormats, formatRows;
+    std::vector<CString> keyedFormats, formatRows, paperItems, lineItems;
     user.OnDialog(470, [&](CDialogDriver& d) {
         // The format picture beside the list.
         EXPECT_NE(dynamic_cast<CPagePreview*>(d.Dialog()->GetDlgItem(1687)), nullptr);
         auto* dialog = static_cast<CImportAddressListSateliteDialog*>(d.Dialog());
+        for (int id : {1716, 1725}) {
+            auto* combo = static_cast<CComboBox*>(d.Dialog()->GetDlgItem(id));
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString item;
+                combo->GetLBText(i, item);
+                (id == 1716 ? paperItems : lineItems).push_back(item);
+            }
+        }
         for (int row = 0; row < dialog->m_formats.GetItemCount(); ++row)
             formatRows.push_back(dialog->m_formats.GetItemText(row, 0));
         for (int key = 0; key < 2; ++key) {
@@ -231,6 +272,13 @@ TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun().back(), 470u);
     EXPECT_EQ(keyedFormats, formatRows);
+    // The paper and linage items in the program's language.
+    const bool english = GetParam() == 2;
+    EXPECT_EQ(paperItems, english ? (std::vector<CString>{L"A4 V.\x3000" L"2100\xD7" L"2970", L"A3 V.\x3000" L"2970\xD7" L"4200"})
+                                  : (std::vector<CString>{L"A4縦\x3000" L"2100\xD7" L"2970", L"A3縦\x3000" L"2970\xD7" L"4200"}));
+    ASSERT_EQ(lineItems.size(), 15u);
+    EXPECT_EQ(lineItems.front(), english ? CString(L"50 Lines") : CString(L"50行"));
+    EXPECT_EQ(lineItems.back(), english ? CString(L"64 Lines") : CString(L"64行"));
     texts = ListRoadTexts(path, 1, &info);
     EXPECT_EQ(info.pageKind, 7);
     EXPECT_EQ(info.m_strFormatName, formatRows.empty() ? CString() : formatRows.back());

@@ -199,7 +199,30 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
     EXPECT_EQ(FileValues(path, 2, L"*fs"), (std::vector<CString>{L"K0", L"11"}));
 
     // Delete All Specified Device Address of PLC Soft Coil: every M address.
+    // The group box "Device Name" frames the list, its button bar under the
+    // title and above the list.
+    CRect group, strip, list;
+    CString groupTitle;
+    int frameInk = 0, frameSpan = 0;
     user.OnDialog(716, [&](CDialogDriver& d) {
+        CWnd* box = d.Dialog()->GetDlgItem(2363);
+        ASSERT_NE(box, nullptr);
+        box->GetWindowText(groupTitle);
+        box->GetWindowRect(&group);
+        d.Dialog()->GetDlgItem(1733)->GetWindowRect(&list);
+        if (CWnd* stripWnd = d.Dialog()->GetDlgItem(2365))
+            stripWnd->GetWindowRect(&strip);
+        std::vector<COLORREF> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(KvScriptedWindowPixels(box->GetSafeHwnd(), pixels, w, h));
+        const COLORREF back = pixels[static_cast<size_t>(h / 2) * w + w / 2];
+        for (int y = h / 2; y < h - 4; ++y) {
+            ++frameSpan;
+            bool ink = false;
+            for (int x = 0; x < std::min(4, w); ++x)
+                ink = ink || pixels[static_cast<size_t>(y) * w + x] != back;
+            frameInk += ink ? 1 : 0;
+        }
         d.Dialog()->SendDlgItemMessage(1733, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"m"));
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
@@ -207,6 +230,13 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_DELETE_SOFT_ADDRESSES, 0);
     CScriptedUser::Pump();
+    EXPECT_EQ(groupTitle, GetParam() == 2 ? CString(L"Device Name") : CString(L"デバイス名"));
+    EXPECT_TRUE(group.PtInRect(list.TopLeft()) && group.PtInRect(CPoint(list.right - 1, list.bottom - 1)));
+    EXPECT_FALSE(strip.IsRectEmpty());
+    EXPECT_TRUE(group.PtInRect(strip.TopLeft()));
+    EXPECT_LE(strip.bottom, list.top);
+    EXPECT_GT(frameSpan, 20);
+    EXPECT_EQ(frameInk, frameSpan) << "the frame's left side runs down beside the list";
     EXPECT_EQ(FileValues(path, 1, L"*fw"), std::vector<CString>{L""});
     EXPECT_EQ(FileValues(path, 2, L"*fw"), std::vector<CString>{L""});
 }
@@ -321,7 +351,8 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     ASSERT_TRUE(WriteIOTemplate(folder, L"OUT", 4, L"*es", {2000, 1500}));
 
     // One card (X, decimal centre 0, octal rear 0) over two template pages,
-    // then one (Y, octal rear 6, fixed digits) that runs out after Y7.
+    // then one (Y, octal rear 6, fixed digits) whose count starts again
+    // after Y7.
     struct Card {
         const wchar_t *front, *centre, *rear;
         int centreStep, rearStep, templates;
@@ -393,14 +424,12 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     user.ClearMessageBoxes();
     run(Card{L"Y", L"", L"6", 0, 1, 2}, 0, rows);
     EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
-    EXPECT_EQ(FileValues(path, 3, L"*es").size(), 2u);  // the first run's page, not a second Y page
-    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
-    ASSERT_FALSE(user.MessageBoxes().empty());
-    EXPECT_TRUE(user.LastMessageBoxText().Find(L"Y6") >= 0) << "the card that ran out is named";
-    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"Y6-Y7"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"Y0", L"Y1"}));
+    EXPECT_EQ(sorted(4), (std::vector<CString>{L"X06", L"X07"}));
+    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"Y6-Y7", L"2", output, L"Y0-Y1"}));
     auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 6);
 
     // An authenticated drawing whose user keeps the stamp refuses the first
     // insert: nothing is written, no page is overwritten.
@@ -413,9 +442,9 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
               RoadLanguage() == 1033
                   ? L"This drawing file is already authenticated. Does it save, after canceling authentication?"
                   : L"この図面は認証されています。認証を解除して変更を有効にしますか？");
-    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 6);
     EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
-    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"Y0", L"Y1"}));
     doc->m_ZbnHeader.authenticated = 0;
 }
 

@@ -112,8 +112,13 @@ TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
     // cover format preselects nothing and takes A3V; cancelling the picker
     // changes nothing.
     CString coverShown, contentsShown, contentsPreselected, unchanged;
+    CRect work, grown, lastBox;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     user.OnDialog(625, [&](CDialogDriver& d) {
         d.Click(1122);
+        // Opened, the details stay on the screen down to the last box.
+        d.Dialog()->GetWindowRect(&grown);
+        d.Dialog()->GetDlgItem(2132)->GetWindowRect(&lastBox);
         contentsShown = d.Text(2129);
         user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) { CoverRoadPick(p, L"A3V", preselected); });
         d.Click(2128);
@@ -129,6 +134,10 @@ TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
     CScriptedUser::Pump();
+    EXPECT_GE(grown.top, work.top);
+    EXPECT_LE(grown.bottom, work.bottom);
+    EXPECT_LE(lastBox.bottom, work.bottom);
+    EXPECT_GT(grown.Height(), lastBox.bottom - grown.top) << "the whole details part is shown";
     EXPECT_EQ(contentsShown, L"A4H");
     EXPECT_EQ(coverShown, L"A3V");
     EXPECT_EQ(contentsPreselected, L"A4H");

@@ -134,6 +134,13 @@ TEST_P(AppRoadTextExport, TheSourceDrawingListAndTheSelectedTextsAreWritten)
     CScriptedUser::Pump();
     EXPECT_EQ(rows, 4);  // the headers, rows 1 and 2 and the spare row
     EXPECT_EQ(KvRoadUtf16FileText(dir, "table.txt"), L"AB\r\nCD\r\n");
+    // The pointer resting on the menu item says what it does.
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(33559, MF_STRING),
+                       reinterpret_cast<LPARAM>(frame->GetMenu()->GetSafeHmenu()));
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->StatusBar().GetPaneText(0),
+              GetParam() == 2 ? CString(L"Converts the character strings of a list etc. into CSV.")
+                              : CString(L"一覧表などの文字列をCSVに変換します。"));
 
     EXPECT_TRUE(KvMenuHoldsCommand(frame->GetMenu()->GetSafeHmenu(), 33620));
     user.QueueFileDialogAnswer(dir.File("sources.txt"));

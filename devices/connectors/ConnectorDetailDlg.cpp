@@ -69,7 +69,7 @@ BOOL CConnectorDetailDlg::OnInitDialog()
     m_Grid.SetFixedRowCount(1);
     m_Grid.SetFixedColumnCount(1);
     const double scale = KvAppShell().GetScreenScale();
-    const int wide = KvAppShell().GetResourceLanguage() == 1041 ? 100 : 150;
+    const int wide = KvAppShell().GetResourceLanguage() == 1 ? 100 : 150;
     const int widths[3] = {100, wide, wide};
     const UINT titles[3] = {IDS_ITEM_NAME, IDS_OUTPUT_NAME, IDS_LENGTH};
     for (int col = 0; col < 3; ++col) {

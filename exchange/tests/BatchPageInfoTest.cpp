@@ -86,17 +86,16 @@ TEST(BatchSheetName, AllocationByPageNumberAndByCountingUp)
         int digits;
         const wchar_t* initial;
         std::vector<int> pages;
-        bool allocated;
         std::vector<CString> names;
     } cases[] = {
-        {1, false, 4, L"0098", {5, 6, 7}, true, {L"0098", L"0099", L"0100"}},
-        {1, false, 4, L"98", {5, 6, 7}, true, {L"98", L"99", L"100"}},
-        {1, false, 4, L"9999998", {1, 2}, true, {L"9999998", L"9999999"}},
-        // Past the largest sheet number nothing is allocated (it would wrap to 0000000).
-        {1, false, 4, L"9999999", {1, 2}, false, {L"", L""}},
-        {0, true, 4, L"", {12, 3}, true, {L"0012", L"0003"}},
-        {0, false, 4, L"", {12}, true, {L"12"}},
-        {0, true, 7, L"", {65535}, true, {L"0065535"}},
+        {1, false, 4, L"0098", {5, 6, 7}, {L"0098", L"0099", L"0100"}},
+        {1, false, 4, L"98", {5, 6, 7}, {L"98", L"99", L"100"}},
+        {1, false, 4, L"9999998", {1, 2}, {L"9999998", L"9999999"}},
+        // Past the largest sheet number the count goes on, cut to its last seven digits.
+        {1, false, 4, L"9999999", {1, 2, 3}, {L"9999999", L"0000000", L"0000001"}},
+        {0, true, 4, L"", {12, 3}, {L"0012", L"0003"}},
+        {0, false, 4, L"", {12}, {L"12"}},
+        {0, true, 7, L"", {65535}, {L"0065535"}},
     };
     for (const auto& c : cases) {
         KvSheetNameAllocation how;
@@ -105,7 +104,7 @@ TEST(BatchSheetName, AllocationByPageNumberAndByCountingUp)
         how.digits = c.digits;
         how.initial = c.initial;
         std::vector<CString> names;
-        EXPECT_EQ(KvAllocateSheetNames(how, c.pages, names), c.allocated) << CStringA(c.initial).GetString();
+        KvAllocateSheetNames(how, c.pages, names);
         EXPECT_EQ(names, c.names) << CStringA(c.initial).GetString();
     }
 }

@@ -47,8 +47,9 @@ TEST(SymbolNumberPairs, NumbersInRangeKeyedByValueTheLaterRowWinning)
     } cases[] = {
         {{{L"12", L"13"}, {L"5", L"6"}}, TRUE, Map{{12, 13}, {5, 6}}},
         {{{L"12", L"13"}, {L"12", L"14"}}, TRUE, Map{{12, 14}}},
-        // Typed with leading zeros, blanks or a sign: the same symbol 12.
-        {{{L"012", L"13"}, {L" 12", L"+15"}}, TRUE, Map{{12, 15}}},
+        // An old number typed with a leading zero or blank finds no symbol;
+        // the new number is the value of its text.
+        {{{L"012", L"13"}, {L" 12", L"15"}, {L"7", L"+015"}}, TRUE, Map{{7, 15}}},
         {{{L"12", L"12"}}, TRUE, Map{{12, 12}}},
         {{{L"1", L"9999"}, {L"9999", L"1"}}, TRUE, Map{{1, 9999}, {9999, 1}}},
         {{}, FALSE, Map{}},

@@ -230,17 +230,17 @@ TEST_F(AllocationRun, CoilsAreNumberedInPageOrderAndCopiedByCoilName)
     EXPECT_EQ(FileTexts(d.path, 5), (std::vector<std::string>{"*cn=CR2 *fw=M100", "*cn=CR3 *fw=q"}));
 }
 
-TEST_F(AllocationRun, ACollisionAnywhereLeavesEveryPageAsItWas)
+TEST_F(AllocationRun, ACollisionStopsTheRunAndPagesWrittenBeforeKeepTheirAddresses)
 {
     d.doc.m_ZbnHeader.plcType = 0;
-    const std::string before = KvReadBytes(d.path);
     KvAllocationRun run;
-    // The unchecked CR3 holds M101, the second address to give.
+    // The unchecked CR3 holds M101, the second address to give (page 3).
     kinds[0].m_strAddress = L"100";
     EXPECT_FALSE(AllocateCoilAddresses(d.doc, kinds, kPlcStepDecimal, FALSE, run));
     EXPECT_EQ(KvPlcNarrow(run.collision), "M101");
-    EXPECT_TRUE(run.written.empty());
-    EXPECT_EQ(KvReadBytes(d.path), before);
+    EXPECT_EQ(run.written, std::vector<int>{1});
+    EXPECT_EQ(FileTexts(d.path, 1), (std::vector<std::string>{"*cs=CR1 *fw=M100"}));
+    EXPECT_EQ(FileTexts(d.path, 3), (std::vector<std::string>{"*cs=CR2 *fw=old", "*cs=CR3 *fw=M101"}));
 }
 
 TEST(AutoAddressAllocationPasses, PagesGivenAnAddressAreWrittenInReadingOrderWithTheHistoryLast)

@@ -49,10 +49,11 @@ CString Text(const Card& c)
 {
     CParamIO card;
     c.Into(card);
-    return ComposeAddressText(card);
+    return ComposeAddressText(card.m_strFront, card.m_strCentre, card.m_strRear, card.m_strDelimiter1,
+                              card.m_strDelimiter2, card.m_nLineFeed);
 }
 
-// The first count addresses after skip; "!" where the counter refused one.
+// The first count addresses after skip.
 std::vector<std::string> Addresses(const Card& c, int count, int skip = 0)
 {
     CParamIO card;
@@ -61,9 +62,9 @@ std::vector<std::string> Addresses(const Card& c, int count, int skip = 0)
     std::vector<std::string> out;
     for (int i = 0; i < skip + count; ++i) {
         CString a;
-        const bool given = counter.Next(a, FALSE) != FALSE;
+        counter.Next(a, FALSE);
         if (i >= skip)
-            out.push_back(given ? KvPlcNarrow(a) : "!");
+            out.push_back(KvPlcNarrow(a));
     }
     return out;
 }
@@ -82,7 +83,7 @@ TEST(IOCardAddress, TheTextJoinsThePartsWithDelimitersAndLineMarks)
     Card{L"X", 0, L"1", 2, L"00", 2, 1, L"-", L"", 1}.Into(card);
     KvCardAddressCounter counter(card);
     CString a;
-    ASSERT_TRUE(counter.Next(a, TRUE));
+    counter.Next(a, TRUE);
     EXPECT_EQ(a.Find(L'^'), -1);
     EXPECT_GE(a.Find(L'\n'), 0);
 }
@@ -97,8 +98,8 @@ TEST(IOCardAddress, PartsCountFromTheRightAndCarryOnRollOver)
     } cases[] = {
         {"octal rear, fixed digits", Card{L"X", 0, L"0", 2, L"0", 1, 1}, 6, {"X06", "X07", "X10", "X11"}},
         {"octal rear, free digits", Card{L"X", 0, L"0", 2, L"0", 1, 0}, 6, {"X06", "X07", "X110", "X111"}},
-        {"an empty rear passes every step", Card{L"Y", 0, L"8", 2, L"", 1, 1}, 0, {"Y8", "Y9", "!"}},
-        {"a fixed rear steps the centre", Card{L"Y", 0, L"0", 3, L"A", 0, 1}, 14, {"Y" "EA", "YFA", "!"}},
+        {"an empty rear passes every step", Card{L"Y", 0, L"8", 2, L"", 1, 1}, 0, {"Y8", "Y9", "Y0"}},
+        {"a fixed rear steps the centre", Card{L"Y", 0, L"0", 3, L"A", 0, 1}, 14, {"Y" "EA", "YFA", "Y0A"}},
         {"Hex(0-15), fixed digits", Card{L"W", 0, L"1", 2, L"14", 4, 1}, 0, {"W114", "W115", "W200", "W201"}},
         {"Hex(0-15), free digits", Card{L"W", 0, L"", 0, L"14", 4, 0}, 0, {"W14", "W15", "W100", "W101"}},
         {"all fixed", Card{L"X", 0, L"1", 0, L"2", 0, 1}, 0, {"X12", "X12", "X12"}},
@@ -107,11 +108,11 @@ TEST(IOCardAddress, PartsCountFromTheRightAndCarryOnRollOver)
         EXPECT_EQ(Addresses(c.card, static_cast<int>(c.next.size()), c.skip), c.next) << c.what;
 }
 
-TEST(IOCardAddress, FixedDigitsStopWhereTheCountWouldStartAgain)
+TEST(IOCardAddress, FixedDigitsStartAgainAfterTheLastAddress)
 {
-    // X00..X97 are handed out once; the next one would be X00 again.
+    // After X97 both parts roll over and the count starts again at X00.
     const std::vector<std::string> last = Addresses(Card{L"X", 0, L"0", 2, L"0", 1, 1}, 3, 78);
-    EXPECT_EQ(last, (std::vector<std::string>{"X96", "X97", "!"}));
+    EXPECT_EQ(last, (std::vector<std::string>{"X96", "X97", "X00"}));
     // Without fixed digits the count just grows.
     EXPECT_EQ(Addresses(Card{L"X", 0, L"9", 2, L"7", 1, 0}, 2), (std::vector<std::string>{"X97", "X1010"}));
     // A front part that counts takes the carry instead.
@@ -154,7 +155,7 @@ TEST(IOPageAddresses, OnlyThePageKindsCodeCountsAndThePlanLinesShowTheRange)
         KvIOPagePlan plan;
         plan.number = static_cast<int>(plans.size()) + 1;
         plan.pageKind = c.pageKind;
-        EXPECT_TRUE(KvNumberPageAddresses(&list, c.pageKind, counter, FALSE, plan.first, plan.last));
+        KvNumberPageAddresses(&list, c.pageKind, counter, FALSE, plan.first, plan.last);
         EXPECT_EQ(plan.first, c.first);
         EXPECT_EQ(plan.last, c.last);
         for (size_t i = 0; i < atts.size(); ++i)
@@ -164,16 +165,16 @@ TEST(IOPageAddresses, OnlyThePageKindsCodeCountsAndThePlanLinesShowTheRange)
     }
     EXPECT_EQ(KvIOPlanText(plans), "1,Input,X0-X1\r\n2,Output,X2-X3\r\n3,Output,-\r\n");
 
-    // X7 is the last address of a one-digit octal rear part.
+    // X7 is the last address of a one-digit octal rear part: X0 follows.
     CObList list;
     auto* symbol = new CSymbol;
     for (int i = 0; i < 5; ++i)
         symbol->m_AttList.AddTail(new CSymAttText(L"*es", L""));
     list.AddTail(symbol);
     CString first, last;
-    EXPECT_FALSE(KvNumberPageAddresses(&list, 4, counter, FALSE, first, last));
+    KvNumberPageAddresses(&list, 4, counter, FALSE, first, last);
     EXPECT_EQ(first, L"X4");
-    EXPECT_EQ(last, L"X7");
+    EXPECT_EQ(last, L"X0");
     delete symbol;
 }
 
