@@ -5,19 +5,25 @@
 
 #include "render/PrintVariants.h"
 #include "render/ContactComments.h"
+#include "render/ContactCommentWrap.h"
 
 #include "common/MarkText.h"
 #include "common/MeasureEditing.h"
 #include "common/NumberText.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "outside/streamer/PcTable.h"
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
 
 #include <cmath>
 
 namespace {
+
+// The PLC kind whose indexed field comments are laid out unbroken.
+constexpr int kSteppedPlcKind = 24;
 
 CTextResolveSource g_defaultTextSource;
 CTextResolveSource* g_textSource = nullptr;
@@ -67,30 +73,6 @@ std::vector<int> KvSplitTextColumns(int lines, int maxLines, int perColumn)
         out.push_back(left < perColumn ? left : perColumn);
     if (out.empty())
         out.push_back(0);
-    return out;
-}
-
-CString KvWrapContactComment(const CString& comment, int rows, int bytes)
-{
-    if (rows <= 0 || bytes <= 0 || comment.IsEmpty())
-        return comment;
-    CStringEx rest(comment);
-    CString out;
-    for (int row = 0; row < rows && !rest.IsEmpty(); ++row) {
-        if (row)
-            out += L"\r\n";
-        if (rest.MBGetLength() <= bytes) {
-            out += rest;
-            rest.Empty();
-            break;
-        }
-        // MBLeft keeps a full-width character that straddles the limit; cut before it.
-        CStringEx line = rest.MBLeft(bytes);
-        while (line.GetLength() > 1 && line.MBGetLength() > bytes)
-            line = CStringEx(line.Left(line.GetLength() - 1));
-        out += line;
-        rest = CStringEx(rest.Mid(line.GetLength()));
-    }
     return out;
 }
 
@@ -247,7 +229,7 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
                 out.emptyLineFactor = CStringEx(comment).ExistZenkaku() ? 1.0 : 0.6;
                 out.lineFactor = 1;
                 if (text->m_nAreaKind != 1)
-                    comment = KvWrapContactComment(comment, s.concom.rows, s.concom.turnBytes);
+                    comment = WrapContactComment(comment, FALSE);
             }
             out.text = comment;
             return 1;
@@ -272,7 +254,14 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
         CContactTextSource* contacts = KvContactSourceFor(m_pDocument);
         const CString field = contacts ? CContactComments::LookupFsAttributeComment(*contacts, *m_pSymbol, own[2] - L'1')
                                        : src.GetFieldComment(*m_pSymbol, own[2] - L'1');
-        out.text = KvWrapContactComment(field, s.concom.rows, s.concom.turnBytes);
+        // The stepped PLC kind keeps its field comments unbroken and at the
+        // top row.
+        ContactCommentLayout layout = CurrentContactCommentLayout();
+        const BOOL stepped =
+            m_pDocument != nullptr && CPcTable::GetType(m_pDocument->m_ZbnHeader.plcType) == kSteppedPlcKind;
+        if (stepped)
+            layout.stepLowered = 0;
+        out.text = WrapContactComment(field, stepped, layout);
         if (src.IsCommentFontOn())
             out.secondFontSlot = s.concom.subcomment ? 3 : 2;
         out.lineFactor = 1;

@@ -128,9 +128,6 @@ void KvSetTextResolveSource(CTextResolveSource* source);
 // The first character's angle of a full-circle circum string of n
 // characters at step 2 pi / n, before the start angle is added.
 double KvCircumFirstAngle(int n, double step);
-// A contact comment broken into at most rows lines of bytes Shift-JIS bytes
-// (full-width characters stay whole); rows or bytes 0: unchanged.
-CString KvWrapContactComment(const CString& comment, int rows, int bytes);
 // The lines of a reference text kept and cut into columns: at most maxLines
 // lines (0: all), perColumn lines a column (0: one column). Each entry is the
 // line count of one column.

@@ -7,6 +7,7 @@
 // are.
 
 #include "common/AttributeCodes.h"
+#include "render/ContactCommentWrap.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -61,16 +62,5 @@ bool HasIoStartAttribute(CEntity* entity);
 CString MakeIoReferenceKey(const CString& name, const CString& group);
 CString MakeDottedName(const CString& first, const CString& second);
 
-// The settings WrapContactComment reads (section CONCOM).
-struct ContactCommentLayout {
-    int rows = 2;
-    int turnBytes = 14;
-    int turn2bAfter = 0;
-    int stepLowered = 1;
-};
-// The layout of the program settings in force.
-ContactCommentLayout CurrentContactCommentLayout();
-// Lays a contact comment out in rows of whole characters, counted in
-// Shift-JIS bytes.
-CString WrapContactComment(const CString& text, BOOL keepUnbroken);
-CString WrapContactComment(const CString& text, BOOL keepUnbroken, const ContactCommentLayout& layout);
+// WrapContactComment and its layout live with the renderer, which draws them.
+

@@ -24,6 +24,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "render/ContactCommentWrap.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
@@ -400,6 +401,21 @@ TEST_P(AppRoadCircuitGrid, ContactDisplaySettingsFromTheViewMenu)
         ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33185));
         CScriptedUser::Pump();
         EXPECT_EQ(TheProgramSettings().concom.subcomment, 1);
+    }
+    // "Display the comment of one line on the 2nd line" unticked: the
+    // renderer's contact comments stop moving to the lowest row.
+    TheProgramSettings().concom.stepLowered = 1;
+    {
+        CScriptedUser user;
+        user.OnDialog(CContactorCommentDialog::IDD, [&](CDialogDriver& d) {
+            EXPECT_EQ(d.CheckState(CContactorCommentDialog::IDC_STEP_LOWERED), BST_CHECKED);
+            d.Check(CContactorCommentDialog::IDC_STEP_LOWERED, BST_UNCHECKED);
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33185));
+        CScriptedUser::Pump();
+        EXPECT_EQ(TheProgramSettings().concom.stepLowered, 0);
+        EXPECT_EQ(WrapContactComment(L"PUMP", FALSE), CString(L"PUMP"));
     }
 }
 

@@ -17,11 +17,14 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "outside/streamer/PcTable.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -74,6 +77,7 @@ struct TextTestSource : CTextResolveSource {
         asked.emplace_back(m, from);
         return ioReference;
     }
+    CString GetFieldComment(CSymbol&, int) override { return comment; }
     BOOL GetContactComment(CSymbol&, CString& text, CString& coil, CString& plc) override
     {
         text = comment;
@@ -454,20 +458,6 @@ TEST_F(TextDrawing, IoReferencesAskTheMethodAndDirectionOfTheirCode)
 
 TEST_F(TextDrawing, ContactCommentsWrapAndCoilCodesTakeTheirParts)
 {
-    struct Wrap {
-        const wchar_t* in;
-        int rows, bytes;
-        const wchar_t* out;
-    } wraps[] = {
-        {L"ABCDEFGHIJ", 2, 4, L"ABCD\r\nEFGH"},
-        {L"漢字漢字", 2, 3, L"漢\r\n字"},   // a full-width character is never split
-        {L"AB", 2, 4, L"AB"},
-        {L"ABCDEF", 0, 4, L"ABCDEF"},
-    };
-    for (const Wrap& w : wraps)
-        EXPECT_EQ(std::wstring(KvWrapContactComment(w.in, w.rows, w.bytes).GetString()), std::wstring(w.out))
-            << std::wstring(w.in);
-
     CSymbol symbol;
     source.comment = L"MOTOR START RELAY";
     Settings().concom.rows = 2;
@@ -493,6 +483,73 @@ TEST_F(TextDrawing, ContactCommentsWrapAndCoilCodesTakeTheirParts)
     CText p = MakeText(L"*gw:");
     r.DrawTextEntity(&plc, &p, nullptr, 0, nullptr, 1.0, nullptr, -1);
     EXPECT_EQ(Shown(plc), L"X10:");
+}
+
+// Contact and field comments take the layout of the contact display
+// settings: a one-row comment moves to the lowest row unless the setting is
+// off, a double-byte character at the row end moves by TURN2BAFTER, and the
+// stepped PLC kind keeps its field comments whole and at the top.
+TEST_F(TextDrawing, ContactCommentsFollowTheirLayoutSettings)
+{
+    KvScratchFolder plc;
+    std::ofstream(plc.Native("PcTable.txt")) << "[Models]\n0, 0, -, -, None\n5, 24, -, -, Stepped\n";
+    ASSERT_TRUE(CPcTable::Load(CString(plc.path.c_str())));
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    struct Case {
+        const char* name;
+        const wchar_t* code;
+        const wchar_t* comment;
+        int stepLowered, turn2bAfter;
+        WORD plcType;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"lowered", L"*IC", L"PUMP", 1, 0, 0, {L"", L"PUMP"}},
+        {"not lowered", L"*IC", L"PUMP", 0, 0, 0, {L"PUMP"}},
+        {"wide char moves earlier", L"*IC", L"aアイウ", 0, 0, 0, {L"aア", L"イウ"}},
+        {"wide char moves later", L"*IC", L"aアイウ", 0, 1, 0, {L"aアイ", L"ウ"}},
+        {"field lowered", L"*I1", L"PUMP", 1, 0, 0, {L"", L"PUMP"}},
+        {"stepped kind unbroken", L"*I1", L"ABCDEFGH", 1, 0, 5, {L"ABCDEFGH"}},
+        {"other kind broken", L"*I1", L"ABCDEFGH", 0, 0, 0, {L"ABCD", L"EFGH"}},
+    };
+    for (const Case& c : cases) {
+        Settings().concom.rows = 2;
+        Settings().concom.turnBytes = 4;
+        Settings().concom.stepLowered = c.stepLowered;
+        Settings().concom.turn2bafter = c.turn2bAfter;
+        doc.m_ZbnHeader.plcType = c.plcType;
+        source.comment = c.comment;
+        CSymbol symbol;
+        CEntityRenderer r(&view, &doc);
+        r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        CText t = MakeText(c.code);
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        std::vector<std::wstring> lines;
+        for (const GdiCall& call : Texts(dc))
+            if (!call.text.empty())
+                lines.push_back(call.text);
+        // Blank rows are not drawn: count them from the first drawn row.
+        std::vector<std::wstring> drawn;
+        for (const std::wstring& line : c.lines)
+            if (!line.empty())
+                drawn.push_back(line);
+        EXPECT_EQ(lines, drawn) << c.name;
+        if (c.lines.size() == 2 && c.lines[0].empty() && !lines.empty()) {
+            CRecordingDC top;
+            CText flat = MakeText(c.code);
+            Settings().concom.stepLowered = 0;
+            r.DrawTextEntity(&top, &flat, nullptr, 0, nullptr, 1.0, nullptr, -1);
+            auto firstDrawn = [](const CRecordingDC& d) {
+                for (const GdiCall& call : Texts(d))
+                    if (!call.text.empty())
+                        return call.Arg(1);
+                return 0;
+            };
+            EXPECT_GT(std::abs(firstDrawn(dc) - firstDrawn(top)), 10) << c.name << ": not a row lower";
+        }
+    }
+    CPcTable::Load(CString((plc.path + "/none").c_str()));
 }
 
 TEST_F(TextDrawing, FormatKeywordsExpandOrHide)
