@@ -562,7 +562,13 @@ CDocument* CLentraxApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
     const int kind = GetFileKind(lpszFileName);
     if (kind != 4 && kind != 7 && state.firstPage == 0 && !m_bNewSymbol)
         state.firstPage = 1;
-    return CWinApp::OpenDocumentFile(lpszFileName, bAddToMRU);
+    CDocument* document = CWinApp::OpenDocumentFile(lpszFileName, bAddToMRU);
+    // A bare library name still finds its library after the last drawing
+    // is closed: the extension of the drawing opened last.
+    if (auto* doc = dynamic_cast<CLentraxDoc*>(document); doc != nullptr && doc->m_nDocKind == 1)
+        if (CSymbolCache* cache = FindSymbolCache())
+            cache->SetDefaultSymbolExtFromDrawing(doc->GetPathName());
+    return document;
 }
 
 CDocument* CLentraxApp::OpenDocumentAtPage(const CString& path, int page)

@@ -186,7 +186,7 @@ void CCoilRefPage::JumpToRow(CListCtrlEx& list, int row)
     const CReference* entry = RowEntry(*m_pDoc, list, row);
     if (entry == nullptr)
         return;
-    KvJumpToReference(*m_pDoc, entry->Page, *entry);
+    KvJumpActiveViewToReference(m_pDoc, *entry);
 }
 
 BOOL CCoilRefPage::HasFocusWithin() const

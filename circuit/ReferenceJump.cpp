@@ -112,12 +112,26 @@ int KvJumpToReference(CLentraxDoc& doc, int page, const CReference& entry)
     return 0;
 }
 
+void KvJumpActiveViewToReference(CLentraxDoc* doc, const CReference& entry)
+{
+    CLentraxView* view = TheReferenceJumpHost().ActiveChildView();
+    // The active view jumps within its own drawing: a list of another
+    // drawing would send it to a page of the wrong file.
+    if (view == nullptr || entry.Page == 0 || (doc != nullptr && view->GetDocument() != doc))
+        return;
+    CLentraxView::LocationHit hit;
+    hit.symbolNo = entry.SymbolNumber;
+    hit.point = entry.Position;
+    hit.page = entry.Page;
+    view->JumpToLocation(&hit);
+}
+
 void KvJumpToListedReference(CLentraxDoc* doc, const CListCtrl& list, int row)
 {
     if (row < 0 || row >= list.GetItemCount() || doc == nullptr)
         return;
     const auto* ref = reinterpret_cast<const CReference*>(list.GetItemData(row));
-    if (ref == nullptr || ref->Page == 0)
+    if (ref == nullptr)
         return;
-    KvJumpToReference(*doc, ref->Page, *ref);
+    KvJumpActiveViewToReference(doc, *ref);
 }

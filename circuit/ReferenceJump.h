@@ -41,6 +41,9 @@ void SetReferenceJumpHost(CReferenceJumpHost* host);
 
 // Brings page n's entry into view; 0.
 int KvJumpToReference(CLentraxDoc& doc, int page, const CReference& entry);
+// The active view's jump to the entry (its page shown, the place marked,
+// the scale kept); nothing without an active view of doc.
+void KvJumpActiveViewToReference(CLentraxDoc* doc, const CReference& entry);
 // Brings into view the entry that row of a result list carries as its item
 // data; nothing without a drawing, such a row or an entry with a page.
 void KvJumpToListedReference(CLentraxDoc* doc, const CListCtrl& list, int row);

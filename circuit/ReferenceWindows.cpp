@@ -57,7 +57,7 @@ void JumpToSelected(CLentraxDoc& doc, CListBox& list)
     if (entry == nullptr)
         return;
     CWaitCursor wait;
-    KvJumpToReference(doc, entry->Page, *entry);
+    KvJumpActiveViewToReference(&doc, *entry);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "common/DrawingConvert.h"
 #include "devices/ExternalDeviceList.h"
 
 #include "common/AttributeCodes.h"
@@ -69,16 +70,11 @@ int DrawListFrame(CObList& list, const Geometry& g, CDoublePoint o, const CStrin
     return 1;
 }
 
+// The one drawing-to-library rule, so expanded drawings (ZMX, PDG) look in
+// the library of their family.
 CString SymbolExtension(const CString& path)
 {
-    const CString ext = path.Mid(path.ReverseFind(L'.') + 1).MakeUpper();
-    if (ext == L"ZMW")
-        return L".SMW";
-    if (ext == L"PDW")
-        return L".STW";
-    if (ext == L"PDN")
-        return L".STL";
-    return L".SMB";
+    return L"." + SymbolExtForDrawingExt(path);
 }
 
 CString AttributeValue(const CSymbol& s, std::initializer_list<const wchar_t*> codes)

@@ -17,6 +17,7 @@
 #include "platform/testing/ShownTexts.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
 #include <cstdlib>
@@ -100,7 +101,10 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
         KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-circuit-check-" +
                                                         (english ? "en" : "ja") + ".png").c_str());
 
-    // A double click shows the finding's page.
+    // A double click shows the finding's page at the view's own scale, also
+    // with the zooming jump of the reference commands switched on.
+    const auto savedJump = TheProgramSettings().jump;
+    TheProgramSettings().jump.expand = 1;
     int shownPage = 0;
     for (int row = 0; row < 2; ++row) {
         window->m_List.UnselectItemAll();
@@ -117,7 +121,12 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
         ASSERT_NE(ref, nullptr);
         EXPECT_EQ(shown->m_nPage, ref->Page);
         shownPage += shown->m_nPage;
+        CRect client;
+        shown->GetClientRect(&client);
+        const int span = shown->WorldToDevice(CDoublePoint(0, 0)).y - shown->WorldToDevice(CDoublePoint(0, 1400)).y;
+        EXPECT_LT(span, client.Height() * 3 / 4) << "zoomed to the finding";
     }
+    TheProgramSettings().jump = savedJump;
     EXPECT_EQ(shownPage, 2 + 3);
 
     // Export: one line per row in the order shown, the folder remembered.
@@ -187,6 +196,11 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     doc->OnCloseDocument();
     CScriptedUser::Pump();
     EXPECT_EQ(Window(), nullptr);
+
+    // With no drawing left, a bare library name takes the library
+    // extension of the drawing opened last (a PDN drawing: STL).
+    const CString library = KvAppShell().GetSymbolFilePath(L"PARTS");
+    EXPECT_EQ(library.Right(10), L"\\PARTS.STL") << library.GetString();
 }
 
 }  // namespace road_circuit_check
