@@ -430,6 +430,12 @@ TEST_P(AppRoadCoilReference, PinButtonsRunTheAllocationAndStartTheReferencePaste
     ASSERT_TRUE(select(L"K5"));
     ASSERT_EQ(hard.m_Contacts.GetItemCount(), 1);
     const CString pins = CircuitString(24705);
+    EXPECT_EQ(pins, RoadLanguage() == 1033
+                        ? L"All the contacts in a drawing file have pin numbers. Do you create a reference from these "
+                          L"pin numbers?\n\n* If the [No] button is chosen, it will be created based on coil "
+                          L"specification."
+                        : L"図面ファイルの全ての接点にピン番号があります。これらのピン番号からリファレンスを作成しますか？"
+                          L"\n\n※[いいえ]を選ぶとコイル仕様を元に作成します。");
     user.ClearMessageBoxes();
     user.QueueMessageBoxAnswer(IDCANCEL);
     click(CCoilRefHard::IDC_ARRANGE);

@@ -196,8 +196,11 @@ TEST_P(AppRoadOptionAreas, PowerLineCommentsAskFirstAndTheLineMoveCautionKeepsIt
     user.OnDialog(489, [](CDialogDriver& d) { d.Click(IDNO); });
     BOOL dontShow = FALSE;
     EXPECT_FALSE(ViewHost().ConfirmLineMoveToNewPage(dontShow));
-    user.OnDialog(489, [](CDialogDriver& d) {
+    user.OnDialog(489, [&](CDialogDriver& d) {
         EXPECT_EQ(d.CheckState(1771), BST_UNCHECKED);
+        EXPECT_EQ(d.Text(2270), English() ? L"Move the circuit blocks below a specification line to the newly "
+                                            L"created next page"
+                                          : L"指定ライン以下の回路ブロックを、新しく作成する次のページへ移動します");
         d.Check(1771);
         d.Click(IDYES);
     });

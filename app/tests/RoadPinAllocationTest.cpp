@@ -149,6 +149,11 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     int specsAfterRegister = -1;
     user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
         auto* dlg = static_cast<CPinMasterDlg*>(d.Dialog());
+        // Add with no model: refused with the missing-specification message.
+        d.Click(CPinMasterDlg::IDC_ADD);
+        EXPECT_EQ(user.LastMessageBoxText(),
+                  RoadLanguage() == 1033 ? L"The specification is not input." : L"仕様が入力されていません。");
+        EXPECT_EQ(dlg->m_List.GetItemCount(), 0);
         PinMasterFields f;
         f.spec = L"MY4N";
         f.rating = L"DC24V";
