@@ -216,15 +216,24 @@ BOOL CAutoCountupDialog::OnInitDialog()
     for (int id : kImeOffEdits) {
         KvNoInputMethod(this, id);
     }
+    // The set buttons show the load and save pictures (742, 743) instead of
+    // their template texts.
+    constexpr int kLoadPicture = 742;
+    constexpr int kSavePicture = 743;
     struct Button {
         CButtonST& button;
         int id;
+        int picture;
         UINT tip;
     };
-    for (const Button& b : {Button{m_loadAddress, IDC_LOAD_ADDRESS, 25014}, Button{m_saveAddress, IDC_SAVE_ADDRESS, 25015},
-                            Button{m_loadWire, IDC_LOAD_WIRE, 25472}, Button{m_saveWire, IDC_SAVE_WIRE, 25473}}) {
-        if (b.button.SubclassDlgItem(b.id, this))
+    for (const Button& b : {Button{m_loadAddress, IDC_LOAD_ADDRESS, kLoadPicture, 25014},
+                            Button{m_saveAddress, IDC_SAVE_ADDRESS, kSavePicture, 25015},
+                            Button{m_loadWire, IDC_LOAD_WIRE, kLoadPicture, 25472},
+                            Button{m_saveWire, IDC_SAVE_WIRE, kSavePicture, 25473}}) {
+        if (b.button.SubclassDlgItem(b.id, this)) {
+            b.button.SetIcon(b.picture);
             b.button.SetTooltipText(static_cast<int>(b.tip));
+        }
     }
     UpdatePreviews();
     CString caption;

@@ -12,6 +12,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
 #include "platform/testing/ShownTexts.h"
 #include "platform/win/WinApi.h"
 #include "settings/NamedSettingSets.h"
@@ -56,6 +57,29 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
         // Every caption and column head is shown whole.
         for (const std::string& fault : KvCheckShownTexts(dialog->GetSafeHwnd()).faults)
             ADD_FAILURE() << fault;
+        // The set buttons show pictures: a yellow folder to load, a blue disk
+        // to save; no text.
+        {
+            const CShownPicture shown(dialog->GetSafeHwnd());
+            auto pixelsOf = [&](int id, bool (*kind)(COLORREF)) {
+                const CRect r = shown.ChildRect(dialog->GetDlgItem(id)->GetSafeHwnd());
+                int n = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        n += kind(shown.Pixel(x, y)) ? 1 : 0;
+                return n;
+            };
+            auto yellow = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) > 120 && GetBValue(c) < 100; };
+            auto blue = [](COLORREF c) { return GetBValue(c) > 120 && GetBValue(c) > GetRValue(c) + 60; };
+            for (int id : {CAutoCountupDialog::IDC_LOAD_ADDRESS, CAutoCountupDialog::IDC_LOAD_WIRE}) {
+                EXPECT_GT(pixelsOf(id, yellow), 10) << id;
+                EXPECT_EQ(pixelsOf(id, blue), 0) << id;
+            }
+            for (int id : {CAutoCountupDialog::IDC_SAVE_ADDRESS, CAutoCountupDialog::IDC_SAVE_WIRE}) {
+                EXPECT_GT(pixelsOf(id, blue), 10) << id;
+                EXPECT_EQ(pixelsOf(id, yellow), 0) << id;
+            }
+        }
         auto click = [&](int id) {
             d.Check(id);
             dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
