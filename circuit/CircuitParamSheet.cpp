@@ -416,7 +416,9 @@ BOOL CCpDefine::OnApply()
         for (int i = 0; i < count; ++i) {
             CString text;
             m_lists[l].GetText(i, text);
-            slots[i] = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+            // Only a text of the digits 1 to 9 is a pattern; FindBadItem has
+            // refused any other, and should one pass, its slot stays 0.
+            slots[i] = IsPatternText(text) ? static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)) : 0;
         }
     }
     return CPropertyPage::OnApply();

@@ -460,9 +460,10 @@ void CEditCommentDlg::OnCompoundDevelop()
     if (dialog.DoModal() != IDOK)
         return;
     Page(CommentTableKind::GeneralRelay)->SaveCommentTableFile();
-    // Once: a development cannot be undone, and a second one would place
-    // everything again.
-    SendDevelopment(kTablesGeneralAndFunctions, dialog.CommentMode(), dialog.MarkMode());
+    // Twice with the same values: the second run finds the comment symbols
+    // the first placed and only updates them, so nothing is placed twice.
+    for (int run = 0; run < 2; ++run)
+        SendDevelopment(kTablesGeneralAndFunctions, dialog.CommentMode(), dialog.MarkMode());
 }
 
 void CEditCommentDlg::OnHelpTopic()

@@ -118,7 +118,7 @@ TEST(EditCommentWindow, MenuItemsFollowTheSelectedTab)
     EXPECT_TRUE(w.Enabled(33557));
 }
 
-TEST(EditCommentWindow, DevelopmentsWriteTheirTablesAndSendOneRequestEach)
+TEST(EditCommentWindow, DevelopmentsWriteTheirTablesAndSendTheirRequests)
 {
     CommentWindow w;
     CScriptedUser user;
@@ -142,7 +142,7 @@ TEST(EditCommentWindow, DevelopmentsWriteTheirTablesAndSendOneRequestEach)
     EXPECT_EQ(user.MessageBoxes()[0].text, WindowText(24839));
     EXPECT_EQ(user.MessageBoxes()[1].text, WindowText(24840));
     // Compound: marks only, by address; it asks its own question and sends
-    // its request once.
+    // its request twice.
     user.OnDialog(CEditCommentExpDialog::IDD, [&](CDialogDriver& d) {
         d.Click(CEditCommentExpDialog::IDC_COMMENTS);
         d.Click(CEditCommentExpDialog::IDC_ADDRESS);
@@ -161,7 +161,7 @@ TEST(EditCommentWindow, DevelopmentsWriteTheirTablesAndSendOneRequestEach)
     w.Command(CEditCommentDlg::ID_COMPOUND_DEVELOP);
 
     const std::vector<std::pair<WPARAM, LPARAM>> expected = {
-        {2, 0}, {2 + mode, 0}, {2 * mode, 1}, {2 * mode, 2}, {2 + 2 * mode, 2}, {2 + mode, 1}};
+        {2, 0}, {2 + mode, 0}, {2 * mode, 1}, {2 * mode, 2}, {2 + 2 * mode, 2}, {2 + 2 * mode, 2}, {2 + mode, 1}, {2 + mode, 1}};
     EXPECT_EQ(w.frame.requests, expected);
 }
 
