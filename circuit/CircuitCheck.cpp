@@ -901,6 +901,9 @@ std::string KvCircuitCheckCsv(const std::vector<std::vector<CString>>& rows)
             if (i > 0)
                 text += L',';
             const std::wstring cell(static_cast<const wchar_t*>(row[i]));
+            // A cell holding a comma, quote or line break is quoted with its
+            // quotes doubled: as it is, a comma in a device name would shift
+            // the columns.
             if (cell.find_first_of(L",\"\r\n") == std::wstring::npos) {
                 text += cell;
                 continue;

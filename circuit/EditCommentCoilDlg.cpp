@@ -262,6 +262,7 @@ BOOL CEditCommentCoilDlg::SaveCommentTableFile()
     const CString path = SideFilePath();
     if (WriteCommentTableFile(path, CommentTableKind::GeneralRelay, GetRows()))
         return TRUE;
+    // Said, not swallowed: the edits would otherwise be lost unseen.
     Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
     return FALSE;
 }

@@ -183,7 +183,9 @@ BOOL CRefFile::Check(const CString& path)
     ULONGLONG refTime = 0, drawingTime = 0;
     if (!WriteTime(refPath, refTime) || !WriteTime(m_doc.m_File.GetFilePath(), drawingTime))
         return FALSE;
-    // Written in the same instant as the drawing cannot be told apart from
+    // Compared at full resolution, not by the second: a REF written in the
+    // same second as a later change of the drawing would bring back stale
+    // references. Written in the same instant cannot be told apart from
     // written before it: rebuilt.
     if (refTime <= drawingTime)
         return FALSE;

@@ -92,7 +92,9 @@ int WriteQuotedRecordFile(const CString& path, CObList& list)
         if (r->m_T1.IsEmpty() && r->m_T2.IsEmpty() && r->m_T3.IsEmpty() && r->m_T4.IsEmpty())
             continue;
         // Joined, not formatted: a field may hold U+0000, which the reader
-        // of a UTF-16 file keeps.
+        // of a UTF-16 file keeps. Quotes inside a field are doubled: left as
+        // they are they would end the field early and the reader would drop
+        // the record.
         text += L"\"" + DoubleQuoteMarks(r->m_T2) + L"\",\"" + DoubleQuoteMarks(r->m_T1) + L"\",\"" +
                 DoubleQuoteMarks(r->m_T3) + L"\",\"" + DoubleQuoteMarks(r->m_T4) + L"\"\r\n";
     }

@@ -59,6 +59,7 @@ void AppendUtf16(std::string& out, const CString& text)
 {
     for (int i = 0; i < text.GetLength(); ++i) {
         wchar_t c = text[i];
+        // A tab or line break inside a cell would split the row: a blank.
         if (c == L'\t' || c == L'\r' || c == L'\n')
             c = L' ';
         const auto unit = static_cast<unsigned>(c) & 0xFFFFu;

@@ -182,7 +182,8 @@ int WriteSymbolLayoutFile(const CString& libraryName, const CObList& heads, cons
 
 int WriteSymbolLayoutFileAt(const CString& path, const CObList& heads, const CObList& areas)
 {
-    // UTF-16 keeps every name as typed; the reader takes both forms.
+    // UTF-16 keeps every name as typed (an 8-bit file would lose a name
+    // outside code page 932); the reader takes both forms.
     std::wstring text;
     if (!heads.IsEmpty()) {
         text += L"<HEAD>\r\n";
