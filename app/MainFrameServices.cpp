@@ -46,8 +46,6 @@ int FileTagToVersion(const wchar_t* tag)
     return ZbnTagVersion(units);
 }
 
-BOOL IsClipFileVersion(int version) { return IsClipTagVersion(version) ? TRUE : FALSE; }
-
 int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header)
 {
     CFile file;

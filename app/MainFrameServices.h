@@ -18,8 +18,6 @@ class CFileInfomation;
 // The version code of a drawing file's 4-character head tag: 1 "#ZMN" ...
 // 10 "#PDX", 0 for anything else (also a tag shorter than 4 characters).
 int FileTagToVersion(const wchar_t* tag);
-// Clip files have the even codes 2, 4, 6 and 8.
-BOOL IsClipFileVersion(int version);
 // The version code of a closed drawing file; with header, its drawing
 // header as well. A file that does not open shows the file error and gives 0.
 int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header);

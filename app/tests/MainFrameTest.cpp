@@ -104,8 +104,6 @@ TEST(MainFrameServices, HeadTagsGiveVersionCodes)
                  {L"#zmn", 0}, {L"#ZM", 0},  {L"", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(FileTagToVersion(c.tag), c.version) << c.tag;
-    for (int v = 0; v <= 10; ++v)
-        EXPECT_EQ(IsClipFileVersion(v), v == 2 || v == 4 || v == 6 || v == 8) << v;
 }
 
 TEST(MainFrameServices, ClosedFilesAnswerByTheirFirstFourBytes)
