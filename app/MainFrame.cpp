@@ -74,7 +74,6 @@ constexpr int kToolTipCapacity = 80;
 const wchar_t kFrameSection[] = L"FrameLayout";
 const wchar_t kBarsLayout[] = L"BarsLayout";
 constexpr UINT IDD_SCREEN_MEASURE = 683;
-constexpr int kMissingWorkspaceImage = 53;
 BOOL g_syncScroll = FALSE;
 
 // The frame's drop target: one for the program's one main window.
@@ -1146,15 +1145,6 @@ int CMainFrame::UpdateProjectItemCaption(const CString& path, int first, int sec
     return KvFrameProjectLink().UpdateItemCaption(path, first, second);
 }
 
-void CMainFrame::AddMissingWorkspaceEntry(const CString& path)
-{
-    CFileInfomation* entry = KvFrameProjectLink().MakeWorkspaceEntry(path);
-    if (entry == nullptr)
-        return;
-    entry->m_bMissing = 1;
-    KvFrameProjectLink().InsertTreeEntry(entry, kMissingWorkspaceImage);
-}
-
 void CMainFrame::CloseUnselectedTreeItems()
 {
     std::vector<KvProjectTopItem> items;
@@ -1183,7 +1173,7 @@ int CMainFrame::ReopenWorkspaces()
             break;
         ++listed;
         if (::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-            AddMissingWorkspaceEntry(path);
+            KvFrameProjectLink().AddMissingWorkspace(path);
         else
             KvFrameProjectLink().OpenWorkspace(path);
     }

@@ -174,7 +174,6 @@ public:
     int SelectProjectTreeItem(const CString& path, int page);
     int UpdateProjectItemCaption(const CString& path, int first, int second);
     // A workspace listed for reopening whose file is gone shows as missing.
-    void AddMissingWorkspaceEntry(const CString& path);
     void CloseUnselectedTreeItems();
     // Reopens the workspaces open at the last close (section Project,
     // FILE_1, FILE_2 ... up to the first empty one); how many were listed.
