@@ -703,9 +703,6 @@ CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
 
 CMainFrame::~CMainFrame()
 {
-    if (m_nClipPages != 0)
-        delete[] m_pClipPages;
-    m_pClipPages = nullptr;
     SaveLayerTable();
     DeleteLayers();
     // The tool window, the comparison by device code, the page and symbol
@@ -1105,30 +1102,11 @@ BOOL CMainFrame::EndProgress()
     return destroyed;
 }
 
-// ---- workspaces and the page clipboard ----
+// ---- workspaces ----
 
 CFileInfomation* CMainFrame::FindProjectEntry(const CString& path) const
 {
     return m_pBars != nullptr ? m_pBars->m_wndProjectBar.FindProjectEntry(path) : nullptr;
-}
-
-void CMainFrame::ClearPageClipboard()
-{
-    if (m_nClipPages != 0)
-        delete[] m_pClipPages;
-    m_pClipPages = nullptr;
-    m_nClipPages = 0;
-}
-
-void CMainFrame::SetPageClipboard(const CString& source, const WORD* pages, WORD count)
-{
-    ClearPageClipboard();
-    m_strClipSource = source;
-    if (count == 0 || pages == nullptr)
-        return;
-    m_pClipPages = new WORD[count];
-    std::memcpy(m_pClipPages, pages, count * sizeof(WORD));
-    m_nClipPages = count;
 }
 
 DWORD_PTR CMainFrame::GetSelectedProjectItem() const { return KvFrameProjectLink().GetSelectedItemData(); }
