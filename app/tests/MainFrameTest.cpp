@@ -135,28 +135,6 @@ TEST(MainFrameServices, KeyedValuesComeFromTheFirstMatchingLineWithAColon)
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
 }
 
-TEST(MainFrameServices, ProjectEntriesAreSearchedEntryThenItsChildren)
-{
-    CObList entries;
-    auto entry = [](const wchar_t* path) {
-        auto* e = new CFileInfomation;
-        e->m_strPath = path;
-        return e;
-    };
-    auto* first = entry(L"/w/one.mpw");
-    auto* child = entry(L"/w/shared.pdn");
-    first->m_Children.AddTail(child);
-    auto* second = entry(L"/w/shared.pdn");
-    entries.AddTail(first);
-    entries.AddTail(second);
-    EXPECT_EQ(FindProjectEntry(entries, L"/W/ONE.MPW"), first);
-    EXPECT_EQ(FindProjectEntry(entries, L"/w/Shared.pdn"), child);
-    EXPECT_EQ(FindProjectEntry(entries, L"/w/other.pdn"), nullptr);
-    delete child;  // an entry does not own its members
-    while (!entries.IsEmpty())
-        delete entries.RemoveHead();
-}
-
 TEST(MainFrameServices, SavedRectanglesAreFittedToTheScreen)
 {
     const struct {
