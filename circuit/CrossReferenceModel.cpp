@@ -216,8 +216,7 @@ void CCrossReferenceModel::CollectPageReferences(CEntityList* list, int page, co
             io.code = ioCode;
             io.address = group;
             io.io = TRUE;
-            io.inOptionArea = t.inOptionArea;
-            io.hidden = t.inOptionArea;
+            io.inOptionArea = io.hidden = t.inOptionArea;
             AddReference(*record, list, page, info, symbol, io, building);
         };
         if (device) {

@@ -130,26 +130,29 @@ void SetText(LvItem& it, int sub, const std::wstring& t)
     it.text[static_cast<size_t>(sub)] = t;
 }
 
+// A field the caller's mask names takes the caller's value.
+template <class Field, class Value>
+void TakeMasked(UINT mask, UINT bit, Field& field, const Value& value)
+{
+    if ((mask & bit) != 0)
+        field = value;
+}
+
 // The item-wide fields the caller's mask names (the text and the state
 // are each caller's own).
 void TakeItemFields(LvItem& item, const LVITEM& it)
 {
-    if ((it.mask & LVIF_IMAGE) != 0)
-        item.image = it.iImage;
-    if ((it.mask & LVIF_PARAM) != 0)
-        item.param = it.lParam;
-    if ((it.mask & LVIF_INDENT) != 0)
-        item.indent = it.iIndent;
+    TakeMasked(it.mask, LVIF_IMAGE, item.image, it.iImage);
+    TakeMasked(it.mask, LVIF_PARAM, item.param, it.lParam);
+    TakeMasked(it.mask, LVIF_INDENT, item.indent, it.iIndent);
 }
 
 // The format, width and text a column description's mask names.
 void TakeColumnFields(LvColumn& col, const LVCOLUMN& c)
 {
-    if ((c.mask & LVCF_FMT) != 0)
-        col.fmt = c.fmt;
-    if ((c.mask & LVCF_WIDTH) != 0)
-        col.cx = c.cx;
-    if ((c.mask & LVCF_TEXT) != 0)
+    TakeMasked(c.mask, LVCF_FMT, col.fmt, c.fmt);
+    TakeMasked(c.mask, LVCF_WIDTH, col.cx, c.cx);
+    if ((c.mask & LVCF_TEXT) != 0)  // the text pointer is read only when named
         col.text = TextOf(c.pszText);
 }
 
@@ -1018,12 +1021,10 @@ std::vector<LvColumn>* Columns(WndData* hd)
 // The width, text and alignment a header item's mask names.
 void TakeHeaderFields(LvColumn& c, const HDITEM& it)
 {
-    if ((it.mask & HDI_WIDTH) != 0)
-        c.cx = it.cxy;
+    TakeMasked(it.mask, HDI_WIDTH, c.cx, it.cxy);
     if ((it.mask & HDI_TEXT) != 0)
         c.text = TextOf(it.pszText);
-    if ((it.mask & HDI_FORMAT) != 0)
-        c.fmt = it.fmt & 3;
+    TakeMasked(it.mask, HDI_FORMAT, c.fmt, it.fmt & 3);
 }
 
 }  // namespace
