@@ -278,6 +278,23 @@ int WriteTemplateDrawingFile(const CString& path, CObList& entities, CPageInfo& 
     return 1;
 }
 
+int GetFileMaxPageCount(const CString& path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        ReportFileError(error);
+        return -1;
+    }
+    CDLL_Rawfile reader;
+    ZbnHeaderED header{};
+    UINT count = 0;
+    CPageInfo info;
+    const int ok = reader.OpenedZbnDataRead(file, &header, 0, count, &info, 0);
+    file.Close();
+    return ok ? HeaderMaxPageCount(header) : -1;
+}
+
 int SetWriterFormatData(CDLL_Rawfile& writer, const CString& formatPath)
 {
     KvCachedFormat entry;

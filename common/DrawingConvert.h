@@ -24,6 +24,8 @@ int GetDrawingTreeImage(const ZbnHeaderED& header);
 // A one-page drawing of the page (a page template).
 int WriteTemplateDrawingFile(const CString& path, CObList& entities, CPageInfo& page, const ZbnHeaderED& header,
                              const KvCachedFormat* format);
+// The page-table capacity - 1 of the file, -1 when it cannot be read.
+int GetFileMaxPageCount(const CString& path);
 int SetWriterFormatData(CDLL_Rawfile& writer, const CString& formatPath);
 // Gives every text of the list the face and character set; with keep, texts
 // that keep their own font stay as they are.

@@ -128,6 +128,9 @@ TEST_F(DrawingFixture, TheFirstExistingPageSkipsDeletedOnes)
     EXPECT_TRUE(user.MessageBoxes().empty());
     EXPECT_EQ(FindFirstExistingPage(File("missing.zmn")), -1);
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    CDLL_Rawfile header;
+    ASSERT_EQ(header.ZumenHeaderRead(File("a.zmn")), 1);
+    EXPECT_EQ(GetFileMaxPageCount(File("a.zmn")), header.m_ZbnHeader.pageCapacity - 1);
 }
 
 // Records the progress calls and cancels at a given step.
