@@ -59,8 +59,7 @@ void CFrameToolLink::ReleasePage(CDataContainer*) {}
 // ---- the project tree ----
 
 BOOL CFrameProjectLink::OpenWorkspace(const CString&) { return FALSE; }
-CFileInfomation* CFrameProjectLink::MakeWorkspaceEntry(const CString&) { return nullptr; }
-void CFrameProjectLink::InsertTreeEntry(CFileInfomation*, int) {}
+void CFrameProjectLink::AddMissingWorkspace(const CString&) {}
 BOOL CFrameProjectLink::AddToProjectBar(const CString&) { return FALSE; }
 void CFrameProjectLink::RefreshProjectDrawing(const CString&) {}
 void CFrameProjectLink::SaveForNextStart() {}

@@ -73,11 +73,9 @@ public:
     virtual ~CFrameProjectLink() = default;
     // Opens a workspace file into the tree; FALSE when it did not open.
     virtual BOOL OpenWorkspace(const CString& path);
-    // A new top-level entry for a workspace file, kept in the project list
-    // by whoever answers the link (the project bar); NULL when none is kept.
-    virtual CFileInfomation* MakeWorkspaceEntry(const CString& path);
-    // Puts an entry into the tree with one image for both states.
-    virtual void InsertTreeEntry(CFileInfomation* entry, int image);
+    // Lists a workspace file that is gone as a top-level entry marked
+    // missing (the project bar keeps it and shows its full path).
+    virtual void AddMissingWorkspace(const CString& path);
     virtual BOOL AddToProjectBar(const CString& path);
     virtual void RefreshProjectDrawing(const CString& path);
     // Saves the open workspaces, the open windows and the bar's layout.

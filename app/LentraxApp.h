@@ -141,7 +141,6 @@ public:
     CDocument* GetActiveDrawingDoc() const;
     CView* GetActiveView() const;
     CString GetActiveDocumentPath() const;
-    static int GetDocTemplateId() { return IDR_KORVANE_DOCTYPE; }
     void SetJumpTarget(const CDoublePoint& position, int number);
     BOOL IsBackupDue() const;
     // The fixed attribute presets 0..4 reach new entities through the
@@ -158,11 +157,6 @@ public:
     // ---- pens and fonts ----
     HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color,
                           int unused = 0);
-    static int GetPenStyle(int lineStyle) { return KvLineStylePenStyle(lineStyle); }
-    static const DWORD* GetLineStyleDashes(int lineStyle, int& count, int width)
-    {
-        return KvLineStyleDashes(lineStyle, count, width);
-    }
     CAppDrawingCache m_drawingCache;
 
     // ---- page classifications and users ----

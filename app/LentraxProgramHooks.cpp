@@ -75,16 +75,7 @@ public:
     }
     BOOL GetHeaderFont(int slot, CString& face, BYTE& charSet) override
     {
-        const CLentraxDoc* doc = Document();
-        if (doc == nullptr)
-            return FALSE;
-        BYTE set = 0;
-        const CString name = GetHeaderFontName(*doc, slot, set);
-        if (name.IsEmpty())
-            return FALSE;
-        face = name;
-        charSet = set;
-        return TRUE;
+        return FindHeaderFont(Document(), slot, face, charSet);
     }
     BOOL IsFaceInstalled(const CString& face) override
     {

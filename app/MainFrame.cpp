@@ -74,7 +74,6 @@ constexpr int kToolTipCapacity = 80;
 const wchar_t kFrameSection[] = L"FrameLayout";
 const wchar_t kBarsLayout[] = L"BarsLayout";
 constexpr UINT IDD_SCREEN_MEASURE = 683;
-constexpr int kMissingWorkspaceImage = 53;
 BOOL g_syncScroll = FALSE;
 
 // The frame's drop target: one for the program's one main window.
@@ -704,9 +703,6 @@ CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
 
 CMainFrame::~CMainFrame()
 {
-    if (m_nClipPages != 0)
-        delete[] m_pClipPages;
-    m_pClipPages = nullptr;
     SaveLayerTable();
     DeleteLayers();
     // The tool window, the comparison by device code, the page and symbol
@@ -1106,30 +1102,11 @@ BOOL CMainFrame::EndProgress()
     return destroyed;
 }
 
-// ---- workspaces and the page clipboard ----
+// ---- workspaces ----
 
 CFileInfomation* CMainFrame::FindProjectEntry(const CString& path) const
 {
     return m_pBars != nullptr ? m_pBars->m_wndProjectBar.FindProjectEntry(path) : nullptr;
-}
-
-void CMainFrame::ClearPageClipboard()
-{
-    if (m_nClipPages != 0)
-        delete[] m_pClipPages;
-    m_pClipPages = nullptr;
-    m_nClipPages = 0;
-}
-
-void CMainFrame::SetPageClipboard(const CString& source, const WORD* pages, WORD count)
-{
-    ClearPageClipboard();
-    m_strClipSource = source;
-    if (count == 0 || pages == nullptr)
-        return;
-    m_pClipPages = new WORD[count];
-    std::memcpy(m_pClipPages, pages, count * sizeof(WORD));
-    m_nClipPages = count;
 }
 
 DWORD_PTR CMainFrame::GetSelectedProjectItem() const { return KvFrameProjectLink().GetSelectedItemData(); }
@@ -1144,15 +1121,6 @@ int CMainFrame::SelectProjectTreeItem(const CString& path, int page)
 int CMainFrame::UpdateProjectItemCaption(const CString& path, int first, int second)
 {
     return KvFrameProjectLink().UpdateItemCaption(path, first, second);
-}
-
-void CMainFrame::AddMissingWorkspaceEntry(const CString& path)
-{
-    CFileInfomation* entry = KvFrameProjectLink().MakeWorkspaceEntry(path);
-    if (entry == nullptr)
-        return;
-    entry->m_bMissing = 1;
-    KvFrameProjectLink().InsertTreeEntry(entry, kMissingWorkspaceImage);
 }
 
 void CMainFrame::CloseUnselectedTreeItems()
@@ -1183,7 +1151,7 @@ int CMainFrame::ReopenWorkspaces()
             break;
         ++listed;
         if (::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
-            AddMissingWorkspaceEntry(path);
+            KvFrameProjectLink().AddMissingWorkspace(path);
         else
             KvFrameProjectLink().OpenWorkspace(path);
     }

@@ -165,16 +165,13 @@ public:
     CProgressCtrl* GetProgressCtrl() const { return m_pProgress.get(); }
     CStatusBar& StatusBar() { return m_wndStatusBar; }
 
-    // ---- workspaces and the page clipboard ----
+    // ---- workspaces ----
     // The entry of a path in the project list, which the project bar keeps.
     CFileInfomation* FindProjectEntry(const CString& path) const;
-    void ClearPageClipboard();
-    void SetPageClipboard(const CString& source, const WORD* pages, WORD count);
     DWORD_PTR GetSelectedProjectItem() const;
     int SelectProjectTreeItem(const CString& path, int page);
     int UpdateProjectItemCaption(const CString& path, int first, int second);
     // A workspace listed for reopening whose file is gone shows as missing.
-    void AddMissingWorkspaceEntry(const CString& path);
     void CloseUnselectedTreeItems();
     // Reopens the workspaces open at the last close (section Project,
     // FILE_1, FILE_2 ... up to the first empty one); how many were listed.
@@ -782,9 +779,6 @@ private:
     CLayerTableFileState m_layerFile;
     CWnd* m_pRefPopup1 = nullptr;
     CWnd* m_pRefPopup2 = nullptr;
-    CString m_strClipSource;
-    WORD m_nClipPages = 0;
-    WORD* m_pClipPages = nullptr;
     CCustomStatusBar m_wndStatusBar;
     std::unique_ptr<CProgressCtrl> m_pProgress;
     CComboBoxAc m_wndHistoryCombo;

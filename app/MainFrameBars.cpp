@@ -127,17 +127,11 @@ public:
         ExpandRoot();
         return added;
     }
-    CFileInfomation* MakeWorkspaceEntry(const CString& path) override
+    void AddMissingWorkspace(const CString& path) override
     {
-        return HasTree() ? m_bar.AddTopLevelEntry(path, nullptr, nullptr) : nullptr;
-    }
-    void InsertTreeEntry(CFileInfomation* entry, int image) override
-    {
-        // Only an entry of the bar's own list may stand behind an item.
-        if (entry == nullptr || !HasTree() || m_bar.FindProjectEntry(entry->m_strPath) != entry)
+        if (!HasTree())
             return;
-        const CString caption = entry->m_bMissing ? entry->m_strPath : GetFileNameOfPath(entry->m_strPath);
-        entry->m_hItem = m_bar.InsertOrUpdateItem(m_bar.GetRootTreeItem(), caption, image, entry);
+        m_bar.AddMissingWorkspace(path);
         ExpandRoot();
     }
     BOOL AddToProjectBar(const CString& path) override { return HasTree() && m_bar.AddToProjectBar(path, FALSE); }

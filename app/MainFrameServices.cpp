@@ -46,8 +46,6 @@ int FileTagToVersion(const wchar_t* tag)
     return ZbnTagVersion(units);
 }
 
-BOOL IsClipFileVersion(int version) { return IsClipTagVersion(version) ? TRUE : FALSE; }
-
 int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header)
 {
     CFile file;
@@ -97,21 +95,6 @@ CString ReadKeyedValue(const CString& path, const CString& key)
         return line.Mid(colon + 1);
     }
     return CString();
-}
-
-CFileInfomation* FindProjectEntry(const CObList& entries, const CString& path)
-{
-    for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) {
-        auto* entry = static_cast<CFileInfomation*>(entries.GetNext(pos));
-        if (entry->m_strPath.CompareNoCase(path) == 0)
-            return entry;
-        for (POSITION child = entry->m_Children.GetHeadPosition(); child != nullptr;) {
-            auto* item = static_cast<CFileInfomation*>(entry->m_Children.GetNext(child));
-            if (item->m_strPath.CompareNoCase(path) == 0)
-                return item;
-        }
-    }
-    return nullptr;
 }
 
 CRect FitFrameRect(const CRect& saved, int screenWidth, int screenHeight, int topBars, int leftBars)

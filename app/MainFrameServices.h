@@ -13,13 +13,10 @@
 
 class CFont;
 struct ZbnHeaderED;
-class CFileInfomation;
 
 // The version code of a drawing file's 4-character head tag: 1 "#ZMN" ...
 // 10 "#PDX", 0 for anything else (also a tag shorter than 4 characters).
 int FileTagToVersion(const wchar_t* tag);
-// Clip files have the even codes 2, 4, 6 and 8.
-BOOL IsClipFileVersion(int version);
 // The version code of a closed drawing file; with header, its drawing
 // header as well. A file that does not open shows the file error and gives 0.
 int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header);
@@ -29,10 +26,6 @@ int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header);
 // mark is read as UTF-16, any other as CP932. Empty for an empty key, no
 // match, or a file that does not open (its error is shown first).
 CString ReadKeyedValue(const CString& path, const CString& key);
-
-// The first entry of the list, or of an entry's children before the next
-// entry, whose path is the given one (case ignored); NULL when none is.
-CFileInfomation* FindProjectEntry(const CObList& entries, const CString& path);
 
 // The saved frame rectangle made usable on this screen: one whose left or
 // top edge lies beyond the screen becomes the whole screen; then the task

@@ -44,10 +44,13 @@ bool IsSameUser(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
-bool WriteAllBytes(int fd, const BYTE* data, std::size_t size)
+// Repeats one socket call until every byte has crossed; an interrupted call
+// is tried again, a closed or failed socket ends it with false.
+template <class Byte, class Call>
+bool TransferAllBytes(Byte* data, std::size_t size, Call call)
 {
     while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        const ssize_t n = call(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -58,18 +61,14 @@ bool WriteAllBytes(int fd, const BYTE* data, std::size_t size)
     return true;
 }
 
+bool WriteAllBytes(int fd, const BYTE* data, std::size_t size)
+{
+    return TransferAllBytes(data, size, [fd](const BYTE* p, std::size_t n) { return ::send(fd, p, n, MSG_NOSIGNAL); });
+}
+
 bool ReadAllBytes(int fd, BYTE* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferAllBytes(data, size, [fd](BYTE* p, std::size_t n) { return ::recv(fd, p, n, 0); });
 }
 
 void PutLe32(BYTE* p, std::uint32_t v)

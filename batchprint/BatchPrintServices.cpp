@@ -112,15 +112,7 @@ BOOL CBatchTextSource::IsCommentFontOn()
 
 BOOL CBatchTextSource::GetHeaderFont(int slot, CString& face, BYTE& charSet)
 {
-    if (m_pDocument == nullptr)
-        return FALSE;
-    BYTE set = 0;
-    const CString name = GetHeaderFontName(*m_pDocument, slot, set);
-    if (name.IsEmpty())
-        return FALSE;
-    face = name;
-    charSet = set;
-    return TRUE;
+    return FindHeaderFont(m_pDocument, slot, face, charSet);
 }
 
 int CBatchTextSource::GetPageNumberWidth()

@@ -111,6 +111,26 @@ void DropSoftCoilPairs(std::vector<Entry>& group)
         group.erase(group.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+// Whether the entry is a coil with a hardware address (soft coil names have none).
+bool IsAddressedCoil(const CReference& entry)
+{
+    return IsCoilAttribute(entry.Code, 1) && !IsSoftCoilNameAttribute(entry.Code) && !entry.Address.IsEmpty();
+}
+
+// The entry's address in its normal form; with class addressing the CPU
+// prefix is taken off into cpu (0 when it has none).
+CString NormalCoilAddress(const CReference& entry, BOOL cpuClass, int& cpu)
+{
+    CString address = entry.Address;
+    cpu = 0;
+    if (cpuClass) {
+        cpu = GetPlcCpuNumber(address);
+        if (cpu > 0)
+            RemovePlcCpuPrefix(address);
+    }
+    return NormalizePlcAddressText(address);
+}
+
 // Whether any entry of the key in the name map passes the test; each key
 // is looked up once per run and direction.
 template <class Test>
@@ -309,20 +329,13 @@ private:
 
     void CollectAddress(const CRefManager& record, const CReference& entry)
     {
-        const CString& code = entry.Code;
-        if (!IsCoilAttribute(code, 1) || IsSoftCoilNameAttribute(code) || entry.Address.IsEmpty())
+        if (!IsAddressedCoil(entry))
             return;
         CString name = entry.Name;
         name.TrimRight();
         name = WithPrefix(record, entry, CpuPrefixed(record, name, record.m_PageInfo.m_nCpuIndex + 1));
-        CString address = entry.Address;
         int cpu = 0;
-        if (m_cpuClass) {
-            cpu = GetPlcCpuNumber(address);
-            if (cpu > 0)
-                RemovePlcCpuPrefix(address);
-        }
-        CString normal = NormalizePlcAddressText(address);
+        CString normal = NormalCoilAddress(entry, m_cpuClass, cpu);
         normal.TrimRight();
         if (!normal.IsEmpty()) {
             if (m_tc && (normal[0] == L'T' || normal[0] == L'C'))
@@ -641,17 +654,11 @@ private:
     {
         std::vector<std::pair<CString, Entry>> sorted;   // sort key, entry
         EachVisible([&](const CRefManager& record, const CReference& entry) {
-            const CString& code = entry.Code;
-            if (!IsCoilAttribute(code, 1) || IsSoftCoilNameAttribute(code) || entry.Address.IsEmpty())
+            if (!IsAddressedCoil(entry))
                 return;
-            CString address = entry.Address;
+            const CString& code = entry.Code;
             int cpu = 0;
-            if (m_cpuClass) {
-                cpu = GetPlcCpuNumber(address);
-                if (cpu > 0)
-                    RemovePlcCpuPrefix(address);
-            }
-            CString normal = NormalizePlcAddressText(address);
+            CString normal = NormalCoilAddress(entry, m_cpuClass, cpu);
             if (!normal.IsEmpty()) {
                 if (m_tc && (normal[0] == L'T' || normal[0] == L'C'))
                     normal = L"T/C" + normal.Mid(1);

@@ -209,31 +209,26 @@ void CCrossReferenceModel::CollectPageReferences(CEntityList* list, int page, co
             AddReference(*record, list, page, info, symbol, o, building);
             delete other;
         }
+        // One I/O entry a name, all with the symbol's code and group.
+        auto addIo = [&](const CString& name) {
+            EntryTexts io;
+            io.name = name;
+            io.code = ioCode;
+            io.address = group;
+            io.io = TRUE;
+            io.inOptionArea = io.hidden = t.inOptionArea;
+            AddReference(*record, list, page, info, symbol, io, building);
+        };
         if (device) {
             moreIo.RemoveAll();
             if (GetSymbolIoReference(e, ioName, ioCode, group, &moreIo)) {
-                EntryTexts io;
-                io.name = ioName;
-                io.code = ioCode;
-                io.address = group;
-                io.io = TRUE;
-                io.inOptionArea = t.inOptionArea;
-                io.hidden = t.inOptionArea;
-                AddReference(*record, list, page, info, symbol, io, building);
+                addIo(ioName);
                 hasIo = TRUE;
             }
         }
         if (hasIo) {
-            for (POSITION mp = moreIo.GetHeadPosition(); mp;) {
-                EntryTexts io;
-                io.name = moreIo.GetNext(mp);
-                io.code = ioCode;
-                io.address = group;
-                io.io = TRUE;
-                io.inOptionArea = t.inOptionArea;
-                io.hidden = t.inOptionArea;
-                AddReference(*record, list, page, info, symbol, io, building);
-            }
+            for (POSITION mp = moreIo.GetHeadPosition(); mp;)
+                addIo(moreIo.GetNext(mp));
         }
     }
     areas.RemoveAll();   // the option areas belong to the list

@@ -380,14 +380,8 @@ BOOL CEditCommentCoilDlg::RunRelayFileCommand(UINT command)
 
 BOOL CEditCommentCoilDlg::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && !m_bEditing) {
-        if (pMsg->wParam == VK_RETURN) {
-            m_grid.EditFocusCell();
-            return TRUE;
-        }
-        if (pMsg->wParam == VK_ESCAPE)
-            return TRUE;
-    }
+    if (KvTakeGridDialogKey(pMsg, m_grid, m_bEditing))
+        return TRUE;
     return CResizingDialog::PreTranslateMessage(pMsg);
 }
 

@@ -318,14 +318,8 @@ void CEditDictionary::OnImport()
 
 BOOL CEditDictionary::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && !m_bEditing) {
-        if (pMsg->wParam == VK_RETURN) {
-            m_grid.EditFocusCell();
-            return TRUE;
-        }
-        if (pMsg->wParam == VK_ESCAPE)
-            return TRUE;
-    }
+    if (KvTakeGridDialogKey(pMsg, m_grid, m_bEditing))
+        return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

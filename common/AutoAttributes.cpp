@@ -236,11 +236,6 @@ int IsCommentOnlyFigure(CObList* figure)
     return comment && !other ? 1 : 0;
 }
 
-int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind)
-{
-    return IsBlankAttributeFigure(symbol, LibraryFigure(name, kind, false));
-}
-
 int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure)
 {
     if (!figure)

@@ -59,8 +59,6 @@ int HasRcRaRbNaNbText(CObList* list);
 int IsCommentOnlySymbol(const CString& name, int kind);
 int IsCommentOnlyFigure(CObList* figure);
 // 1 when the figure is only the symbol's own attribute texts and none has a value.
-int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind);
-// The same test on a figure the caller already holds.
 int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure);
 // The *JI, *JO, *JC values in list order, at most two; how many.
 int CollectJiJoJcValues(const CSymbol& symbol, CString values[2]);

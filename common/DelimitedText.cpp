@@ -145,12 +145,9 @@ int SplitAtFirstComma(const CString& text, CString& left, CString& right)
 
 bool ReadTextFileLines(const CString& path, CStringList& lines)
 {
-    const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
+    if (!OpenTextFileToRead(file, path))
         return false;
-    if (unicode)
-        file.Seek(2, CFile::begin);
     CString line;
     try {
         while (file.ReadString(line)) {

@@ -181,11 +181,6 @@ int AddSimpleTextEntity(CObList* list, const wchar_t* text, const CTextPosition&
     return 1;
 }
 
-double RoundTo1Decimal(double value)
-{
-    return RoundToDecimals(value, 1);
-}
-
 void ScaleEntities(CObList* list, double factor)
 {
     if (!list || factor == 1.0)

@@ -36,8 +36,6 @@ int CollectEntitiesOfKind15(const CObList* list, CObList* out);
 CObList* CollectUpDownMarks(const CObList* list);
 // Appends a new text at the position. 1 when it was made, 0 when not.
 int AddSimpleTextEntity(CObList* list, const wchar_t* text, const CTextPosition& position);
-// Rounded half up at one decimal.
-double RoundTo1Decimal(double value);
 
 // Scales every entity about the origin; nothing for the factor 1.
 void ScaleEntities(CObList* list, double factor);

@@ -6,3 +6,10 @@ CString KvLoadText(UINT id)
     text.LoadString(id);
     return text;
 }
+
+CString KvFormatText(UINT id, const CString& value)
+{
+    CString text;
+    text.Format(KvLoadText(id).GetString(), value.GetString());
+    return text;
+}

@@ -6,3 +6,5 @@
 #include "platform/core/Types.h"
 
 CString KvLoadText(UINT id);
+// The text with its one "%s" filled by value.
+CString KvFormatText(UINT id, const CString& value);

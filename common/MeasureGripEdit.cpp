@@ -55,12 +55,7 @@ void RecomputeText(CMeasurement& m, bool divided)
     double length = marks[3].Dist(marks[4]);
     if (divided && g_scaleFactor != 0.0)
         length /= g_scaleFactor;
-    CString text;
-    if (m.m_bDecimalCut)
-        FormatDecimal(length, text, m.m_nKeta);
-    else
-        FormatDecimalTrimmed(length, text, m.m_nKeta);
-    m.m_Text.SetText(text);
+    SetMeasuredLengthText(m, length);
 }
 
 double NearerDistance(const CDoubleLine& line, const CMeasurement& m)
@@ -76,6 +71,16 @@ CDoublePoint Half(const CDoublePoint& d) { return CDoublePoint(d.x / 2.0, d.y / 
 
 void SetMeasureScaleFactor(double factor) { g_scaleFactor = factor; }
 double GetMeasureScaleFactor() { return g_scaleFactor; }
+
+void SetMeasuredLengthText(CMeasurement& m, double length)
+{
+    CString text;
+    if (m.m_bDecimalCut)
+        FormatDecimal(length, text, m.m_nKeta);
+    else
+        FormatDecimalTrimmed(length, text, m.m_nKeta);
+    m.m_Text.SetText(text);
+}
 
 int SplitMeasurement(const CMeasurement& m, const CDoublePoint& cut, CObList* out)
 {

@@ -11,6 +11,9 @@ class CObList;
 // the active page).
 void SetMeasureScaleFactor(double factor);
 double GetMeasureScaleFactor();
+// The dimension's text for a length: its decimals kept, or trailing zeros
+// cut when it does not keep them.
+void SetMeasuredLengthText(CMeasurement& m, double length);
 
 int SplitMeasurement(const CMeasurement& m, const CDoublePoint& cut, CObList* out);
 int MoveMeasuredPoint(CMeasurement& m, int index, const CDoublePoint& target, int moveLine, int testOnly);

@@ -85,12 +85,7 @@ void RemeasureDimension(CMeasurement& m)
     const double factor = GetMeasureScaleFactor();
     if (factor != 0.0)
         length /= factor;
-    CString text;
-    if (m.m_bDecimalCut)
-        FormatDecimal(length, text, m.m_nKeta);
-    else
-        FormatDecimalTrimmed(length, text, m.m_nKeta);
-    m.m_Text.SetText(text);
+    SetMeasuredLengthText(m, length);
 }
 
 void ExpandMeasurement(CMeasurement& m, int end, const CDoublePoint& offset)

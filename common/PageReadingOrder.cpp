@@ -131,8 +131,3 @@ void SortEntitiesByPageDirection(CObList* list, const CPageInfo* page, BOOL grou
         break;
     }
 }
-
-void SortTextsByAxis(CObList* list, int order)
-{
-    SortPlainTextsByPosition(list, order);
-}

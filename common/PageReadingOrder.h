@@ -19,7 +19,3 @@ void SortSymbolsLeftToRight(CObList* list, BOOL grouped);
 void SortSymbolsTwoColumn(CObList* list, const CPageInfo* page, BOOL grouped);
 // The lowest y of the symbol's connection points; 99999999 when it has none.
 double LowestItemY(const CSymbol* symbol);
-// Texts to the front, by their anchor: 0 y descending, 1 y ascending, 2 x
-// ascending, 3 x descending (other kinds keep their order); the rest
-// follows in its old order.
-void SortTextsByAxis(CObList* list, int order);

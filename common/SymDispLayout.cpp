@@ -35,12 +35,9 @@ int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& ar
 
 int ReadSymbolLayoutFileAt(const CString& path, CObList& heads, CObList& areas)
 {
-    const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
+    if (!OpenTextFileToRead(file, path))
         return 0;
-    if (unicode)
-        file.Seek(2, CFile::begin);
 
     enum { None, Head, Area } section = None;
     CString read;

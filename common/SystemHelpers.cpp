@@ -189,6 +189,16 @@ int IsUnicodeTextFile(const CString& path)
     return mark[0] == 0xFF && mark[1] == 0xFE ? 1 : 0;
 }
 
+BOOL OpenTextFileToRead(CStdioFile& file, const CString& path)
+{
+    const bool unicode = IsUnicodeTextFile(path) != 0;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
+        return FALSE;
+    if (unicode)
+        file.Seek(2, CFile::begin);
+    return TRUE;
+}
+
 int SplitTabString(const CString& text, CStringList& list)
 {
     int start = 0;
@@ -208,12 +218,9 @@ int SplitTabString(const CString& text, CStringList& list)
 
 int IsTabSeparatedFile(const CString& path)
 {
-    const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
+    if (!OpenTextFileToRead(file, path))
         return 0;
-    if (unicode)
-        file.Seek(2, CFile::begin);
     CString line;
     for (int count = 0; count < 10 && file.ReadString(line); ++count) {
         CStringEx text(line);

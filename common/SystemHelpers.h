@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CStdioFile;
+
 // 1 when the system reports a build of at least 22000.
 int IsWindows11Build();
 // The value of the key; a missing key gives the default as its "%f" text
@@ -34,6 +36,9 @@ int ListFolderFiles(const CString& folder, const CString& pattern, CStringList& 
 BOOL DeleteFolderTree(const CString& folder);
 CString MakeNumberedFileName(const CString& folder, const CString& base, const CString& extension);
 int IsUnicodeTextFile(const CString& path);
+// Opens a text file to be read line by line: a UTF-16 one in binary mode
+// past its mark, any other as 8-bit text. FALSE when it does not open.
+BOOL OpenTextFileToRead(CStdioFile& file, const CString& path);
 // Every tab ends a field; an empty last field is not added. The list's count.
 int SplitTabString(const CString& text, CStringList& list);
 int IsTabSeparatedFile(const CString& path);

@@ -49,6 +49,17 @@ void KvShowGridMenu(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, Kv
     shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, owner);
 }
 
+BOOL KvTakeGridDialogKey(const MSG* msg, CGridCtrlBase& grid, BOOL editing)
+{
+    if (msg->message != WM_KEYDOWN || editing)
+        return FALSE;
+    if (msg->wParam == VK_RETURN) {
+        grid.EditFocusCell();
+        return TRUE;
+    }
+    return msg->wParam == VK_ESCAPE ? TRUE : FALSE;
+}
+
 LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, WPARAM wParam, LPARAM point,
                               int* row, int* column)
 {

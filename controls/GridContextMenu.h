@@ -7,6 +7,7 @@
 #include "platform/core/Types.h"
 
 class CGridCtrlBase;
+struct MSG;
 class CWnd;
 
 struct KvGridMenu {
@@ -33,3 +34,8 @@ void KvShowGridMenu(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, Kv
 // it), then the popup of the press shows.
 LRESULT KvAnswerGridMenuPress(CWnd* owner, CGridCtrlBase& grid, const KvGridMenu& menu, WPARAM wParam, LPARAM point,
                               int* row, int* column);
+
+// The keys of a dialog built round an editing grid, before the dialog sees
+// them: outside a cell edit Enter edits the focus cell and Escape is
+// swallowed, so neither closes the dialog. TRUE when the key was taken.
+BOOL KvTakeGridDialogKey(const MSG* msg, CGridCtrlBase& grid, BOOL editing);

@@ -429,6 +429,17 @@ UINT CGridCtrlBase::GetItemState(int nRow, int nCol) const
     return pCell != nullptr ? pCell->state : 0;
 }
 
+BOOL CGridCtrlBase::SetItemTextAndFormat(int nRow, int nCol, LPCTSTR text, UINT nFormat)
+{
+    GRIDITEM item;
+    item.row = nRow;
+    item.col = nCol;
+    item.mask = GVIF_TEXT | GVIF_FORMAT;
+    item.nFormat = nFormat;
+    item.szText = text;
+    return SetItem(&item);
+}
+
 BOOL CGridCtrlBase::SetItemFormat(int nRow, int nCol, UINT nFormat)
 {
     CGridCell* pCell = GetCell(nRow, nCol);

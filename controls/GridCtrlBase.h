@@ -115,6 +115,8 @@ public:
     BOOL SetItemState(int nRow, int nCol, UINT state);
     UINT GetItemState(int nRow, int nCol) const;
     BOOL SetItemFormat(int nRow, int nCol, UINT nFormat);
+    // Text and format in one SetItem.
+    BOOL SetItemTextAndFormat(int nRow, int nCol, LPCTSTR text, UINT nFormat);
     UINT GetItemFormat(int nRow, int nCol) const;
     BOOL SetItemBkColour(int nRow, int nCol, COLORREF cr = CLR_DEFAULT);
     COLORREF GetItemBkColour(int nRow, int nCol) const;

@@ -1,6 +1,7 @@
 #include "exchange/CollectiveChangePageRecords.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "common/ReferenceFormat.h"
 #include "common/WindowPlace.h"
@@ -44,15 +45,6 @@ void RepaintPages(CLentraxDoc& doc, const CWordArray& pages)
 {
     for (INT_PTR i = 0; i < pages.GetSize(); ++i)
         RepaintPageViews(doc, pages.GetAt(i));
-}
-
-CString FormatString(UINT id, const CString& value)
-{
-    CString pattern;
-    pattern.LoadString(id);
-    CString text;
-    text.Format(pattern.GetString(), value.GetString());
-    return text;
 }
 
 
@@ -398,7 +390,7 @@ CString CCollectiveChangeBaseName::Question(const CString& value)
         text.LoadString(IDS_BASIC_DELETED);
         return text;
     }
-    return FormatString(IDS_BASIC_CHANGED, value);
+    return KvFormatText(IDS_BASIC_CHANGED, value);
 }
 
 void CCollectiveChangeBaseName::AfterWrite(const CWordArray& pages)
@@ -436,7 +428,7 @@ CString CCollectiveChangeDevice::Question(const CString& value)
     if (value.IsEmpty())
         text.LoadString(IDS_DEVICE_DELETED);
     else
-        text = FormatString(IDS_DEVICE_CHANGED, value);
+        text = KvFormatText(IDS_DEVICE_CHANGED, value);
     CString note;
     note.LoadString(RenameReferences() ? IDS_OUTER_CHANGED : IDS_OUTER_KEPT);
     return text + L"\n\n" + note;

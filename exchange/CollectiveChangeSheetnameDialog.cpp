@@ -1,5 +1,6 @@
 #include "exchange/CollectiveChangeSheetnameDialog.h"
 
+#include "common/LoadText.h"
 #include "common/ReferenceFormat.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
@@ -34,15 +35,6 @@ CString RightmostSheetChars(const CString& text)
 {
     constexpr int width = CCollectiveChangeSheetnameDialog::kSheetNameLength;
     return text.GetLength() > width ? text.Right(width) : text;
-}
-
-CString SheetMessage(UINT id, const CString& value)
-{
-    CString pattern;
-    pattern.LoadString(id);
-    CString text;
-    text.Format(pattern.GetString(), value.GetString());
-    return text;
 }
 
 }  // namespace
@@ -186,7 +178,7 @@ void CCollectiveChangeSheetnameDialog::OnDupCheck()
     if (pages.IsEmpty())
         AfxMessageBox(IDS_NO_REPETITION, MB_OK | MB_ICONINFORMATION);
     else
-        AfxMessageBox(SheetMessage(IDS_SHEET_REPEATS, pages), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvFormatText(IDS_SHEET_REPEATS, pages), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CCollectiveChangeSheetnameDialog::OnSelectAll()
@@ -273,7 +265,7 @@ void CCollectiveChangeSheetnameDialog::OnOK()
 {
     const CString repeats = MarkRepeats();
     if (!repeats.IsEmpty() &&
-        AfxMessageBox(SheetMessage(IDS_SHEET_REPEATS_ASK, repeats), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        AfxMessageBox(KvFormatText(IDS_SHEET_REPEATS_ASK, repeats), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_pDoc == nullptr || m_pEntries == nullptr)
         return;

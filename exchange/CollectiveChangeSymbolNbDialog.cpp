@@ -44,17 +44,6 @@ constexpr int IDS_SYMNB_TIP_SAVE = 24369;
 const wchar_t* const kPathSection = L"PATH";
 const wchar_t* const kCsnKey = L"SETTINGS_CSN";
 
-void SetCell(CGridCtrl& grid, int row, int col, const CString& text, UINT format)
-{
-    GRIDITEM item;
-    item.row = row;
-    item.col = col;
-    item.mask = GVIF_TEXT | GVIF_FORMAT;
-    item.nFormat = format;
-    item.szText = text;
-    grid.SetItem(&item);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCollectiveChangeSymbolNbDialog, CDialog)
@@ -172,7 +161,7 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
     const int widths[3] = {40, 60, 60};
     CDC* dc = m_Grid.GetDC();
     for (int col = 0; col < 3; ++col) {
-        SetCell(m_Grid, 0, col, titles[col], headerFormat);
+        m_Grid.SetItemTextAndFormat(0, col, titles[col], headerFormat);
         int width = static_cast<int>(widths[col] * KvAppShell().GetScreenScale());
         // A heading is never cut: its column is at least as wide as it needs.
         if (dc != nullptr)
@@ -188,8 +177,8 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
 
 void CCollectiveChangeSymbolNbDialog::PrepareRow(int row)
 {
-    SetCell(m_Grid, row, 1, CString(), kDataFormat);
-    SetCell(m_Grid, row, 2, CString(), kDataFormat);
+    m_Grid.SetItemTextAndFormat(row, 1, L"", kDataFormat);
+    m_Grid.SetItemTextAndFormat(row, 2, L"", kDataFormat);
 }
 
 void CCollectiveChangeSymbolNbDialog::KeepInputRow()

@@ -173,11 +173,19 @@ BOOL CPageInfoDialogBase::OnInitDialog()
     return TRUE;
 }
 
-void CPageInfoDialogBase::StoreItems() const
+BOOL CPageInfoDialogBase::TakeChoices()
 {
+    if (!UpdateData(TRUE))
+        return FALSE;
+    if (m_strPath.IsEmpty()) {
+        AfxMessageBox(IDS_SPECIFY_FILE_NAME, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    m_nItems[0] = 1;
     CAppProfile& profile = KvAppShell().GetProfile();
     for (int i = 1; i < kPageInfoItemCount; ++i)
         profile.WriteProfileInt(kPageInfoSection, kPageInfoItemKeys[i - 1].key, m_nItems[i]);
+    return TRUE;
 }
 
 void CPageInfoDialogBase::OnBrowse()
@@ -213,15 +221,8 @@ CExportPageInfoDialog::CExportPageInfoDialog(CWnd* parent) : CPageInfoDialogBase
 
 void CExportPageInfoDialog::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    if (m_strPath.IsEmpty()) {
-        AfxMessageBox(IDS_SPECIFY_FILE_NAME, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    m_nItems[0] = 1;
-    StoreItems();
-    EndDialog(IDOK);
+    if (TakeChoices())
+        EndDialog(IDOK);
 }
 
 BEGIN_MESSAGE_MAP(CImportPageInfoDialog, CPageInfoDialogBase)
@@ -239,14 +240,8 @@ void CImportPageInfoDialog::OnDeviceCode()
 void CImportPageInfoDialog::OnOK()
 {
     m_File = KvPageInfoFile();
-    if (!UpdateData(TRUE))
+    if (!TakeChoices())
         return;
-    if (m_strPath.IsEmpty()) {
-        AfxMessageBox(IDS_SPECIFY_FILE_NAME, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    m_nItems[0] = 1;
-    StoreItems();
 
     std::string bytes;
     if (!KvReadWholeFile(KvNativePath(m_strPath), bytes)) {

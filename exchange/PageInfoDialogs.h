@@ -63,7 +63,10 @@ protected:
     CPageInfoDialogBase(UINT templateId, BOOL import, CWnd* parent);
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    void StoreItems() const;
+    // Reads the controls; FALSE (with a message when no file is named) to
+    // keep the dialog open, else the page number column is always on and
+    // the other switches are kept for the next time.
+    BOOL TakeChoices();
 
     afx_msg void OnBrowse();
     afx_msg void OnPageNumber();

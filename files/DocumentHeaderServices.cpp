@@ -235,6 +235,19 @@ CString GetHeaderFontName(const CLentraxDoc& doc, int slot, BYTE& charSet)
     return v40.standardFont;
 }
 
+BOOL FindHeaderFont(const CLentraxDoc* doc, int slot, CString& face, BYTE& charSet)
+{
+    if (doc == nullptr)
+        return FALSE;
+    BYTE set = 0;
+    const CString name = GetHeaderFontName(*doc, slot, set);
+    if (name.IsEmpty())
+        return FALSE;
+    face = name;
+    charSet = set;
+    return TRUE;
+}
+
 BOOL IsPlcDeviceAddressText(const CLentraxDoc& doc, int pageKind, const CString& text, const CString& code)
 {
     if (code == L"*LS" || pageKind < 1 || pageKind > 6 || text.GetLength() <= 1)

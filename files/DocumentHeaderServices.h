@@ -32,6 +32,9 @@ BOOL IsPlcClassAddressing(const CLentraxDoc& doc);
 // Slot 1 the information font of the settings, slots 2 to 5 the header's
 // comment fonts, any other slot the standard font of the settings.
 CString GetHeaderFontName(const CLentraxDoc& doc, int slot, BYTE& charSet);
+// The same for a document that may be missing: FALSE, face and charSet left
+// as they were, without a document or when the slot names no face.
+BOOL FindHeaderFont(const CLentraxDoc* doc, int slot, CString& face, BYTE& charSet);
 // A text that names a PLC device address on a circuit page (classes 3 and
 // 4 only): D, H, N, R, S or U (or ES, EN) and a hexadecimal text holding a
 // '-' past its first place.

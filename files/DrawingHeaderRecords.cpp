@@ -11,8 +11,6 @@ BOOL IsClipVersionCode(int version) { return IsClipTagVersion(version) ? TRUE : 
 
 BOOL IsExpandedVersionCode(int version) { return version == 9 || version == 10; }
 
-int PageRecordBytes(int drawingType) { return DrawingTypePageRecordSize(drawingType); }
-
 BOOL IsHeaderChanged(const ZbnHeaderED& before, const ZbnHeaderED& after)
 {
     return std::memcmp(&before, &after, sizeof(ZbnHeaderED)) != 0 ? TRUE : FALSE;

@@ -20,8 +20,5 @@ int HeaderVersionCode(const ZbnHeaderED& header);
 BOOL IsClipVersionCode(int version);
 // Drawings whose pages hold their own symbols and formats (9 and 10).
 BOOL IsExpandedVersionCode(int version);
-// Bytes of a page record on disk for a drawing type: 4096 for 7 to 11,
-// else 1024.
-int PageRecordBytes(int drawingType);
 // Two copies differ in any byte, named by a field or not.
 BOOL IsHeaderChanged(const ZbnHeaderED& before, const ZbnHeaderED& after);

@@ -20,6 +20,7 @@
 #include "platform/win/WinApi.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -81,6 +82,32 @@ BOOL AskAuthentication(const ZbnHeaderED& stamped, ZbnHeaderED& edited, const CS
     edited.authenticated = 0;
     cleared = true;
     CFramePageServices::UpdateDrawingTreeImage(path, edited);
+    return TRUE;
+}
+
+// The header of a drawing no window has open, changed in place: edit gets
+// the file's header and answers whether to go on; a changed header of an
+// authenticated drawing asks first. FALSE when nothing was written.
+BOOL EditClosedDrawingHeader(const CString& path, ZbnHeaderED& edited,
+                             const std::function<bool(ZbnHeaderED& header)>& edit)
+{
+    CFile file;
+    if (!OpenDrawingForChange(file, path))
+        return FALSE;
+    CDLL_Rawfile reader;
+    if (!reader.ZumenHeaderRead(file))
+        return FALSE;
+    edited = reader.m_ZbnHeader;
+    if (!edit(edited))
+        return FALSE;
+    bool cleared = false;
+    if (IsHeaderChanged(reader.m_ZbnHeader, edited) && !AskAuthentication(reader.m_ZbnHeader, edited, path, cleared))
+        return FALSE;
+    reader.m_ZbnHeader = edited;
+    if (!reader.ZumenHeaderWrite(file, 0)) {
+        ReportHeaderNotWritten(path);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -227,26 +254,12 @@ BOOL CDrawingPropertyCommands::ShowDrawingProperty(CFileInfomation& entry)
         }
         return StoreDocumentHeader(*doc, &entry, before, edited, kRowsAll, TRUE);
     }
-    CFile file;
-    if (!OpenDrawingForChange(file, path))
+    ZbnHeaderED edited{};
+    if (!EditClosedDrawingHeader(path, edited, [&](ZbnHeaderED& header) {
+            dialog.m_pHeader = &header;
+            return dialog.DoModal() == IDOK;
+        }))
         return FALSE;
-    CDLL_Rawfile reader;
-    if (!reader.ZumenHeaderRead(file))
-        return FALSE;
-    ZbnHeaderED edited = reader.m_ZbnHeader;
-    dialog.m_pHeader = &edited;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    if (IsHeaderChanged(reader.m_ZbnHeader, edited)) {
-        bool cleared = false;
-        if (!AskAuthentication(reader.m_ZbnHeader, edited, path, cleared))
-            return FALSE;
-    }
-    reader.m_ZbnHeader = edited;
-    if (!reader.ZumenHeaderWrite(file, 0)) {
-        ReportHeaderNotWritten(path);
-        return FALSE;
-    }
     SetTreeText(&entry, path, edited);
     return TRUE;
 }
@@ -289,25 +302,13 @@ BOOL CDrawingPropertyCommands::OnDrawingSetting()
         const int rows = dialog == CCreateDrawingSettingV70Dialog::IDD ? kRowsInputAddress : 0;
         return StoreDocumentHeader(*doc, entry, before, edited, rows, TRUE);
     }
-    CFile file;
-    if (!OpenDrawingForChange(file, path))
+    UINT dialog = 0;
+    ZbnHeaderED edited{};
+    if (!EditClosedDrawingHeader(path, edited, [&](ZbnHeaderED& header) {
+            dialog = SettingDialogOf(header, FALSE, TRUE);
+            return RunSettingDialog(dialog, header) != FALSE;
+        }))
         return FALSE;
-    CDLL_Rawfile reader;
-    if (!reader.ZumenHeaderRead(file))
-        return FALSE;
-    ZbnHeaderED edited = reader.m_ZbnHeader;
-    const UINT dialog = SettingDialogOf(edited, FALSE, TRUE);
-    if (!RunSettingDialog(dialog, edited))
-        return FALSE;
-    bool cleared = false;
-    if (IsHeaderChanged(reader.m_ZbnHeader, edited) &&
-        !AskAuthentication(reader.m_ZbnHeader, edited, path, cleared))
-        return FALSE;
-    reader.m_ZbnHeader = edited;
-    if (!reader.ZumenHeaderWrite(file, 0)) {
-        ReportHeaderNotWritten(path);
-        return FALSE;
-    }
     if (dialog != CCreateDrawingSettingV40Dialog::IDD)
         SetTreeText(entry, path, edited);
     return TRUE;

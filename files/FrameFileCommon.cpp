@@ -58,14 +58,28 @@ CDrawingWriteScope::~CDrawingWriteScope()
     m_doc.m_File.Open(m_path, CFile::modeRead | CFile::shareDenyNone, &error);
 }
 
-BOOL OpenDrawingForChange(CFile& file, const CString& path)
+namespace {
+
+BOOL OpenOrReport(CFile& file, const CString& path, UINT flags)
 {
     CFileException error;
-    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
+    if (!file.Open(path, flags, &error)) {
         ReportFileError(error);
         return FALSE;
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL OpenDrawingForChange(CFile& file, const CString& path)
+{
+    return OpenOrReport(file, path, CFile::modeReadWrite | CFile::shareDenyWrite);
+}
+
+BOOL OpenFileToRead(CFile& file, const CString& path)
+{
+    return OpenOrReport(file, path, CFile::modeRead | CFile::shareDenyNone);
 }
 
 BOOL ConfirmAuthenticatedChange(ZbnHeaderED& header, bool& cleared, UINT question)

@@ -56,6 +56,9 @@ private:
 // Opens a closed drawing read-write, others denied writing; a failure shows
 // the file error's text.
 BOOL OpenDrawingForChange(CFile& file, const CString& path);
+// Opens a file to read, keeping no one out; a failure shows the file
+// error's text.
+BOOL OpenFileToRead(CFile& file, const CString& path);
 
 // The question of a batch change over the pages of an authenticated drawing.
 inline constexpr UINT IDS_BATCH_CHANGE_AUTHENTICATED = 24576;

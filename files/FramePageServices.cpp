@@ -64,11 +64,8 @@ CString BaseNameOf(const CString& path)
 std::unique_ptr<CDataContainer> ReadClosedPage(const CString& path, int page, bool checkVersion)
 {
     CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
-        ReportFileError(error);
+    if (!OpenFileToRead(file, path))
         return nullptr;
-    }
     ZbnHeaderED header;
     if (checkVersion && GetProjectFileKind(path) != 5) {
         // A newer file than this program reads is never parsed.
@@ -351,11 +348,8 @@ BOOL CFramePageServices::OnIsDrawingAuthenticated(const CString& path)
         return doc->m_ZbnHeader.authenticated ? TRUE : FALSE;
     // Reading one flag needs neither writing nor keeping others out.
     CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
-        ReportFileError(error);
+    if (!OpenFileToRead(file, path))
         return FALSE;
-    }
     CDLL_Rawfile reader;
     return reader.ZumenHeaderRead(file) && reader.m_ZbnHeader.authenticated ? TRUE : FALSE;
 }

@@ -43,14 +43,17 @@ void OriginalSetCachedRecord(CLentraxDoc& doc, int page, const CPageInfo& info)
     slot->m_bValid = 1;
 }
 
-// Reads page n of the open document's file into the list.
-BOOL OriginalReadPage(CLentraxDoc& doc, int page, CDLL_Rawfile& reader, CPageInfo& info)
+// Reads page n of the open document's file into the list the reader fills;
+// a failed read leaves the list empty.
+BOOL OriginalReadPage(CLentraxDoc& doc, int page, CDLL_Rawfile& reader, CEntityList& list, CPageInfo& info)
 {
-    if (page < 1 || doc.m_File.m_hFile == CFile::hFileNull)
-        return FALSE;
     ZbnHeaderED header = doc.m_ZbnHeader;
     UINT count = 0;
-    return reader.OpenedZbnDataRead(doc.m_File, &header, static_cast<short>(page), count, &info);
+    if (page >= 1 && doc.m_File.m_hFile != CFile::hFileNull &&
+        reader.OpenedZbnDataRead(doc.m_File, &header, static_cast<short>(page), count, &info))
+        return TRUE;
+    OriginalDeleteEntities(list);
+    return FALSE;
 }
 
 // Writes the list as page n with the page's own format passed on; the
@@ -173,10 +176,8 @@ LRESULT COriginalDrawings::ChangeOriginalDrawing(const CString& path, int page, 
     CEntityList list;
     CDLL_Rawfile reader(&list);
     CPageInfo info;
-    if (!OriginalReadPage(*doc, page, reader, info)) {
-        OriginalDeleteEntities(list);
+    if (!OriginalReadPage(*doc, page, reader, list, info))
         return 0;
-    }
     // Never two sets: the old copies go before the new ones are taken.
     RemoveMarkedObjects(&list, TRUE);
     if (set) {
@@ -225,10 +226,8 @@ LRESULT COriginalDrawings::OnWriteChangedLines(const CString& text, CStdioFile& 
     CEntityList list;
     CDLL_Rawfile reader(&list);
     CPageInfo info;
-    if (!OriginalReadPage(*doc, page, reader, info)) {
-        OriginalDeleteEntities(list);
+    if (!OriginalReadPage(*doc, page, reader, list, info))
         return 0;
-    }
     CString folder = TheAppSettingValues().pathPlc + L"\\";
     CEntityList originals;
     {
@@ -291,10 +290,8 @@ int COriginalDrawings::DeployDeviceModels(CLentraxDoc& doc, CObList* models)
             continue;
         CEntityList list;
         CDLL_Rawfile reader(&list);
-        if (!OriginalReadPage(doc, page, reader, info) || list.IsEmpty()) {
-            OriginalDeleteEntities(list);
+        if (!OriginalReadPage(doc, page, reader, list, info) || list.IsEmpty())
             continue;
-        }
         const int here = DeployPageModels(list, models, info, static_cast<wchar_t>(doc.m_ZbnHeader.deviceSeparator));
         if (here > 0) {
             if (OriginalWritePage(doc, page, list, reader, info)) {

@@ -334,11 +334,8 @@ int CPageCopyPaste::CopyDrawingPage(const CString& destination, int destPage, co
         read = reader.OpenedZbnDataRead(sourceDoc->m_File, &scratch, static_cast<short>(sourcePage), count, &info);
     } else {
         CFile file;
-        CFileException error;
-        if (!file.Open(source, CFile::modeRead | CFile::shareDenyNone, &error)) {
-            ReportFileError(error);
+        if (!OpenFileToRead(file, source))
             return 0;
-        }
         read = reader.OpenedZbnDataRead(file, &scratch, static_cast<short>(sourcePage), count, &info);
     }
     if (!read) {

@@ -175,11 +175,8 @@ BOOL CPageOrderFiles::ExportPageInfo(const CString& drawing, const CString& outp
     if (CLentraxDoc* doc = FindOpenDrawingDoc(drawing); doc != nullptr && doc->m_File.IsOpen()) {
         file = &doc->m_File;
     } else {
-        CFileException error;
-        if (!own.Open(drawing, CFile::modeRead | CFile::shareDenyNone, &error)) {
-            ReportFileError(error);
+        if (!OpenFileToRead(own, drawing))
             return FALSE;
-        }
         file = &own;
     }
     CDLL_Rawfile raw;

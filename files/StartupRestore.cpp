@@ -51,23 +51,6 @@ void SaveProjectList(CAppProfile& profile, const CProjectBar& bar)
     }
 }
 
-int RestoreProjectList(CAppProfile& profile, CProjectBar& bar)
-{
-    int k = 1;
-    for (;; ++k) {
-        const CString path = profile.GetProfileString(kProjectSection, NumberedKey(L"FILE", k), L"");
-        if (path.IsEmpty())
-            break;
-        if (PathFileExists(path))
-            bar.AddToProjectBar(path, FALSE);
-        else
-            bar.AddMissingWorkspace(path);
-    }
-    if (bar.GetRootTreeItem() != nullptr)
-        bar.ExpandItem(bar.GetRootTreeItem(), TVE_EXPAND);
-    return k - 1;
-}
-
 void SaveOpenWindows(CAppProfile& profile, const std::vector<CRestoreWindow>& windowsTopFirst)
 {
     profile.WriteProfileString(kViewSection, nullptr, nullptr);

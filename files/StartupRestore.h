@@ -39,9 +39,6 @@ public:
 
 // ---- section "Project" ----
 void SaveProjectList(CAppProfile& profile, const CProjectBar& bar);
-// Existing files are added to the bar, gone ones as missing workspaces;
-// the first empty FILE_k ends the list. The number of entries read.
-int RestoreProjectList(CAppProfile& profile, CProjectBar& bar);
 
 // ---- section "View" ----
 void SaveOpenWindows(CAppProfile& profile, const std::vector<CRestoreWindow>& windowsTopFirst);

@@ -115,14 +115,8 @@ int KvAllocateFunctionOperands(CLentraxDoc& doc, const KvOperandSettings& settin
     std::vector<CString> counters(static_cast<size_t>(settings.names.GetSize()), settings.startValue);
     const int kind = OperandNumberKind(settings.base);
     bool asked = false, allowed = true;
-    CFrameFileHost& host = FrameFileHost();
-    host.BeginProgress(KvLoadText(IDS_PLC_PROCESSING), doc.m_ZbnHeader.pageCount);
-    for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr || c->m_PageInfo.pageKind != 1)
-            continue;
+    KvWalkCircuitPages(doc, [&](CWalkedPage& page, int n, CDataContainer& container) {
+        CDataContainer* c = &container;
         // Counters move only with a written page: a failed write leaves them
         // (and the texts) as they were.
         std::vector<CString> next = counters;
@@ -151,11 +145,11 @@ int KvAllocateFunctionOperands(CLentraxDoc& doc, const KvOperandSettings& settin
             }
         }
         if (planned.empty())
-            continue;
+            return true;
         if (!KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), asked, allowed, run))
-            break;
+            return false;
         counters = std::move(next);
-    }
-    host.EndProgress();
+        return true;
+    });
     return run.total;
 }

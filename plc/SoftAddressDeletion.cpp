@@ -60,9 +60,9 @@ void PlanDeletions(CSymbol& symbol, const CStringArray& names, KvPlannedValues& 
 }
 }  // namespace
 
-int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL history, KvPlcPageRun& run)
+void KvWalkCircuitPages(CLentraxDoc& doc,
+                        const std::function<bool(CWalkedPage& page, int n, CDataContainer& container)>& visit)
 {
-    bool asked = false, allowed = true;
     CFrameFileHost& host = FrameFileHost();
     host.BeginProgress(KvLoadText(IDS_PLC_PROCESSING), doc.m_ZbnHeader.pageCount);
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
@@ -71,6 +71,17 @@ int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL hist
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr || c->m_PageInfo.pageKind != 1)
             continue;
+        if (!visit(page, n, *c))
+            break;
+    }
+    host.EndProgress();
+}
+
+int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL history, KvPlcPageRun& run)
+{
+    bool asked = false, allowed = true;
+    KvWalkCircuitPages(doc, [&](CWalkedPage& page, int n, CDataContainer& container) {
+        CDataContainer* c = &container;
         // A page read from the file keeps its history copy in the same list,
         // marked; it follows only with the history flag and never counts.
         KvPlannedValues planned;
@@ -81,7 +92,7 @@ int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL hist
         }
         const int counted = static_cast<int>(planned.size());
         if (counted == 0)
-            continue;
+            return true;
         if (history) {
             for (POSITION pos = c->m_pList->GetHeadPosition(); pos != nullptr;) {
                 CEntity* e = c->m_pList->GetNext(pos);
@@ -95,10 +106,8 @@ int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL hist
                         PlanDeletions(*static_cast<CSymbol*>(e), names, planned);
                 }
         }
-        if (!KvWritePlannedValues(doc, page, n, planned, counted, asked, allowed, run))
-            break;
-    }
-    host.EndProgress();
+        return KvWritePlannedValues(doc, page, n, planned, counted, asked, allowed, run);
+    });
     return run.total;
 }
 

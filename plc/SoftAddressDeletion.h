@@ -8,9 +8,11 @@
 #include "platform/core/StringArray.h"
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+class CDataContainer;
 class CLentraxDoc;
 class CSymAttText;
 class CSymbol;
@@ -32,6 +34,10 @@ using KvPlannedValues = std::vector<std::pair<CSymAttText*, CString>>;
 // what the page adds to the run's total.
 bool KvWritePlannedValues(CLentraxDoc& doc, CWalkedPage& page, int n, const KvPlannedValues& planned, int counted,
                           bool& asked, bool& allowed, KvPlcPageRun& run);
+// Visits the circuit pages (kind 1) of the drawing with the PLC progress
+// shown, each read through a walked page; visit answers false to stop.
+void KvWalkCircuitPages(CLentraxDoc& doc,
+                        const std::function<bool(CWalkedPage& page, int n, CDataContainer& container)>& visit);
 
 // TRUE when the address begins with one of the names, compared without
 // regard to case over the name's length.

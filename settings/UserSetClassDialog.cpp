@@ -19,16 +19,6 @@ constexpr DWORD kHelpContext = 0x10000 + 33488;
 constexpr int kRows = 256;
 constexpr COLORREF kCellBackground = RGB(255, 251, 240);
 
-void SetCell(CGridCtrl& grid, int row, int col, const CString& text, UINT format)
-{
-    GRIDITEM item;
-    item.row = row;
-    item.col = col;
-    item.mask = GVIF_TEXT | GVIF_FORMAT;
-    item.nFormat = format;
-    item.szText = text;
-    grid.SetItem(&item);
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CUserSetClassDialog, CDialog)
@@ -62,19 +52,19 @@ BOOL CUserSetClassDialog::OnInitDialog()
     for (int col = 0; col < 3; ++col) {
         CString title;
         title.LoadString(titles[col]);
-        SetCell(m_grid, 0, col, title, headerFormat);
+        m_grid.SetItemTextAndFormat(0, col, title, headerFormat);
         m_grid.SetColumnWidth(col, ScaleSettingsSize(widths[col]));
     }
     for (int row = 1; row < kRows; ++row)
-        SetCell(m_grid, row, 1, CString(), cellFormat);
+        m_grid.SetItemTextAndFormat(row, 1, L"", cellFormat);
 
     const SettingsAppServices& app = GetSettingsAppServices();
     CUserSetClass** classes = app.pageClasses ? app.pageClasses() : nullptr;
     const int count = app.pageClassCount ? app.pageClassCount() : 0;
     for (int k = 1; classes != nullptr && k < count && k < kRows; ++k) {
         const CUserSetClass* c = classes[k];
-        SetCell(m_grid, k, 1, c != nullptr ? c->m_strName : CString(), cellFormat);
-        SetCell(m_grid, k, 2, c != nullptr ? c->m_strSign : CString(), cellFormat);
+        m_grid.SetItemTextAndFormat(k, 1, c != nullptr ? c->m_strName : CString(), cellFormat);
+        m_grid.SetItemTextAndFormat(k, 2, c != nullptr ? c->m_strSign : CString(), cellFormat);
     }
     m_grid.EnableTitleTips(TRUE);
     return TRUE;

@@ -60,15 +60,15 @@ TEST(LineStyles, PenStylesAndThinAndThickDashes)
         {7, PS_DASHDOTDOT, {10, 2, 3, 2, 3, 2}, {30, 6, 9, 6, 9, 6}},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(CLentraxApp::GetPenStyle(r.style), r.pen) << r.style;
+        EXPECT_EQ(KvLineStylePenStyle(r.style), r.pen) << r.style;
         int count = 0;
-        const DWORD* thin = CLentraxApp::GetLineStyleDashes(r.style, count, 1);
+        const DWORD* thin = KvLineStyleDashes(r.style, count, 1);
         EXPECT_EQ(std::vector<DWORD>(thin, thin + count), r.thin) << r.style;
-        const DWORD* thick = CLentraxApp::GetLineStyleDashes(r.style, count, 2);
+        const DWORD* thick = KvLineStyleDashes(r.style, count, 2);
         EXPECT_EQ(std::vector<DWORD>(thick, thick + count), r.thick) << r.style;
     }
     int count = 5;
-    EXPECT_EQ(CLentraxApp::GetLineStyleDashes(8, count, 1), nullptr);
+    EXPECT_EQ(KvLineStyleDashes(8, count, 1), nullptr);
     EXPECT_EQ(count, 0);
 }
 

@@ -173,15 +173,12 @@ struct KvTestProjectLink : CFrameProjectLink {
         calls.push_back(std::wstring(L"open ") + path.GetString());
         return TRUE;
     }
-    CFileInfomation* MakeWorkspaceEntry(const CString& path) override
+    void AddMissingWorkspace(const CString& path) override
     {
+        calls.push_back(std::wstring(L"missing ") + path.GetString());
         auto* entry = new CFileInfomation;
         entry->m_strPath = path;
-        return entry;
-    }
-    void InsertTreeEntry(CFileInfomation* entry, int image) override
-    {
-        calls.push_back(std::wstring(L"missing ") + entry->m_strPath.GetString() + L" " + std::to_wstring(image));
+        entry->m_bMissing = 1;
         inserted.push_back(entry);
     }
     BOOL AddToProjectBar(const CString& path) override
@@ -647,10 +644,9 @@ TEST_F(FrameMessages, WorkspacesReopenAndMissingOnesAreMarked)
     EXPECT_EQ(frame->ReopenWorkspaces(), 2);
     ASSERT_EQ(project.calls.size(), 2u);
     EXPECT_EQ(project.calls[0], std::wstring(L"open ") + home.File("one.MPW").GetString());
-    EXPECT_EQ(project.calls[1], std::wstring(L"missing ") + home.File("gone.MPW").GetString() + L" 53");
+    EXPECT_EQ(project.calls[1], std::wstring(L"missing ") + home.File("gone.MPW").GetString());
     ASSERT_EQ(project.inserted.size(), 1u);
     CFileInfomation* missing = project.inserted[0];
-    EXPECT_EQ(missing->m_bMissing, 1);
 
     // The restore option is about the drawing windows: the list comes back
     // with it off as well.

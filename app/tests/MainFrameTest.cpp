@@ -104,8 +104,6 @@ TEST(MainFrameServices, HeadTagsGiveVersionCodes)
                  {L"#zmn", 0}, {L"#ZM", 0},  {L"", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(FileTagToVersion(c.tag), c.version) << c.tag;
-    for (int v = 0; v <= 10; ++v)
-        EXPECT_EQ(IsClipFileVersion(v), v == 2 || v == 4 || v == 6 || v == 8) << v;
 }
 
 TEST(MainFrameServices, ClosedFilesAnswerByTheirFirstFourBytes)
@@ -135,28 +133,6 @@ TEST(MainFrameServices, KeyedValuesComeFromTheFirstMatchingLineWithAColon)
     EXPECT_TRUE(user.MessageBoxes().empty());
     EXPECT_TRUE(ReadKeyedValue(dir.File("none.txt"), L"Name").IsEmpty());
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
-}
-
-TEST(MainFrameServices, ProjectEntriesAreSearchedEntryThenItsChildren)
-{
-    CObList entries;
-    auto entry = [](const wchar_t* path) {
-        auto* e = new CFileInfomation;
-        e->m_strPath = path;
-        return e;
-    };
-    auto* first = entry(L"/w/one.mpw");
-    auto* child = entry(L"/w/shared.pdn");
-    first->m_Children.AddTail(child);
-    auto* second = entry(L"/w/shared.pdn");
-    entries.AddTail(first);
-    entries.AddTail(second);
-    EXPECT_EQ(FindProjectEntry(entries, L"/W/ONE.MPW"), first);
-    EXPECT_EQ(FindProjectEntry(entries, L"/w/Shared.pdn"), child);
-    EXPECT_EQ(FindProjectEntry(entries, L"/w/other.pdn"), nullptr);
-    delete child;  // an entry does not own its members
-    while (!entries.IsEmpty())
-        delete entries.RemoveHead();
 }
 
 TEST(MainFrameServices, SavedRectanglesAreFittedToTheScreen)

@@ -105,13 +105,11 @@ TEST(AutoAttributes, LibraryFigureTests)
     std::unique_ptr<CSymbol> blank(NewSymbol({{L"*DN", L""}}));
     std::unique_ptr<CSymbol> filled(NewSymbol({{L"*DN", L"K1"}}));
     std::unique_ptr<CSymbol> lacking(NewSymbol({{L"*GC", L""}}));
-    EXPECT_EQ(IsBlankAttributeSymbol(*blank, L"bare", 1), 1);
-    EXPECT_EQ(IsBlankAttributeSymbol(*filled, L"bare", 1), 0);
-    EXPECT_EQ(IsBlankAttributeSymbol(*lacking, L"bare", 1), 0);
-    EXPECT_EQ(IsBlankAttributeSymbol(*blank, L"relay", 1), 0);
-    const int loads = cache.loads;
-    EXPECT_EQ(IsBlankAttributeSymbol(*blank, L"absent", 1), 0);
-    EXPECT_EQ(cache.loads, loads);  // never loads
+    EXPECT_EQ(IsBlankAttributeFigure(*blank, bare.list.get()), 1);
+    EXPECT_EQ(IsBlankAttributeFigure(*filled, bare.list.get()), 0);
+    EXPECT_EQ(IsBlankAttributeFigure(*lacking, bare.list.get()), 0);
+    EXPECT_EQ(IsBlankAttributeFigure(*blank, mixed.list.get()), 0);
+    EXPECT_EQ(IsBlankAttributeFigure(*blank, nullptr), 0);
 }
 
 TEST(AutoAttributes, JiJoJcValuesAndRowDevicesOfReferences)

@@ -178,14 +178,4 @@ TEST(EntityListUtil, AddsASimpleText)
     EXPECT_EQ(AddSimpleTextEntity(nullptr, L"x", position), 0);
 }
 
-TEST(EntityListUtil, RoundsToOneDecimal)
-{
-    struct Case {
-        double in;
-        double out;
-    };
-    for (const Case& c : {Case{1.25, 1.3}, Case{1.24, 1.2}, Case{2.95, 3.0}, Case{7.0, 7.0}})
-        EXPECT_DOUBLE_EQ(RoundTo1Decimal(c.in), c.out) << c.in;
-}
-
 } // namespace

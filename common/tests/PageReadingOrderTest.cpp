@@ -142,18 +142,4 @@ TEST(PageReadingOrder, PagesThatAreNotReordered)
     EXPECT_TRUE(empty.IsEmpty());
 }
 
-TEST(PageReadingOrder, TextsByAxis)
-{
-    CText* a = new CText;
-    a->m_ptOrigin = CDoublePoint(5, 1);
-    CText* b = new CText;
-    b->m_ptOrigin = CDoublePoint(1, 3);
-    CSymbol* s = NewSymbol(0, 0);
-    OwnedList list{s, a, b};
-    SortTextsByAxis(&list.list, 2);
-    EXPECT_EQ(Order(list.list), (std::vector<CObject*>{b, a, s}));
-    SortTextsByAxis(&list.list, 1);
-    EXPECT_EQ(Order(list.list), (std::vector<CObject*>{a, b, s}));
-}
-
 } // namespace

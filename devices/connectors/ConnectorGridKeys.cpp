@@ -18,13 +18,7 @@ BOOL HandleConnectorGridKey(CGridCtrlBase& grid, BOOL editing, const MSG* msg)
 
 void SetConnectorGridCell(CGridCtrlBase& grid, int row, int col, const CString& text)
 {
-    GRIDITEM item;
-    item.row = row;
-    item.col = col;
-    item.mask = GVIF_TEXT | GVIF_FORMAT;
-    item.nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-    item.szText = text;
-    grid.SetItem(&item);
+    grid.SetItemTextAndFormat(row, col, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 // Menu 454 of the connector grids. The list neither inserts nor deletes

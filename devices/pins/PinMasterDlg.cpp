@@ -246,8 +246,8 @@ void CPinMasterDlg::ShowFields(const PinMasterFields& f)
     m_pMatrix->Invalidate();
 }
 
-// The fields with their limits checked; false (after the message) when one
-// is out of them.
+// The fields with their limits checked and their pins validated; false
+// (after the message) when one is out of them or refused.
 bool CPinMasterDlg::TakeFields(PinMasterFields& f)
 {
     if (!UpdateData(TRUE))
@@ -255,6 +255,11 @@ bool CPinMasterDlg::TakeFields(PinMasterFields& f)
     f = GetFieldsShown();
     f.contacts = m_nContactsValue;
     f.symbol = m_nSymbolValue;
+    CString pin;
+    if (const UINT refusal = Validate(f, pin)) {
+        ShowPinValidation(refusal, pin);
+        return false;
+    }
     return true;
 }
 
@@ -320,11 +325,6 @@ void CPinMasterDlg::OnAdd()
     PinMasterFields f;
     if (!TakeFields(f))
         return;
-    CString pin;
-    if (const UINT refusal = Validate(f, pin)) {
-        ShowPinValidation(refusal, pin);
-        return;
-    }
     if (m_Master.Find(f.spec, f.rating) != nullptr) {
         ShowPinAlreadyRegistered(f.spec, f.rating);
         return;
@@ -353,11 +353,6 @@ void CPinMasterDlg::OnOverwrite()
     PinMasterFields f;
     if (!TakeFields(f))
         return;
-    CString pin;
-    if (const UINT refusal = Validate(f, pin)) {
-        ShowPinValidation(refusal, pin);
-        return;
-    }
     // The list may have been sorted since the record was chosen: its row is
     // the one that shows it now.
     PinMasterFields shown;

@@ -222,6 +222,16 @@ TEST(PageServices, HeaderFontsVersionsAndLimits)
     EXPECT_EQ(GetHeaderFontName(doc, 1, charSet), TheProgramSettings().v40.infomationFont);
     EXPECT_EQ(GetHeaderFontName(doc, 0, charSet), TheProgramSettings().v40.standardFont);
     EXPECT_EQ(GetHeaderFontName(doc, 6, charSet), TheProgramSettings().v40.standardFont);
+    // A slot with no face, or no document, leaves what the caller had.
+    CString face = L"kept";
+    charSet = 7;
+    EXPECT_FALSE(FindHeaderFont(&doc, 3, face, charSet));
+    EXPECT_FALSE(FindHeaderFont(nullptr, 2, face, charSet));
+    EXPECT_EQ(face, L"kept");
+    EXPECT_EQ(charSet, 7);
+    EXPECT_TRUE(FindHeaderFont(&doc, 5, face, charSet));
+    EXPECT_EQ(face, L"Face MC");
+    EXPECT_EQ(charSet, 128);
 
     doc.m_ZbnHeader.pageCapacity = 3000;
     EXPECT_EQ(GetMaxPageCount(doc), 2999);

@@ -91,7 +91,7 @@ TEST(DrawingHeader, VersionCodeComesFromTheWholeTag)
 TEST(DrawingHeader, PageRecordAndTableEntrySizes)
 {
     for (int type = 0; type <= 12; ++type)
-        EXPECT_EQ(PageRecordBytes(type), type >= 7 && type <= 11 ? 4096 : 1024) << type;
+        EXPECT_EQ(DrawingTypePageRecordSize(type), type >= 7 && type <= 11 ? 4096 : 1024) << type;
     // A fresh header-image drawing: the page table holds capacity entries.
     ZbnHeaderED h;
     CDLL_Rawfile::ZbnHeaderInitV70(&h);

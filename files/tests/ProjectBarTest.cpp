@@ -111,6 +111,27 @@ struct WorkspaceOnDisk {
     }
 };
 
+// Paths match in any case; each top-level entry is looked at before its
+// members, the members before the next top-level entry.
+TEST(ProjectBar, EntriesAreFoundByPathInAnyCase)
+{
+    CProjectBar bar;  // owns the entries and their members
+    auto entry = [](const wchar_t* path) {
+        auto* e = new CFileInfomation;
+        e->m_strPath = path;
+        return e;
+    };
+    auto* first = entry(L"/w/one.mpw");
+    auto* child = entry(L"/w/shared.pdn");
+    first->m_Children.AddTail(child);
+    auto* second = entry(L"/w/shared.pdn");
+    bar.m_lstEntries.AddTail(first);
+    bar.m_lstEntries.AddTail(second);
+    EXPECT_EQ(bar.FindProjectEntry(L"/W/ONE.MPW"), first);
+    EXPECT_EQ(bar.FindProjectEntry(L"/w/Shared.pdn"), child);
+    EXPECT_EQ(bar.FindProjectEntry(L"/w/other.pdn"), nullptr);
+}
+
 TEST(ProjectBar, WorkspaceShowsDrawingsPagesAndFolders)
 {
     WorkspaceOnDisk disk;

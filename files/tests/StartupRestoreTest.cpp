@@ -122,7 +122,24 @@ TEST(StartupRestore, WindowsThatCannotComeBack)
     EXPECT_FALSE(host.opened[0].hasDouble);
 }
 
-TEST(StartupRestore, ProjectListComesBackWithMissingWorkspaces)
+// The default host reads the room from the file's header; a file that is no
+// drawing answers -1, so a remembered window on it is skipped.
+TEST(StartupRestore, TheHostReadsTheRoomForPagesFromTheDrawing)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    KvWriteTestDrawing(folder.File("D.PDN"), {{KvPageRecord(L"P"), {}}});
+    KvWriteBytes(folder.File("text.PDN"), "not a drawing");
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.ZumenHeaderRead(folder.File("D.PDN")));
+    CStartupRestoreHost host;
+    EXPECT_EQ(host.GetDrawingFileMaxPageCount(folder.File("D.PDN")), raw.m_ZbnHeader.pageCapacity - 1);
+    EXPECT_GT(raw.m_ZbnHeader.pageCapacity, 1);
+    EXPECT_EQ(host.GetDrawingFileMaxPageCount(folder.File("text.PDN")), -1);
+}
+
+// The list is read back by the main frame (its workspaces reopen, missing ones are marked).
+TEST(StartupRestore, ProjectListAndItsExpandedBranchesAreSaved)
 {
     ResourceScope resources;
     KvScratchFolder folder;
@@ -150,26 +167,19 @@ TEST(StartupRestore, ProjectListComesBackWithMissingWorkspaces)
         EXPECT_EQ(p.profile.GetProfileInt(L"ProjectLayout", L"Num", 0), 2u);
         EXPECT_EQ(p.profile.GetProfileString(L"ProjectLayout", L"Top"), L"Workspace");
     }
+    EXPECT_EQ(p.profile.GetProfileString(L"Project", L"FILE_1"), folder.File("W.MPW"));
+    EXPECT_EQ(p.profile.GetProfileString(L"Project", L"FILE_2"), folder.File("D.PDN"));
     EXPECT_EQ(p.profile.GetProfileString(L"Project", L"FILE_3"), folder.File("Gone.MPW"));
-    std::filesystem::remove(folder.Native("Gone.MPW"));
 
-    ProjectBarWindow w;
-    EXPECT_EQ(RestoreProjectList(p.profile, w.bar), 3);
-    const std::vector<CString> texts = w.Texts(w.bar.GetRootTreeItem());
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], L"W.MPW");
-    EXPECT_EQ(texts[1], L"D.PDN");
-    EXPECT_EQ(texts[2], folder.File("Gone.MPW"));
-    CFileInfomation* gone = w.bar.FindProjectEntry(folder.File("Gone.MPW"));
-    ASSERT_NE(gone, nullptr);
-    EXPECT_TRUE(gone->m_bMissing);
-    EXPECT_EQ(w.Image(gone->m_hItem), 53);
-    EXPECT_TRUE(w.Tree().GetItemState(w.bar.GetRootTreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
     // Saving again writes the list without gaps; a shorter list leaves no old keys.
+    ProjectBarWindow w;
+    ASSERT_TRUE(w.bar.AddToProjectBar(folder.File("W.MPW"), FALSE));
     TestProfile q;
     q.profile.WriteProfileString(L"Project", L"FILE_9", L"stale");
     SaveProjectList(q.profile, w.bar);
     EXPECT_EQ(q.profile.GetProfileString(L"Project", L"FILE_9", L""), L"");
+    EXPECT_EQ(q.profile.GetProfileString(L"Project", L"FILE_1", L""), folder.File("W.MPW"));
+    EXPECT_EQ(q.profile.GetProfileString(L"Project", L"FILE_2", L""), L"");
 }
 
 struct ScriptedPages : CCloseQuestionsHost {

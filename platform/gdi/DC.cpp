@@ -1459,26 +1459,11 @@ void CDC::LPtoDP(LPRECT r) const { LPtoDP(reinterpret_cast<LPPOINT>(r), 2); }
 
 namespace {
 
-int KindOf(const QRegion& r)
-{
-    const int n = r.rectCount();
-    return n == 0 ? NULLREGION : (n == 1 ? SIMPLEREGION : COMPLEXREGION);
-}
-
-QRect Normal(int l, int t, int r, int b)
-{
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    return QRect(l, t, r - l, b - t);
-}
-
 // Saved states may share the old region, so a new clip is a new region.
 int SetClip(DCImpl* d, const QRegion& clip)
 {
     d->st.clip = std::make_shared<const QRegion>(clip);
-    return KindOf(clip);
+    return RegionKind(clip);
 }
 
 }  // namespace
@@ -1516,7 +1501,7 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
     if (d == nullptr)
         return ERROR;
     const QRegion cur = d->st.clip ? *d->st.clip : QRegion(DeviceRect(d));
-    return SetClip(d, cur.intersected(Normal(left, top, right, bottom).translated(Offset(d))));
+    return SetClip(d, cur.intersected(NormalRect(left, top, right, bottom).translated(Offset(d))));
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
@@ -1525,7 +1510,7 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
     if (d == nullptr)
         return ERROR;
     const QRegion cur = d->st.clip ? *d->st.clip : QRegion(DeviceRect(d));
-    return SetClip(d, cur.subtracted(Normal(left, top, right, bottom).translated(Offset(d))));
+    return SetClip(d, cur.subtracted(NormalRect(left, top, right, bottom).translated(Offset(d))));
 }
 
 int CDC::OffsetClipRgn(int dx, int dy)
@@ -1563,7 +1548,7 @@ int CDC::GetClipBox(LPRECT r) const
         *r = RECT{0, 0, 0, 0};
     else
         *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    return KindOf(vis);
+    return RegionKind(vis);
 }
 
 BOOL CDC::RectVisible(LPCRECT r) const
@@ -1571,7 +1556,7 @@ BOOL CDC::RectVisible(LPCRECT r) const
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || r == nullptr)
         return FALSE;
-    const QRect dev = Normal(r->left, r->top, r->right, r->bottom).translated(Offset(d));
+    const QRect dev = NormalRect(r->left, r->top, r->right, r->bottom).translated(Offset(d));
     if (!d->st.clip) {
         // As the region of the device's rectangle answers, without making it.
         const QRect device = DeviceRect(d);

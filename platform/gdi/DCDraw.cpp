@@ -266,15 +266,6 @@ void EmitBox(DCImpl* d, const char* name, const QRect& box, std::initializer_lis
     Emit(d, std::move(c));
 }
 
-QRect NormalRect(int l, int t, int r, int b)
-{
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    return QRect(l, t, r - l, b - t);
-}
-
 // Radial angle (degrees, counter-clockwise on screen) to the parametric
 // angle of the toolkit's ellipse arcs.
 double ParamAngle(const QRectF& box, double x, double y)

@@ -259,6 +259,10 @@ void FillUnfilled(QImage& image, QRegion& unfilled);
 // clips): they need no white first.
 void NoteCovered(DCImpl* d, const QRect& devArea);
 void SetImageTarget(HDC dc, QImage* target);
+// The rectangle between two corners given in any order.
+QRect NormalRect(int l, int t, int r, int b);
+// NULLREGION, SIMPLEREGION or COMPLEXREGION by the region's rectangles.
+int RegionKind(const QRegion& r);
 
 // The image drawing goes to, for reading or writing its pixels directly:
 // ends the painter kept on it first.

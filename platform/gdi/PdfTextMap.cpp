@@ -1,5 +1,7 @@
 #include "platform/gdi/PdfTextMap.h"
 
+#include "platform/core/HexDigit.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -54,17 +56,6 @@ constexpr Pair kRadicals[] = {
     {0x2FD0, 0x9F3B}, {0x2FD1, 0x9F4A}, {0x2FD2, 0x9F52}, {0x2FD3, 0x9F8D}, {0x2FD4, 0x9F9C}, {0x2FD5, 0x9FA0},
 };
 
-int Hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 const char kDigits[] = "0123456789ABCDEF";
 
 // The character a glyph should give back for the one the writer chose.
@@ -85,7 +76,7 @@ void MendCode(QByteArray& pdf, qsizetype i)
         return;
     unsigned u = 0;
     for (int k = 1; k <= 4; ++k) {
-        const int h = Hex(pdf[i + k]);
+        const int h = HexDigitValue(pdf[i + k]);
         if (h < 0)
             return;
         u = u * 16 + static_cast<unsigned>(h);

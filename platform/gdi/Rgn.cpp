@@ -21,21 +21,6 @@ HRGN Make(const QRegion& r)
     return reinterpret_cast<HRGN>(Register(std::move(o)));
 }
 
-QRect Normal(int l, int t, int r, int b)
-{
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    return QRect(l, t, r - l, b - t);
-}
-
-int Kind(const QRegion& r)
-{
-    const int n = r.rectCount();
-    return n == 0 ? NULLREGION : (n == 1 ? SIMPLEREGION : COMPLEXREGION);
-}
-
 QRegion PolygonRegion(const POINT* pts, const INT* counts, int polygons, int fillMode)
 {
     QRegion out;
@@ -75,14 +60,29 @@ QRegion PolygonRegion(const POINT* pts, const INT* counts, int polygons, int fil
 
 }  // namespace
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) { return Make(QRegion(Normal(left, top, right, bottom))); }
+QRect kvgdi::NormalRect(int l, int t, int r, int b)
+{
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    return QRect(l, t, r - l, b - t);
+}
+
+int kvgdi::RegionKind(const QRegion& r)
+{
+    const int n = r.rectCount();
+    return n == 0 ? NULLREGION : (n == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) { return Make(QRegion(NormalRect(left, top, right, bottom))); }
 HRGN CreateRectRgnIndirect(const RECT* r)
 {
     return r != nullptr ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr;
 }
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    return Make(QRegion(Normal(left, top, right, bottom), QRegion::Ellipse));
+    return Make(QRegion(NormalRect(left, top, right, bottom), QRegion::Ellipse));
 }
 HRGN CreateEllipticRgnIndirect(const RECT* r)
 {
@@ -91,7 +91,7 @@ HRGN CreateEllipticRgnIndirect(const RECT* r)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int we, int he)
 {
-    const QRect r = Normal(left, top, right, bottom);
+    const QRect r = NormalRect(left, top, right, bottom);
     QPainterPath path;
     path.addRoundedRect(QRectF(r), we / 2.0, he / 2.0);
     return Make(QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill));
@@ -130,7 +130,7 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
     case RGN_COPY: d->rgn = *ra->rgn; break;
     default: return ERROR;
     }
-    return Kind(*d->rgn);
+    return RegionKind(*d->rgn);
 }
 
 BOOL PtInRegion(HRGN rgn, int x, int y)
@@ -144,7 +144,7 @@ BOOL RectInRegion(HRGN rgn, const RECT* rc)
     RgnObj* r = Rgn(rgn);
     if (r == nullptr || rc == nullptr)
         return FALSE;
-    return r->rgn->intersects(Normal(rc->left, rc->top, rc->right, rc->bottom));
+    return r->rgn->intersects(NormalRect(rc->left, rc->top, rc->right, rc->bottom));
 }
 
 BOOL EqualRgn(HRGN a, HRGN b)
@@ -164,7 +164,7 @@ int GetRgnBox(HRGN rgn, LPRECT rc)
         *rc = RECT{0, 0, 0, 0};
     else
         *rc = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    return Kind(*r->rgn);
+    return RegionKind(*r->rgn);
 }
 
 int OffsetRgn(HRGN rgn, int dx, int dy)
@@ -173,7 +173,7 @@ int OffsetRgn(HRGN rgn, int dx, int dy)
     if (r == nullptr)
         return ERROR;
     r->rgn->translate(dx, dy);
-    return Kind(*r->rgn);
+    return RegionKind(*r->rgn);
 }
 
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom)
@@ -181,7 +181,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom)
     RgnObj* r = Rgn(rgn);
     if (r == nullptr)
         return FALSE;
-    r->rgn = QRegion(Normal(left, top, right, bottom));
+    r->rgn = QRegion(NormalRect(left, top, right, bottom));
     return TRUE;
 }
 

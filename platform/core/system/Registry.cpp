@@ -3,6 +3,7 @@
 #include "platform/core/files/DeferredWrites.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/HexDigit.h"
 #include "platform/core/LastError.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/FileSystem.h"
@@ -166,16 +167,7 @@ bool FromHex(const std::string& hex, std::string& out)
         return false;
     out.clear();
     for (size_t i = 0; i < hex.size(); i += 2) {
-        auto nib = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            return -1;
-        };
-        const int a = nib(hex[i]), b = nib(hex[i + 1]);
+        const int a = HexDigitValue(hex[i]), b = HexDigitValue(hex[i + 1]);
         if (a < 0 || b < 0)
             return false;
         out += static_cast<char>(a * 16 + b);

@@ -71,26 +71,24 @@ CDateTimeCtrl* Picker(CDataExchange* pDX, int id)
     return static_cast<CDateTimeCtrl*>(CWnd::FromHandle(h));
 }
 
+void Show(CDateTimeCtrl* c, const CTime& value) { c->SetTime(&value); }
+void Show(CDateTimeCtrl* c, const COleDateTime& value) { c->SetTime(value); }
+
+// Both time types cross the same way: read back on save, shown otherwise.
+template <class Time>
+void ExchangeTime(CDataExchange* pDX, int id, Time& value)
+{
+    CDateTimeCtrl* c = Picker(pDX, id);
+    if (c == nullptr)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        c->GetTime(value);
+    else
+        Show(c, value);
+}
+
 }  // namespace
 
-void DDX_DateTimeCtrl(CDataExchange* pDX, int id, CTime& value)
-{
-    CDateTimeCtrl* c = Picker(pDX, id);
-    if (c == nullptr)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        c->GetTime(value);
-    else
-        c->SetTime(&value);
-}
+void DDX_DateTimeCtrl(CDataExchange* pDX, int id, CTime& value) { ExchangeTime(pDX, id, value); }
 
-void DDX_DateTimeCtrl(CDataExchange* pDX, int id, COleDateTime& value)
-{
-    CDateTimeCtrl* c = Picker(pDX, id);
-    if (c == nullptr)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        c->GetTime(value);
-    else
-        c->SetTime(value);
-}
+void DDX_DateTimeCtrl(CDataExchange* pDX, int id, COleDateTime& value) { ExchangeTime(pDX, id, value); }

@@ -130,6 +130,32 @@ void SetText(LvItem& it, int sub, const std::wstring& t)
     it.text[static_cast<size_t>(sub)] = t;
 }
 
+// A field the caller's mask names takes the caller's value.
+template <class Field, class Value>
+void TakeMasked(UINT mask, UINT bit, Field& field, const Value& value)
+{
+    if ((mask & bit) != 0)
+        field = value;
+}
+
+// The item-wide fields the caller's mask names (the text and the state
+// are each caller's own).
+void TakeItemFields(LvItem& item, const LVITEM& it)
+{
+    TakeMasked(it.mask, LVIF_IMAGE, item.image, it.iImage);
+    TakeMasked(it.mask, LVIF_PARAM, item.param, it.lParam);
+    TakeMasked(it.mask, LVIF_INDENT, item.indent, it.iIndent);
+}
+
+// The format, width and text a column description's mask names.
+void TakeColumnFields(LvColumn& col, const LVCOLUMN& c)
+{
+    TakeMasked(c.mask, LVCF_FMT, col.fmt, c.fmt);
+    TakeMasked(c.mask, LVCF_WIDTH, col.cx, c.cx);
+    if ((c.mask & LVCF_TEXT) != 0)  // the text pointer is read only when named
+        col.text = TextOf(c.pszText);
+}
+
 void UpdateList(WndData* d)
 {
     if (d->widget != nullptr && d->redraw)
@@ -215,12 +241,7 @@ int InsertItem(WndData* d, const LVITEM* it)
     LvItem item;
     if ((it->mask & LVIF_TEXT) != 0)
         SetText(item, 0, TextOf(it->pszText));
-    if ((it->mask & LVIF_IMAGE) != 0)
-        item.image = it->iImage;
-    if ((it->mask & LVIF_PARAM) != 0)
-        item.param = it->lParam;
-    if ((it->mask & LVIF_INDENT) != 0)
-        item.indent = it->iIndent;
+    TakeItemFields(item, *it);
     if ((it->mask & LVIF_STATE) != 0)
         item.state = it->state & it->stateMask;
     if ((s->exStyle & LVS_EX_CHECKBOXES) != 0 && (item.state & LVIS_STATEIMAGEMASK) == 0)
@@ -297,12 +318,7 @@ BOOL SetItem(WndData* d, const LVITEM* it)
     if ((it->mask & LVIF_TEXT) != 0)
         SetText(item, it->iSubItem, TextOf(it->pszText));
     if (it->iSubItem == 0) {
-        if ((it->mask & LVIF_IMAGE) != 0)
-            item.image = it->iImage;
-        if ((it->mask & LVIF_PARAM) != 0)
-            item.param = it->lParam;
-        if ((it->mask & LVIF_INDENT) != 0)
-            item.indent = it->iIndent;
+        TakeItemFields(item, *it);
         if ((it->mask & LVIF_STATE) != 0)
             SetState(d, it->iItem, it->state, it->stateMask);
     }
@@ -723,12 +739,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         LvColumn col;
         const int at = std::clamp(static_cast<int>(w), 0, static_cast<int>(s->cols.size()));
         col.sub = (c->mask & LVCF_SUBITEM) != 0 ? c->iSubItem : at;
-        if ((c->mask & LVCF_FMT) != 0)
-            col.fmt = c->fmt;
-        if ((c->mask & LVCF_WIDTH) != 0)
-            col.cx = c->cx;
-        if ((c->mask & LVCF_TEXT) != 0)
-            col.text = TextOf(c->pszText);
+        TakeColumnFields(col, *c);
         if ((c->mask & LVCF_IMAGE) != 0)
             col.image = c->iImage;
         s->cols.insert(s->cols.begin() + at, col);
@@ -756,12 +767,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
                 c->iOrder = static_cast<int>(w);
             return TRUE;
         }
-        if ((c->mask & LVCF_FMT) != 0)
-            col.fmt = c->fmt;
-        if ((c->mask & LVCF_WIDTH) != 0)
-            col.cx = c->cx;
-        if ((c->mask & LVCF_TEXT) != 0)
-            col.text = TextOf(c->pszText);
+        TakeColumnFields(col, *c);
         if ((c->mask & LVCF_SUBITEM) != 0)
             col.sub = c->iSubItem;
         UpdateList(d);
@@ -1012,6 +1018,15 @@ std::vector<LvColumn>* Columns(WndData* hd)
     return &static_cast<HeaderState*>(hd->state.get())->cols;
 }
 
+// The width, text and alignment a header item's mask names.
+void TakeHeaderFields(LvColumn& c, const HDITEM& it)
+{
+    TakeMasked(it.mask, HDI_WIDTH, c.cx, it.cxy);
+    if ((it.mask & HDI_TEXT) != 0)
+        c.text = TextOf(it.pszText);
+    TakeMasked(it.mask, HDI_FORMAT, c.fmt, it.fmt & 3);
+}
+
 }  // namespace
 
 void PaintHeader(WndData* d, QPainter& p)
@@ -1064,12 +1079,7 @@ LRESULT HeaderProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
                 it->iOrder = static_cast<int>(w);
             return TRUE;
         }
-        if ((it->mask & HDI_WIDTH) != 0)
-            c.cx = it->cxy;
-        if ((it->mask & HDI_TEXT) != 0)
-            c.text = TextOf(it->pszText);
-        if ((it->mask & HDI_FORMAT) != 0)
-            c.fmt = it->fmt & 3;
+        TakeHeaderFields(c, *it);
         refresh();
         return TRUE;
     }
@@ -1080,12 +1090,7 @@ LRESULT HeaderProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         LvColumn c;
         const int at = std::clamp(static_cast<int>(w), 0, n);
         c.sub = at;
-        if ((it->mask & HDI_WIDTH) != 0)
-            c.cx = it->cxy;
-        if ((it->mask & HDI_TEXT) != 0)
-            c.text = TextOf(it->pszText);
-        if ((it->mask & HDI_FORMAT) != 0)
-            c.fmt = it->fmt & 3;
+        TakeHeaderFields(c, *it);
         cols->insert(cols->begin() + at, c);
         refresh();
         return at;

@@ -44,17 +44,24 @@ void FromRecord(const kvrc::Dialog& d, CDialogTemplate& out)
     }
 }
 
+// The script's records; false with the parser's message when it is not one.
+bool ParseScript(std::string_view script, kvrc::Script& parsed, std::wstring* error)
+{
+    kvrc::Error fault;
+    if (kvrc::Parse(script, "", parsed, &fault))
+        return true;
+    if (error != nullptr)
+        *error = Utf8ToWide(fault.Text());
+    return false;
+}
+
 }  // namespace
 
 bool CDialogTemplate::Parse(std::string_view script, UINT id, CDialogTemplate& out, std::wstring* error)
 {
     kvrc::Script parsed;
-    kvrc::Error fault;
-    if (!kvrc::Parse(script, "", parsed, &fault)) {
-        if (error != nullptr)
-            *error = Utf8ToWide(fault.Text());
+    if (!ParseScript(script, parsed, error))
         return false;
-    }
     for (const auto& d : parsed.dialogs) {
         if (d.id == id && d.name.empty()) {
             FromRecord(d, out);
@@ -81,12 +88,8 @@ bool CDialogTemplate::ParseAll(std::string_view script, std::vector<CDialogTempl
 {
     out.clear();
     kvrc::Script parsed;
-    kvrc::Error fault;
-    if (!kvrc::Parse(script, "", parsed, &fault)) {
-        if (error != nullptr)
-            *error = Utf8ToWide(fault.Text());
+    if (!ParseScript(script, parsed, error))
         return false;
-    }
     for (const auto& d : parsed.dialogs) {
         if (!d.name.empty())
             continue;
