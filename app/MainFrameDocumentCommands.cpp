@@ -427,7 +427,8 @@ void CMainFrame::OnUpdateDrawingsSearch(CCmdUI* cmdUI)
 
 BOOL CMainFrame::CloseDrawingWindows(const CString& path, BOOL ownClose)
 {
-    CDocument* doc = FindOpenDocument(path);
+    // Any template's document of the path: Exclude takes every window of it.
+    CDocument* doc = KvOpenDocumentOf(path);
     if (doc == nullptr)
         return TRUE;
     // The last window takes the document with it, so the frames are taken first.
