@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
@@ -993,8 +994,13 @@ BOOL UpdateWindow(HWND h)
             // whole widget also painted its scroll bars at every scroll step.
             QCoreApplication::sendPostedEvents(d->widget->window(), QEvent::UpdateRequest);
         }
-        else if (!PaintedWhole(d))
-            (void)d->widget->grab();
+        else if (!PaintedWhole(d)) {
+            // Only the paint events matter, not a copy of what they paint: a
+            // one-pixel target keeps the render from blitting every window's
+            // backing into a picture of the whole frame.
+            QImage sink(1, 1, QImage::Format_ARGB32_Premultiplied);
+            d->widget->render(&sink, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
     }
     return TRUE;
 }
