@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "commands/SelectContextMenu.h"
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
@@ -19,6 +20,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
 #include "view/ViewState.h"
 
 #include <algorithm>
@@ -95,6 +97,18 @@ protected:
         // this test left running.
         CPDFuncManager::SetCommandSelection(FALSE);
         CPDFuncManager::Reset();
+        // So do the views' clipboard and shared view and selection state.
+        KvEmptyViewClipboard();
+        TheViewClipboard().list.RemoveAll();
+        {
+            KvViewClipboard& clip = TheViewClipboard();
+            clip.sourcePath.Empty();
+            clip.sourcePage = clip.sourceOldVersion = clip.cut = 0;
+            clip.sourceScale = 1.0;
+            clip.basePoint = clip.savedBasePoint = CDoublePoint();
+        }
+        TheViewState() = KvViewState{};
+        TheSelectSharedState() = SelectSharedState{};
         homeScope.reset();
         KvSetResourceLanguage(languageBefore);
         KvAppRunTest::TearDown();
