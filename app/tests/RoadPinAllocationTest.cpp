@@ -149,7 +149,7 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     int specsAfterRegister = -1;
     user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
         auto* dlg = static_cast<CPinMasterDlg*>(d.Dialog());
-        // Add with no model: refused with the missing-specification message.
+        // Add with no model: refused with the message that no model data was typed.
         d.Click(CPinMasterDlg::IDC_ADD);
         EXPECT_EQ(user.LastMessageBoxText(),
                   RoadLanguage() == 1033 ? L"The specification is not input." : L"仕様が入力されていません。");
