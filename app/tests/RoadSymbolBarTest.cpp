@@ -108,8 +108,12 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
         for (int i = 0; i < 60; ++i)
             head->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"head"));
         head->SendMessage(CB_SHOWDROPDOWN, TRUE);
-        CScriptedUser::Pump();
+        // The list is a window of its own: on a busy machine the X server can
+        // take more than one round of events to map it.
         RECT list{}, row{};
+        for (const DWORD start = GetTickCount();
+             !KvComboDropListRect(head->GetSafeHwnd(), &list) && GetTickCount() - start < 5000;)
+            CScriptedUser::Pump();
         ASSERT_TRUE(KvComboDropListRect(head->GetSafeHwnd(), &list));
         ASSERT_TRUE(KvComboDropItemRect(head->GetSafeHwnd(), 0, &row));
         const int rowHeight = row.bottom - row.top;
