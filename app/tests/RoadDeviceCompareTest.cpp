@@ -107,13 +107,18 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_EQ(frame->GetToolDialog(CMainFrame::kDeviceCompare), dialog);
 
     d.Click(IDOK);
-    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"Set the standard drawing." : L"標準図を設定してください");
+    // The comparison's messages are Japanese in both languages.
+    EXPECT_EQ(user.LastMessageBoxText(), L"標準図を設定してください");
     user.QueueFileDialogAnswer(standard);
     d.Click(CDeviceCmpDlg::IDC_CHOOSE_STANDARD);
     d.Click(IDOK);
-    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"Set the comparison drawing." : L"比較図を設定してください");
+    EXPECT_EQ(user.LastMessageBoxText(), L"比較図を設定してください");
     user.QueueFileDialogAnswer(comparison);
     d.Click(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON);
+    // The two choosers are titled in Japanese in both languages.
+    ASSERT_GE(user.FileDialogsShown().size(), 2u);
+    EXPECT_EQ(user.FileDialogsShown().end()[-2].title, L"標準図");
+    EXPECT_EQ(user.FileDialogsShown().back().title, L"比較図");
     EXPECT_EQ(d.Text(CDeviceCmpDlg::IDC_STANDARD_PATH), standard);
     EXPECT_EQ(d.Text(CDeviceCmpDlg::IDC_COMPARISON_PATH), comparison);
 
@@ -138,15 +143,16 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 2), L"1");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 3), L"1");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 4), L"0101");
-    // The findings and the logs read in the language of the interface.
-    const bool english = RoadLanguage() == 1033;
-    EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 5), english ? L"Different text" : L"文字列不一致");
+    // The findings and the logs read in Japanese in both languages.
+    EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 5), L"文字列不一致");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 1), L"M3");
     EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 2), L"");
-    EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 5),
-              english ? L"Device added in the comparison drawing M3" : L"比較図に装置追加 M3");
+    EXPECT_EQ(dialog->m_ResultList.GetItemText(1, 5), L"比較図に装置追加 M3");
     const std::string summary = KvReadTestBytes(dir.Native("logs") + "/new.xls");
-    EXPECT_NE(summary.find(english ? "Device code\tChanged\tChange" : "\x91\x95\x92\x75\x95\x84\x8D\x86\t"),
+    // The summary's head row "装置符号\t変更有\t変更内容" in CP932.
+    EXPECT_NE(summary.find("\x91\x95\x92\x75\x95\x84\x8D\x86\t"
+                           "\x95\xCF\x8D\x58\x97\x4C\t"
+                           "\x95\xCF\x8D\x58\x93\xE0\x97\x65\r\n"),
               std::string::npos)
         << summary;
     for (const std::string& fault : KvCheckShownTexts(dialog->GetSafeHwnd()).faults)
@@ -161,12 +167,11 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
 
     // A device added has no pages to show side by side.
     dialog->ShowResult(1);
-    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"This item cannot be shown as a comparison of drawings."
-                                                                : L"図面を比較する項目ではありません");
+    EXPECT_EQ(user.LastMessageBoxText(), L"図面を比較する項目ではありません");
     dialog->ShowResult(0);
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 0), L"ﾚ");
 
-    // Two drawings without device codes: said in the language of the run.
+    // Two drawings without device codes: said in Japanese in both languages.
     const CString plainStandard = dir.File("plain1.PDW");
     const CString plainComparison = dir.File("plain2.PDW");
     KvWriteTestDrawing(plainStandard, {{KvCircuitPage(L""), {}}});
@@ -176,9 +181,7 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     user.QueueFileDialogAnswer(plainComparison);
     d.Click(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON);
     d.Click(IDOK);
-    EXPECT_EQ(user.LastMessageBoxText(),
-              english ? L"Neither the standard drawing nor the comparison drawing has a device code."
-                      : L"標準図・比較図 共に装置符号がありません");
+    EXPECT_EQ(user.LastMessageBoxText(), L"標準図・比較図 共に装置符号がありません");
 
     d.Click(IDCANCEL);
     CScriptedUser::Pump();
@@ -227,17 +230,23 @@ TEST_P(AppRoadDeviceCompare, FreeDrawingsPairedComparedAndShown)
     ASSERT_EQ(cmp->m_FreePages.GetItemCount(), 2);
     EXPECT_EQ(cmp->m_RowIsComparison, (std::vector<BYTE>{0, 1}));
 
-    f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"2");
+    // The colour line and the messages are Japanese in both languages.
+    EXPECT_EQ(f.Text(CFreeDrawCmp::IDC_COLOR_CAPTION), L"ページ表示色　黒：標準図  オレンジ：比較図");
+    f.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(), L"ページを入力して下さい");
+    f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"1");
     f.SetText(CFreeDrawCmp::IDC_COMPARISON_PAGES, L"1");
+    f.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(), L"標準図1ページはフリー図データではありません");
+    f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"2");
     user.QueueMessageBoxAnswer(IDYES);
     f.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(), L"比較するページはよろしいですか？");
     ASSERT_GE(cmp->m_ResultList.GetItemCount(), 1);
     EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 1), L"2");
     EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 2), L"1");
-    // Its heads and findings read in the language of the run.
-    const bool english = RoadLanguage() == 1033;
-    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 3), english ? L"Text differs from the standard drawing (OLD->NEW)"
-                                                            : L"標準図と文字列不一致(OLD->NEW)");
+    // Its pair heads and findings read in Japanese in both languages.
+    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 3), L"標準図と文字列不一致(OLD->NEW)");
     wchar_t head[64] = {};
     LVCOLUMN column{};
     column.mask = LVCF_TEXT;

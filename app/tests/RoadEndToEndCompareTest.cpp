@@ -101,11 +101,10 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
         d.Click(IDOK);
         ASSERT_EQ(compare->m_ResultList.GetItemCount(), 2);
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 1), L"M1");
-        const bool english = RoadLanguage() == 1033;
-        EXPECT_EQ(compare->m_ResultList.GetItemText(0, 5), english ? L"Different text" : L"文字列不一致");
+        // The findings read in Japanese in both languages.
+        EXPECT_EQ(compare->m_ResultList.GetItemText(0, 5), L"文字列不一致");
         EXPECT_EQ(compare->m_ResultList.GetItemText(1, 1), L"M2");
-        EXPECT_EQ(compare->m_ResultList.GetItemText(1, 5),
-                  english ? L"Device added in the comparison drawing M2" : L"比較図に装置追加 M2");
+        EXPECT_EQ(compare->m_ResultList.GetItemText(1, 5), L"比較図に装置追加 M2");
         // Show on the selected difference brings up the compared page of
         // each drawing and marks the row as seen.
         compare->m_ResultList.SelectItem(0);

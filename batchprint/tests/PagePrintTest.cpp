@@ -152,25 +152,33 @@ TEST_F(PagePrintFixture, APagePrintsItsLibrarySymbols)
 }
 
 // A symbol the library lacks stops an unattended run at the read-failure
-// prompt (its default is Abort) and is in the log with the page it was on.
+// prompt (its default is Abort) and is in the log with the page it was on,
+// its text the same Japanese words in both languages.
 TEST_F(PagePrintFixture, ASymbolTheLibraryLacksIsLogged)
 {
     batch_test::MakeLibrary(temp.File("LIB.SMW"), {7});
-    CObList list;
-    auto* symbol = new CSymbol;
-    symbol->m_nSymNo = 8;
-    list.AddTail(symbol);
-    CPageInfo info;
-    info.m_strSymbolLibrary = L"LIB";
-    WritePage(list, info);
+    for (const char* language : {"1", "2"}) {
+        SCOPED_TRACE(std::string("language ") + language);
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
+        CObList list;
+        auto* symbol = new CSymbol;
+        symbol->m_nSymNo = 8;
+        list.AddTail(symbol);
+        CPageInfo info;
+        info.m_strSymbolLibrary = L"LIB";
+        WritePage(list, info);
+        batch_test::WriteBytes(home.Native("Language.ini"), std::string("[KORVANE]\r\nLANGUAGE=") + language + "\r\n");
+        std::filesystem::remove(home.Native("LPTLOG.TXT"));
 
-    EXPECT_EQ(Run(), 1);
-    const std::vector<CSymbolReadError> log = Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].m_nErrorCode, 93);
-    EXPECT_EQ(log[0].m_nSymbolNumber, 8);
-    EXPECT_EQ(log[0].m_nPage, 1);
-    EXPECT_EQ(log[0].m_strSymbolFile, CString(L"LIB.SMW"));
+        EXPECT_EQ(Run(), 1);
+        const std::vector<CSymbolReadError> log = Log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].m_nErrorCode, 93);
+        EXPECT_EQ(log[0].m_nSymbolNumber, 8);
+        EXPECT_EQ(log[0].m_nPage, 1);
+        EXPECT_EQ(log[0].m_strSymbolFile, CString(L"LIB.SMW"));
+        EXPECT_EQ(log[0].m_strErrorText, CString(L"シンボル番号は存在しませんでした。"));
+    }
 }
 
 // The format's keywords print the run's values: the drawing's name from the

@@ -155,16 +155,16 @@ TEST(DeviceCompareRecords, MessagesAndWhetherThePagesAreStillCompared)
     CString message;
     EXPECT_EQ(KvComparePageRecords(a, b, message), 1);
 
-    // In the English interface the findings read in English.
+    // The English interface gives the same Japanese findings.
     const KvCompareTextsIn english(1033);
     CPageInfo c = KvCircuitPage(L"M1");
     CPageInfo d = c;
     d.m_strPageName = L"Other";
     EXPECT_EQ(KvComparePageRecords(c, d, message), 1);
-    EXPECT_EQ(message, L"Different page name Other");
+    EXPECT_EQ(message, L"ﾍﾟｰｼﾞ名称違い Other");
     d.paperKind = 2;
     EXPECT_EQ(KvComparePageRecords(c, d, message), 0);
-    EXPECT_EQ(message, L"Different paper size");
+    EXPECT_EQ(message, L"用紙ｻｲｽﾞ違い");
 }
 
 TEST(DeviceCompareCells, RoundedTruncatedCappedAndNumbered)
