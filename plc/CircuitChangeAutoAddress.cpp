@@ -121,9 +121,6 @@ BOOL CCircuitChangeAutoAddress::OnInitDialog()
         EnableItem(IDOK, FALSE);
         EnableItem(IDC_KIND_ALL_ON, FALSE);
         EnableItem(IDC_KIND_ALL_OFF, FALSE);
-        // Two empty lists and a grey Execute say nothing by themselves: no
-        // soft-circuit page holds a coil with a function code.
-        AfxMessageBox(IDS_NO_FUNCTION_CODE, MB_OK | MB_ICONINFORMATION);
     }
     int first = -1;
     for (int row = 0; row < m_KindList.GetItemCount() && first < 0; ++row)

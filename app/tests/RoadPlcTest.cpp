@@ -723,8 +723,9 @@ TEST_P(AppRoadPlc, AnOlderTemplateGoesIntoADrawingThatCarriesItsSymbolsInItsOwnC
 }
 
 // A drawing without I/O pages or coils: Create CSV from I/O Drawings says so
-// before it asks for a file, and the automatic allocation says why its lists
-// are empty; Create I/O Drawings from CSV stays grey off an I/O page.
+// before it asks for a file; the automatic allocation opens with empty lists,
+// Execute and the upper All On/All Off grey and no message; Create I/O
+// Drawings from CSV stays grey off an I/O page.
 TEST_P(AppRoadPlc, CommandsWithNothingToWorkOnSayWhyFirst)
 {
     CMainFrame* frame = Start({KvTestPage{KvPageRecord(L"D1", 7), {}}});
@@ -741,9 +742,13 @@ TEST_P(AppRoadPlc, CommandsWithNothingToWorkOnSayWhyFirst)
     user.ClearMessageBoxes();
 
     bool executeEnabled = true;
-    size_t boxesBeforeScript = 0;
+    bool allOnEnabled = true;
+    bool allOffEnabled = true;
+    size_t boxesBeforeScript = 1;
     user.OnDialog(453, [&](CDialogDriver& d) {
         executeEnabled = d.IsEnabled(IDOK);
+        allOnEnabled = d.IsEnabled(CCircuitChangeAutoAddress::IDC_KIND_ALL_ON);
+        allOffEnabled = d.IsEnabled(CCircuitChangeAutoAddress::IDC_KIND_ALL_OFF);
         boxesBeforeScript = user.MessageBoxes().size();
         d.Click(IDCANCEL);
     });
@@ -751,9 +756,10 @@ TEST_P(AppRoadPlc, CommandsWithNothingToWorkOnSayWhyFirst)
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{453});
     EXPECT_FALSE(executeEnabled);
-    EXPECT_EQ(boxesBeforeScript, 1u);
-    EXPECT_EQ(user.LastMessageBoxText(), english ? CString(L"There was no function code to assign.")
-                                                 : CString(L"割付するファンクションコードがありませんでした。"));
+    EXPECT_FALSE(allOnEnabled);
+    EXPECT_FALSE(allOffEnabled);
+    EXPECT_EQ(boxesBeforeScript, 0u);
+    EXPECT_TRUE(user.MessageBoxes().empty());
 
     EXPECT_FALSE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_IMPORT_IO_DRAWINGS));
 }
