@@ -639,10 +639,7 @@ CVelumarkDlg::CVelumarkDlg(CWnd* parent) : CDialog(PO_IDD_VELUMARK, parent) {}
 BOOL CVelumarkDlg::IsSymbolLibrary(const CString& path)
 {
     const CString ext = PathFindExtension(path.GetString());
-    for (const wchar_t* kind : {L".SMW", L".STW", L".SMB", L".STL"})
-        if (ext.CompareNoCase(kind) == 0)
-            return TRUE;
-    return FALSE;
+    return ext.CompareNoCase(L".SMW") == 0 ? TRUE : FALSE;
 }
 
 void CVelumarkDlg::DoDataExchange(CDataExchange* pDX)

@@ -346,13 +346,27 @@ TEST_P(AppRoadPrint, FormatsAndSymbolLibrariesGoToTheirPrograms)
     ASSERT_TRUE(run.Start(library)) << "the symbol library did not open";
     ASSERT_EQ(run.view->GetDocument()->m_nDocKind, 4) << "the library did not open as a symbol document";
     CScriptedUser user;
-    user.QueueMessageBoxAnswer(IDOK);
-    user.OnDialog(398, [](CDialogDriver& d) {
+    // The chooser refuses a library of another kind and opens again.
+    std::ofstream(dir.Native("SIGNS.STW")) << "signs";
+    CString refused;
+    size_t choosers = 0;
+    user.OnDialog(398, [&](CDialogDriver& d) {
+        user.QueueFileDialogAnswer(dir.File("SIGNS.STW"));
+        user.QueueFileDialogCancel();
+        const size_t before = user.FileDialogsShown().size();
+        d.Click(1449);
+        refused = user.LastMessageBoxText();
+        choosers = user.FileDialogsShown().size() - before;
+        EXPECT_EQ(d.Text(1448), library);
+        user.QueueMessageBoxAnswer(IDOK);
         d.Click(1453);
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
     CScriptedUser::Pump();
+    EXPECT_STREQ(refused.GetString(), GetParam() == 2 ? L"The selected file is wrong."
+                                                      : L"選択したファイルが正しくありません。");
+    EXPECT_EQ(choosers, 2u);
     CString missing;
     missing.LoadString(24819);
     EXPECT_STREQ(user.LastMessageBoxText().GetString(), missing.GetString());

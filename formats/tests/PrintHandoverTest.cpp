@@ -299,10 +299,11 @@ TEST_F(PrintHandover, SymbolListNumbersStayWithinOneTo9999)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_nFirstNumber, 500u);
     EXPECT_EQ(dialog.m_nLastNumber, 20u);
-    // Every symbol library kind is taken, other files are not.
-    for (const wchar_t* name : {L"a.smw", L"a.STW", L"a.SMB", L"a.stl"})
-        EXPECT_TRUE(CVelumarkDlg::IsSymbolLibrary(name)) << CStringA(name).GetString();
-    EXPECT_FALSE(CVelumarkDlg::IsSymbolLibrary(L"a.pdn"));
+    // The chooser takes a SMW library in any case; other kinds are refused.
+    EXPECT_TRUE(CVelumarkDlg::IsSymbolLibrary(L"a.smw"));
+    EXPECT_TRUE(CVelumarkDlg::IsSymbolLibrary(L"a.SMW"));
+    for (const wchar_t* name : {L"a.STW", L"a.SMB", L"a.stl", L"a.pdn", L"SMW"})
+        EXPECT_FALSE(CVelumarkDlg::IsSymbolLibrary(name)) << CStringA(name).GetString();
 }
 
 }  // namespace
