@@ -399,7 +399,9 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     // Unnecessary attributes: *GC is listed (*fo never), Delete removes it;
     // a second run finds nothing, says so and closes.
     std::vector<CString> listed;
+    CString caption;
     user.OnDialog(CEraseUnnecessarySymAttDialog::IDD, [&](CDialogDriver& d) {
+        caption = d.Caption();
         auto* dialog = static_cast<CEraseUnnecessarySymAttDialog*>(d.Dialog());
         for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
             listed.push_back(dialog->m_List.GetItemText(row, 0) + L" " + dialog->m_List.GetItemText(row, 2) + L" " +
@@ -412,6 +414,9 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     frame->SendMessage(WM_COMMAND, 33737, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(listed, std::vector<CString>{L"2 4 *GC"});
+    // The English caption keeps its "&" as the title shows it.
+    EXPECT_EQ(caption, english ? CString(L"Batch Alteration for &Unnecessary Symbol Attribute")
+                               : CString(L"不要なシンボル属性の一括削除"));
     EXPECT_EQ(FileAttributeCodes(path, 2), (std::vector<CString>{L"*DN", L"*fo"}));
     user.ClearMessageBoxes();
     user.OnDialog(CEraseUnnecessarySymAttDialog::IDD, [](CDialogDriver&) {});  // it closes itself
