@@ -13,6 +13,8 @@
 #include "document/Reference.h"
 #include "files/GeneratedListPages.h"
 #include "files/SideFiles.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
 #include "outside/streamer/PcTable.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/system/AppProfile.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -407,6 +410,21 @@ struct AUGeometry {
     }
 };
 
+// A pen move to the first point and lines on through the others. They keep
+// the line style, layer, pen and colour a new entity takes from the current
+// drawing settings.
+void AddCurrentStyleLines(CObList& list, std::initializer_list<CDoublePoint> points)
+{
+    CEntity* previous = new CMovePen(*points.begin());
+    list.AddTail(previous);
+    for (auto it = points.begin() + 1; it != points.end(); ++it) {
+        auto* line = new CLine(*it);
+        line->m_pStart = previous;
+        list.AddTail(line);
+        previous = line;
+    }
+}
+
 class AUPage {
 public:
     AUPage(const AUGeometry& g, int kind) : m_g(g), m_kind(kind) {}
@@ -462,15 +480,14 @@ public:
     void Frame()
     {
         const double left = m_g.x0 - 20, right = m_g.W - 130;
-        AddLineEntity(&list, CDoublePoint(left, frameBottom), CDoublePoint(left, frameTop), 0);
-        AddLineEntity(&list, CDoublePoint(left, frameTop), CDoublePoint(right, frameTop), 0);
-        AddLineEntity(&list, CDoublePoint(right, frameTop), CDoublePoint(right, frameBottom), 0);
+        AddCurrentStyleLines(list, {CDoublePoint(left, frameBottom), CDoublePoint(left, frameTop),
+                                    CDoublePoint(right, frameTop), CDoublePoint(right, frameBottom)});
     }
 
 private:
     void Separator()
     {
-        AddLineEntity(&list, CDoublePoint(m_g.x0 - 20, y - 5), CDoublePoint(m_g.W - 130, y - 5), 0);
+        AddCurrentStyleLines(list, {CDoublePoint(m_g.x0 - 20, y - 5), CDoublePoint(m_g.W - 130, y - 5)});
         frameBottom = y - 5;
     }
     const AUGeometry& m_g;

@@ -2,9 +2,12 @@
 // command of Edit > Import writes its list over the active page of the open
 // drawing, and File > Designer Listing keeps the names it is given.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AppShell.h"
+#include "controls/ComboBoxLayer.h"
+#include "controls/ComboListBox.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/tests/DrawingFixture.h"
@@ -19,6 +22,7 @@
 #include "platform/afx/View.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/WinApi.h"
@@ -61,6 +65,25 @@ std::vector<CString> ListRoadTexts(const CString& path, int page, CPageInfo* inf
     if (info != nullptr)
         *info = read;
     return texts;
+}
+
+// The layers of the pen moves and lines of page n of the file.
+std::vector<WORD> ListRoadLineLayers(const CString& path, int page)
+{
+    std::vector<WORD> layers;
+    KvReadFilePage(path, page, [&](CEntity* e) {
+        if (e->m_nType == ENTITY_LINE || e->m_nType == ENTITY_MOVEPEN)
+            layers.push_back(e->m_nLayer);
+    });
+    return layers;
+}
+
+void ListRoadSettle()
+{
+    for (int i = 0; i < 4; ++i) {
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool ListRoadHolds(const std::vector<CString>& texts, const wchar_t* text)
@@ -236,6 +259,23 @@ TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
     KvRoadScreenshot(program->GetActiveView(), "design-change-list.png");
 
     // PLC Address List: offered for a drawing of the Satellite family only.
+    // Its lines go on the current layer: the user makes layer 3 current in
+    // the layer bar first.
+    CComboBoxLayer& layerCombo = frame->Bars()->m_controls.m_wndLayerCombo;
+    ASSERT_NE(layerCombo.GetSafeHwnd(), nullptr);
+    CRect field;
+    layerCombo.GetClientRect(&field);
+    CScriptedMouse comboMouse(&layerCombo);
+    comboMouse.Click(CPoint(field.right - 6, field.Height() / 2));
+    ListRoadSettle();
+    ASSERT_TRUE(layerCombo.IsDropListVisible());
+    CComboListBox& layerList = layerCombo.GetDropList();
+    CRect row3;
+    layerList.GetItemRect(3, &row3);
+    CScriptedMouse listMouse(&layerList);
+    listMouse.Click(CPoint(row3.left + 80, row3.top + 3));
+    ListRoadSettle();
+    ASSERT_EQ(layerCombo.GetCurSel(), 3);
     Doc()->m_ZbnHeader.plcType = 18;
     std::vector<KvFormatListEntry> formats;
     for (int i = 0; i < 200 && (!KvFormatListSource().CopyFormatList(formats) || formats.size() < 2); ++i) {
@@ -283,6 +323,9 @@ TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
     EXPECT_EQ(info.pageKind, 7);
     EXPECT_EQ(info.m_strFormatName, formatRows.empty() ? CString() : formatRows.back());
     EXPECT_TRUE(ListRoadHolds(texts, L"00105"));
+    const std::vector<WORD> lineLayers = ListRoadLineLayers(path, 1);
+    ASSERT_FALSE(lineLayers.empty());
+    EXPECT_TRUE(std::all_of(lineLayers.begin(), lineLayers.end(), [](WORD layer) { return layer == 3; }));
     EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, 2);
     KvRoadScreenshot(program->GetActiveView(), "plc-address-list.png");
 
