@@ -560,7 +560,9 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
             renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
             renderer.m_pPrintVariants = &m_variants;
             renderer.m_nPageNumber = k;
-            // The sheet is a title block: its keywords print as values.
+            // The sheet is a title block: its keywords print as values. Kept
+            // because the sheets otherwise printed "*DN", "*PG" ... as they
+            // stand instead of the drawing's name and the sheet's number.
             renderer.m_bFormat = 1;
             renderer.DrawEntityList(&m_dc, &sheet, -1);
             if (m_dc.EndPage() < 0)

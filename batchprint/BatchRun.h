@@ -96,7 +96,8 @@ public:
     // A run that ends without printing, or prints less than asked, leaves one
     // log entry saying why, naming the page concerned (page, or else the page
     // being printed), and ends with a failure code. A text with "%s" takes
-    // detail there.
+    // detail there. Kept: the hidden program otherwise ended as if it had
+    // printed, and nobody learned why nothing came out.
     void LogRunFailure(RunFailure code, UINT textId, int page = -1, const CString& detail = CString());
     // ---- a missing page, the page creation KVPTR shares with the main program ----
     // Whether the drawing file holds page n; a file that cannot be opened
@@ -121,7 +122,8 @@ public:
 
     // The job's INI: "<drawing>.KVPTR.INI" beside the drawing copy when the
     // main program wrote one for the job, else KVPTR.INI of the program
-    // folder.
+    // folder. The job's own file comes first so a second print started
+    // meanwhile cannot hand this job its settings.
     static CString JobIniPath(const CString& drawingPath, const CString& programFolder);
     // The files Close deletes (the copy, then its side files).
     static std::vector<CString> JobFiles(const CString& drawingPath);

@@ -2,6 +2,8 @@
 
 #include "platform/core/CodePage.h"
 
+// Kept: a field holding a comma, quote or line break is quoted, since left
+// as it stands it would shift the columns of its row.
 CString KvCsvField(const CString& text)
 {
     if (text.FindOneOf(L",\"\r\n") < 0)

@@ -66,7 +66,8 @@ bool IsCode(const CString& code, std::initializer_list<const wchar_t*> codes)
 }
 
 // A field of a line: quoted with its quotes doubled in the comma form, kept
-// to one column in the tab form.
+// to one column in the tab form. Kept for every field, since a quote, comma
+// or tab left as it stands shifts the row's columns.
 CString Field(const CString& value, BOOL csv)
 {
     return csv ? L"\"" + DoubleQuoteMarks(value) + L"\"" : KvTabField(value);
@@ -386,7 +387,8 @@ int COuterPartsExport::ExportOuterParts(const CString& path)
     if (m_pOuters->IsEmpty()) {
         AfxMessageBox(IDS_NO_OUTER_PARTS, MB_OK | MB_ICONINFORMATION);
     } else if (!CollectWireNumbers(m_pDoc->m_ZbnHeader.pageCount)) {
-        // A list without its wire numbers would be empty: no file.
+        // Kept: an empty list announced as "The file was created." would
+        // report a failure as success; no file is made and the user is told.
         AfxMessageBox(IDS_WIRES_NOT_TRACED, MB_OK | MB_ICONEXCLAMATION);
     } else {
         SortOuterParts();

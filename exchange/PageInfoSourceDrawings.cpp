@@ -30,6 +30,9 @@ CString KvSourceDrawingLine(int page, const CPageInfo* info)
         line.Format(L"%d\t\t\t\t\r\n", page);
         return line;
     }
+    // Kept: a tab or line break inside a value is written as a blank, else
+    // that page's line would spill into more columns or lines than the five
+    // and the list would no longer read as one row a page.
     line.Format(L"%d\t%s\t%s\t%s\t%s\r\n", page, KvTabField(info->m_strDeviceCode).GetString(),
                 KvTabField(info->m_strPageName).GetString(), KvTabField(info->m_strSourceDrawing).GetString(),
                 KvTabField(info->m_strBasicDrawingNo).GetString());

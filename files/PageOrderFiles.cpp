@@ -144,6 +144,8 @@ CString CPageOrderFiles::FormatPageInfoLine(int page, const CPageInfo& info, UIN
         if ((fields & (1u << i)) == 0)
             continue;
         CString field;
+        // Kept: a quote inside a value is doubled, else the file would not
+        // read back into the same fields.
         field.Format(L",\"%s\"", DoubleQuoteMarks(*PageInfoFieldText(record, i)).GetString());
         line += field;
     }

@@ -336,8 +336,12 @@ BOOL CPrintoutDialog::OnInitDialog()
     m_bAutoClose = PoProfileInt(L"OPTION", L"AUTO_CLOSE", 1);
     m_bRemakeReference = PoProfileInt(L"OPTION", L"RESTRUCT_REFERENCE", 1);
     m_bProgramNumber = PoProfileInt(L"PRINTOUT", L"PPCPN", 1);
-    // An A3 page comes out on A3 unless the user asks for the printer's paper.
+    // A box of our own, kept because without it an A3 drawing always came
+    // out shrunk onto the printer's A4: an A3 page comes out on A3 unless
+    // the user asks for the printer's paper.
     m_bTruePaperSize = PoProfileInt(L"PRINTOUT", L"TRUE_PAPER_SIZE", 1);
+    // A box of our own, kept because a cover format chosen here otherwise
+    // printed no cover sheet at all: the hand-over carried a fixed "none".
     m_bCoverSheets = PoProfileInt(L"PRINTOUT", L"COVER_SHEETS", 0);
     m_bPaintW2B = PoProfileInt(L"PRINTOUT", L"PAINT_W2B", 1);
     m_strPrinter = KvPrintHost().PrinterName();

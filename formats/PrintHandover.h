@@ -68,7 +68,10 @@ KvAreaFit KvFitAreaToPaper(double x1, double y1, double x2, double y2, int paper
 
 // The copy's path: "<tempFolder>\<base>-n.<ext>" with the first free n.
 CString KvPrintCopyPath(const CString& tempFolder, const CString& drawing);
-// The job's own settings file beside the copy.
+// The job's own settings file beside the copy. Kept apart from the shared
+// KVPTR.INI of the program folder because two prints started one after the
+// other rewrote that file, and the first job then printed with the second
+// one's settings.
 CString KvPrintJobIniPath(const CString& copyPath);
 
 // The command lines (parameters only), formatted as KVPTR and Velumark

@@ -191,7 +191,8 @@ void CZubanFuzuiDefaultDialog::OnOK()
 {
     bool badText = false;
     if (!KvWriteDrawingInfoFile(m_strPath, GetRows(), &badText) && badText) {
-        // Nothing is lost: the dialog stays open with what was typed.
+        // Kept: a text the file cannot store would be lost on writing, so
+        // nothing is written and the dialog stays open with what was typed.
         AfxMessageBox(IDS_TEXT_NOT_STORABLE, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

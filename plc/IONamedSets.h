@@ -31,6 +31,8 @@ BOOL KvSaveAddressSet(const CString& name, const CAddressSet& set, BOOL ask);
 // reads as the program writes it; otherwise problem says what is wrong.
 BOOL KvIOSetFileIsSound(NamedSetKind kind, CString* problem = nullptr);
 // Says that the file is damaged, naming it, and answers TRUE, when it is.
+// Kept: a file read only in part would be written back without the rest of
+// its sets, so the set dialogs and buttons refuse it first.
 BOOL KvRefuseDamagedIOSetFile(NamedSetKind kind);
 
 // Lends the address-set dialogs below to the count-up settings of the
