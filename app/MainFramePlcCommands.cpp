@@ -77,10 +77,19 @@ void CMainFrame::OnExportIOAllocation()
     KvOnExportIOAllocation(*doc, view != nullptr ? view->GetViewPageNo() : 1);
 }
 
+namespace {
+// I/O Allocation writes pages: offered for a drawing with a PLC type while
+// pages may be written.
+bool CanImportIOAllocation(const CLentraxDoc* doc)
+{
+    return KvCanCreateIODrawings(doc) && doc->m_ZbnHeader.plcType != 0;
+}
+}  // namespace
+
 void CMainFrame::OnImportIOAllocation()
 {
     CLentraxDoc* doc = ActiveDrawing();
-    if (!KvIsDrawingDocument(doc) || doc->m_ZbnHeader.plcType == 0)
+    if (!CanImportIOAllocation(doc))
         return;
     auto* view = dynamic_cast<CPageView*>(GetActiveChildView());
     KvOnImportIOAllocation(*doc, view != nullptr ? view->GetViewPageNo() : 1);
@@ -88,8 +97,7 @@ void CMainFrame::OnImportIOAllocation()
 
 void CMainFrame::OnUpdateImportIOAllocation(CCmdUI* cmdUI)
 {
-    CLentraxDoc* doc = ActiveDrawing();
-    cmdUI->Enable(KvIsDrawingDocument(doc) && doc->m_ZbnHeader.plcType != 0);
+    cmdUI->Enable(CanImportIOAllocation(ActiveDrawing()));
 }
 
 void CMainFrame::OnExportIODrawings()

@@ -36,6 +36,7 @@ constexpr UINT kMatchIoCard = 33756;
 constexpr UINT kRemoveDeviceLetters = 33757;
 constexpr UINT kCircuitSetting = 33124;
 constexpr UINT kCreateIODrawings = 33625;
+constexpr UINT kIOAllocation = 33307;
 constexpr UINT kWireNumberList = 33327;
 constexpr UINT kPinAllocation = 33328;
 constexpr UINT kDefineFunctionBlock = 33651;
@@ -231,6 +232,17 @@ TEST_P(AppRoadCommandRules, PageWritingCommandsFollowThePageWritePermission)
         CScriptedUser::Pump();
     }
     SetPageWriteSuppressed(FALSE);
+    // I/O Allocation, for a drawing with a PLC type, likewise.
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    const WORD typeBefore = doc->m_ZbnHeader.plcType;
+    doc->m_ZbnHeader.plcType = 11;
+    SetPageWriteSuppressed(TRUE);
+    EXPECT_FALSE(KvScriptedMenuChoose(FrameWindow(), kIOAllocation));
+    SetPageWriteSuppressed(FALSE);
+    EXPECT_TRUE(KvScriptedMenuChoose(FrameWindow(), kIOAllocation));
+    CScriptedUser::Pump();
+    doc->m_ZbnHeader.plcType = typeBefore;
     // The command itself refuses too, when it arrives while writing is held.
     SetPageWriteSuppressed(TRUE);
     const size_t before = user.UnscriptedDialogs().size();
