@@ -2,6 +2,7 @@
 
 #include "commands/CommandHost.h"
 #include "controls/ComboBoxAc.h"
+#include "controls/DialogItems.h"
 #include "outside/entcore/Text.h"
 #include "platform/core/WideCrt.h"
 #include "platform/gdi/Font.h"
@@ -112,16 +113,8 @@ BOOL CTextInputDialog::OnInitDialog()
         spin->SetRange32(1, 60);
         spin->SetPos(static_cast<int>(m_nLines));
     }
-    for (UINT i = 0; i < 3; ++i) {
-        CString item;
-        item.LoadString(IDS_LF_METHOD_FIRST + i);
-        SendDlgItemMessage(IDC_LF_METHOD, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
-    for (UINT i = 0; i < 2; ++i) {
-        CString item;
-        item.LoadString(IDS_WRITING_FIRST + i);
-        SendDlgItemMessage(IDC_WRITING, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
+    KvFillComboWithStrings(this, IDC_LF_METHOD, IDS_LF_METHOD_FIRST, 3);
+    KvFillComboWithStrings(this, IDC_WRITING, IDS_WRITING_FIRST, 2);
     MeasureLayout();
     BorrowInputBox();
 
