@@ -6,6 +6,10 @@
 #       makes the calling directory's *.cpp the static library kv_<name>,
 #       linking kvplatform and the given libraries (the subsystems below it
 #       and the outside libraries it calls), and adds it to kvmain.
+#   kv_add_outside_library(<name> LINKS <libs...> [MODULE <module>])
+#       makes the calling directory's *.cpp the static, position-independent
+#       library <name> of outside/, linking the given libraries; MODULE
+#       embeds that module's resource scripts (its dialogs and texts) in it.
 #   kv_add_directory_tests(<name> [OWN_PCH] [COST <n>] LIBS <libs...> [RC_MODULES <module>...])
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
@@ -37,6 +41,19 @@ function(kv_add_subsystem name)
   kv_add_directory_sources(kv_${name})
   kv_use_pch(kv_${name} kvlibpch)
   target_link_libraries(kvmain INTERFACE kv_${name})
+endfunction()
+
+function(kv_add_outside_library name)
+  cmake_parse_arguments(ARG "" "MODULE" "LINKS" ${ARGN})
+  add_library(${name} STATIC)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  kv_add_directory_sources(${name})
+  if(ARG_MODULE)
+    kv_module_rc_files(_rc ${ARG_MODULE})
+    kv_embed_resources(${name} MODULE ${ARG_MODULE} FILES ${_rc})
+  endif()
 endfunction()
 
 # The embedding tool runs on the build machine (cmake/KvEmbedRc.cpp).

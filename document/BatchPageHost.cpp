@@ -1,5 +1,7 @@
 #include "document/BatchPageHost.h"
 
+#include "common/HostSlot.h"
+
 BOOL CBatchPageHost::GetLayerColor(int, COLORREF&) { return FALSE; }
 BOOL CBatchPageHost::IsCoilCode(const wchar_t*) { return FALSE; }
 BOOL CBatchPageHost::IsContactCode(const wchar_t*) { return FALSE; }
@@ -13,10 +15,5 @@ void CBatchPageHost::UpdatePageInfo(const CString&, int, const CPageInfo&) {}
 void CBatchPageHost::SelectProjectTreeItem(const CString&, int) {}
 BOOL CBatchPageHost::OpenDrawingAtPage(const CString&, int) { return FALSE; }
 
-namespace {
-CBatchPageHost g_defaultBatchPageHost;
-CBatchPageHost* g_batchPageHost = nullptr;
-}  // namespace
-
-CBatchPageHost& BatchPageHost() { return g_batchPageHost != nullptr ? *g_batchPageHost : g_defaultBatchPageHost; }
-void SetBatchPageHost(CBatchPageHost* host) { g_batchPageHost = host; }
+CBatchPageHost& BatchPageHost() { return TheHostSlot<CBatchPageHost>().Get(); }
+void SetBatchPageHost(CBatchPageHost* host) { TheHostSlot<CBatchPageHost>().Install(host); }

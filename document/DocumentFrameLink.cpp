@@ -1,5 +1,7 @@
 #include "document/DocumentFrameLink.h"
 
+#include "common/HostSlot.h"
+
 void CDocumentFrameLink::SetProjectTreeImage(const CString&, int) {}
 void CDocumentFrameLink::UpdatePageInfo(const CString&, int, const CPageInfo&) {}
 void CDocumentFrameLink::UpdateProjectPageItem(const CString&, int, const CPageInfo&) {}
@@ -21,12 +23,10 @@ BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
 void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}
 
 namespace {
-CDocumentFrameLink g_defaultLink;
-CDocumentFrameLink* g_link = nullptr;
 BOOL g_suppressed = FALSE;
 } // namespace
 
-CDocumentFrameLink& DocumentFrameLink() { return g_link != nullptr ? *g_link : g_defaultLink; }
-void SetDocumentFrameLink(CDocumentFrameLink* link) { g_link = link; }
+CDocumentFrameLink& DocumentFrameLink() { return TheHostSlot<CDocumentFrameLink>().Get(); }
+void SetDocumentFrameLink(CDocumentFrameLink* link) { TheHostSlot<CDocumentFrameLink>().Install(link); }
 void SetPageWriteSuppressed(BOOL on) { g_suppressed = on; }
 BOOL IsPageWriteSuppressed() { return g_suppressed; }

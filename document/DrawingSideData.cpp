@@ -1,5 +1,7 @@
 #include "document/DrawingSideData.h"
 
+#include "common/HostSlot.h"
+
 void CDrawingSideData::LoadSrcFile(CLentraxDoc&) {}
 void CDrawingSideData::LoadRgcFile(CLentraxDoc&) {}
 void CDrawingSideData::LoadMainCommentMap(CLentraxDoc&) {}
@@ -27,10 +29,5 @@ void CDrawingSideData::FreeRgcList(CLentraxDoc&) {}
 void CDrawingSideData::ExtendDrawingDataArea(const CString&) {}
 void CDrawingSideData::ForgetDocument(const CLentraxDoc&) {}
 
-namespace {
-CDrawingSideData g_default;
-CDrawingSideData* g_current = nullptr;
-} // namespace
-
-CDrawingSideData& DrawingSideData() { return g_current != nullptr ? *g_current : g_default; }
-void SetDrawingSideData(CDrawingSideData* sideData) { g_current = sideData; }
+CDrawingSideData& DrawingSideData() { return TheHostSlot<CDrawingSideData>().Get(); }
+void SetDrawingSideData(CDrawingSideData* sideData) { TheHostSlot<CDrawingSideData>().Install(sideData); }

@@ -1,5 +1,6 @@
 #include "document/PageDialogLink.h"
 
+#include "common/HostSlot.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/WaitCursor.h"
 
@@ -13,15 +14,10 @@ void KvPreviewSelectedPage(IPagePreview* preview, CListCtrl& list, const CString
     preview->SetDrawing(path, static_cast<int>(list.GetItemData(row)));
 }
 
-namespace {
-CPageDialogLink g_defaultPageDialogLink;
-CPageDialogLink* g_pageDialogLink = nullptr;
-}  // namespace
-
 std::unique_ptr<IPagePreview> CPageDialogLink::CreatePagePreview(CWnd*, UINT) { return nullptr; }
 
 CString CPageDialogLink::GetFormatTitle(const CString&) { return CString(); }
 
-CPageDialogLink& PageDialogLink() { return g_pageDialogLink != nullptr ? *g_pageDialogLink : g_defaultPageDialogLink; }
+CPageDialogLink& PageDialogLink() { return TheHostSlot<CPageDialogLink>().Get(); }
 
-void SetPageDialogLink(CPageDialogLink* link) { g_pageDialogLink = link; }
+void SetPageDialogLink(CPageDialogLink* link) { TheHostSlot<CPageDialogLink>().Install(link); }

@@ -1,5 +1,6 @@
 #include "document/PageInfoEdits.h"
 
+#include "common/HostSlot.h"
 #include "platform/win/WinApi.h"
 
 #include <type_traits>
@@ -25,9 +26,6 @@ bool GridDiffers(const CPageInfo& a, const CPageInfo& b)
            || differs(a.labelStep, b.labelStep) || differs(a.leftRows, b.leftRows)
            || differs(a.rightOffset, b.rightOffset);
 }
-
-CPagePropertySheetLink g_defaultSheetLink;
-CPagePropertySheetLink* g_sheetLink = nullptr;
 
 }  // namespace
 
@@ -71,5 +69,5 @@ INT_PTR CPagePropertySheetLink::RunPageProperties(CWnd*, const CString&, CPageIn
     return IDCANCEL;
 }
 
-CPagePropertySheetLink& PagePropertySheetLink() { return g_sheetLink != nullptr ? *g_sheetLink : g_defaultSheetLink; }
-void SetPagePropertySheetLink(CPagePropertySheetLink* link) { g_sheetLink = link; }
+CPagePropertySheetLink& PagePropertySheetLink() { return TheHostSlot<CPagePropertySheetLink>().Get(); }
+void SetPagePropertySheetLink(CPagePropertySheetLink* link) { TheHostSlot<CPagePropertySheetLink>().Install(link); }

@@ -41,8 +41,7 @@ void CCreateFormatDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CCreateFormatDialog::OnInitDialog()
 {
-    if (auto* paper = static_cast<CComboBox*>(GetDlgItem(CF_IDC_PAPER)))
-        KvFillComboFromStrings(*paper, IDS_FORMAT_PAPER_ITEMS, 7);
+    KvFillComboWithStrings(this, CF_IDC_PAPER, IDS_FORMAT_PAPER_ITEMS, 7);
     CDialog::OnInitDialog();
     if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(CF_IDI_PROGRAM)))
         SetIcon(icon, TRUE);

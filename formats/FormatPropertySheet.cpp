@@ -24,8 +24,7 @@ void CFormatPropertyMain::DoDataExchange(CDataExchange* pDX)
 
 BOOL CFormatPropertyMain::OnInitDialog()
 {
-    if (auto* paper = static_cast<CComboBox*>(GetDlgItem(IDC_PAPER)))
-        KvFillComboFromStrings(*paper, IDS_FORMAT_PAPER_ITEMS, 7);
+    KvFillComboWithStrings(this, IDC_PAPER, IDS_FORMAT_PAPER_ITEMS, 7);
     return CPropertyPage::OnInitDialog();
 }
 

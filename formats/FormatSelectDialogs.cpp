@@ -1,6 +1,7 @@
 #include "formats/FormatSelectDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/HostSlot.h"
 #include "common/LoadText.h"
 #include "common/ReferenceFormat.h"
 #include "common/WindowPlace.h"
@@ -27,9 +28,6 @@ constexpr UINT IDS_FORMAT_NAME = 24412;
 constexpr UINT IDS_SPECIFY_FORMAT = 24521;
 constexpr int kOldFamilyNameLength = 12;
 constexpr const wchar_t* kDetailSection = L"FORMATDETAIL_DIALOG";
-
-CFormatListSource g_defaultSource;
-CFormatListSource* g_source = nullptr;
 
 void SetUpColumns(CListCtrlEx& list, int width0, int width1)
 {
@@ -95,9 +93,9 @@ bool CFormatListSource::IsActiveDocOldFormat() { return false; }
 
 CString CFormatListSource::GetFormatFilePath(const CString& name) { return name; }
 
-CFormatListSource& KvFormatListSource() { return g_source != nullptr ? *g_source : g_defaultSource; }
+CFormatListSource& KvFormatListSource() { return TheHostSlot<CFormatListSource>().Get(); }
 
-void KvSetFormatListSource(CFormatListSource* source) { g_source = source; }
+void KvSetFormatListSource(CFormatListSource* source) { TheHostSlot<CFormatListSource>().Install(source); }
 
 std::vector<KvFormatListEntry> KvFormatRowsFor(const std::vector<KvFormatListEntry>& list, int paperKind,
                                                bool oldFamily)

@@ -177,9 +177,7 @@ BOOL CPagePropertyPaper::OnInitDialog()
         m_strFormatName = info->m_strFormatName;
         ReadRecord(*info);
     }
-    if (auto* sizes = static_cast<CComboBox*>(GetDlgItem(PA_IDC_SIZE)))
-        for (int i = 0; i < PA_kSizeCount; ++i)
-            sizes->AddString(PA_Text(PA_kSizeItems + static_cast<UINT>(i)));
+    KvFillComboWithStrings(this, PA_IDC_SIZE, PA_kSizeItems, PA_kSizeCount);
     CPagePropertyPageBase::OnInitDialog();
     using R = CDlgItemResizer;
     const std::pair<int, UINT> anchors[] = {
@@ -453,9 +451,7 @@ void CPagePropertyCircuit::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPagePropertyCircuit::OnInitDialog()
 {
-    if (auto* layouts = static_cast<CComboBox*>(GetDlgItem(PC_IDC_LAYOUT)))
-        for (int i = 0; i < 3; ++i)
-            layouts->AddString(PA_Text(PC_kLayoutItems + static_cast<UINT>(i)));
+    KvFillComboWithStrings(this, PC_IDC_LAYOUT, PC_kLayoutItems, 3);
     if (CWnd* device = GetDlgItem(PC_IDC_DEVICE)) {
         device->SendMessage(CB_LIMITTEXT, PC_kDeviceLength, 0);
         ImmAssociateContext(device->GetSafeHwnd(), nullptr);  // device codes are plain letters and figures

@@ -142,10 +142,8 @@ BOOL CRefAreaDialog::OnInitDialog()
     // The fixed lists, then the start letters for the label kinds, before
     // the controls take the values above.
     for (int s = 0; s < 2; ++s) {
-        if (auto* place = static_cast<CComboBox*>(GetDlgItem(kSides[s].place)))
-            KvFillComboFromStrings(*place, s == 0 ? IDS_COLUMN_PLACES : IDS_ROW_PLACES, 4);
-        if (auto* kind = static_cast<CComboBox*>(GetDlgItem(kSides[s].kind)))
-            KvFillComboFromStrings(*kind, IDS_LABEL_KINDS, 3);
+        KvFillComboWithStrings(this, kSides[s].place, s == 0 ? IDS_COLUMN_PLACES : IDS_ROW_PLACES, 4);
+        KvFillComboWithStrings(this, kSides[s].kind, IDS_LABEL_KINDS, 3);
         FillLetters(s);
     }
     CDialog::OnInitDialog();

@@ -39,12 +39,6 @@ constexpr UINT IDS_SPECIFY_ATTRIBUTE = 24918;
 constexpr UINT IDS_ALREADY_SPECIFIED = 24919;
 constexpr UINT IDS_GROUP_ATTRIBUTE = 24920;
 
-CString NameOf(CString& name, UINT id)
-{
-    name.LoadString(id);
-    return name;
-}
-
 bool IsInputAttributeText(const CEntity* e)
 {
     if (e == nullptr || e->m_nType != ENTITY_TEXT)
@@ -56,7 +50,7 @@ bool IsInputAttributeText(const CEntity* e)
 
 // ---- connection points ----
 
-CString CSymPoint::GetName(CString& name) { return NameOf(name, IDS_POINT_NAME); }
+CSymPoint::CSymPoint() : CSymbolPageCommand(7, IDS_POINT_NAME) {}
 
 void CSymPoint::Start() { ShowPrompt(IDS_POINT_NAME, IDS_SPECIFY_POSITION); }
 
@@ -76,7 +70,7 @@ void CSymPoint::OnPoint(CDoublePoint* point, CDC*, int)
 
 // ---- origin ----
 
-CString CSymPosition::GetName(CString& name) { return NameOf(name, IDS_POSITION_NAME); }
+CSymPosition::CSymPosition() : CSymbolPageCommand(8, IDS_POSITION_NAME) {}
 
 void CSymPosition::Start() { ShowPrompt(IDS_POSITION_NAME, IDS_SPECIFY_POSITION); }
 
@@ -90,7 +84,7 @@ void CSymPosition::OnPoint(CDoublePoint* point, CDC*, int)
 
 // ---- display and print range ----
 
-CString CSymArea::GetName(CString& name) { return NameOf(name, IDS_AREA_NAME); }
+CSymArea::CSymArea() : CSymbolPageCommand(9, IDS_AREA_NAME) {}
 
 void CSymArea::Start() { ShowPrompt(IDS_AREA_NAME, m_nStep == 0 ? IDS_SPECIFY_VERTEX : IDS_SPECIFY_DIAGONAL); }
 
@@ -130,7 +124,7 @@ int CSymArea::Back()
 
 // ---- attribute order ----
 
-CString CSymAttOrder::GetName(CString& name) { return NameOf(name, IDS_ORDER_NAME); }
+CSymAttOrder::CSymAttOrder() : CSymbolPageCommand(10, IDS_ORDER_NAME) {}
 
 void CSymAttOrder::Start() { ShowPrompt(IDS_ORDER_NAME, IDS_ORDER_STEP); }
 

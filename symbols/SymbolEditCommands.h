@@ -7,37 +7,45 @@
 
 #include "commands/PDFunc.h"
 
-class CSymPoint : public CPDFunc {
+// What the four have in common: each interrupts the running command (its
+// interrupt type says which of them it is), takes input, is named by its
+// string, and cancels as it steps back.
+class CSymbolPageCommand : public CPDFunc {
 public:
-    CString GetName(CString& name) override;
+    CSymbolPageCommand(int interruptType, UINT nameId) : m_interruptType(interruptType), m_nameId(nameId) {}
+
+    UINT NameId() const override { return m_nameId; }
+    int Cancel() override { return Back(); }
+    int HasInput() override { return 1; }
+    int GetInterruptType() override { return m_interruptType; }
+
+private:
+    const int m_interruptType;
+    const UINT m_nameId;
+};
+
+class CSymPoint : public CSymbolPageCommand {
+public:
+    CSymPoint();
     void Start() override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return 1; }
-    int Cancel() override { return Back(); }
-    int HasInput() override { return 1; }
-    int GetInterruptType() override { return 7; }
 };
 
-class CSymPosition : public CPDFunc {
+class CSymPosition : public CSymbolPageCommand {
 public:
-    CString GetName(CString& name) override;
+    CSymPosition();
     void Start() override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override { return 1; }
-    int Cancel() override { return Back(); }
-    int HasInput() override { return 1; }
-    int GetInterruptType() override { return 8; }
 };
 
-class CSymArea : public CPDFunc {
+class CSymArea : public CSymbolPageCommand {
 public:
-    CString GetName(CString& name) override;
+    CSymArea();
     void Start() override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    int Cancel() override { return Back(); }
-    int HasInput() override { return 1; }
-    int GetInterruptType() override { return 9; }
 
     int Step() const { return m_nStep; }
 
@@ -45,16 +53,13 @@ private:
     int m_nStep = 0;
 };
 
-class CSymAttOrder : public CPDFunc {
+class CSymAttOrder : public CSymbolPageCommand {
 public:
-    CString GetName(CString& name) override;
+    CSymAttOrder();
     void Start() override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    int Cancel() override { return Back(); }
     int WantsSnap() override { return 0; }
-    int HasInput() override { return 1; }
-    int GetInterruptType() override { return 10; }
     void Activate() override;
     void SetCursor(CPoint* pos) override;
 

@@ -24,10 +24,6 @@ constexpr double kCircumSlant = 30.0;
 constexpr int kBorrowedBoxWidth = 500;
 constexpr int kBorrowedBoxHeight = 300;  // with its drop-down list
 constexpr int kBorrowedBoxFontHeight = -14;
-constexpr int kSlantPicture = 319;
-constexpr int kBoldPicture = 320;
-constexpr UINT IDS_BOLD_BUTTON_TIP = 24366;
-constexpr UINT IDS_SLANT_BUTTON_TIP = 24367;
 
 } // namespace
 
@@ -65,16 +61,10 @@ BOOL CCircumTextInputDialog::OnInitDialog()
     m_sizeCombo.m_nDialog = 1;
     m_sizeCombo.Initialize();
 
-    if (m_btnBold.SubclassDlgItem(IDC_BOLD, this)) {
-        m_btnBold.SetIcon(kBoldPicture);
-        m_btnBold.SetTooltipText(static_cast<int>(IDS_BOLD_BUTTON_TIP));
-    }
-    if (m_btnSlant.SubclassDlgItem(IDC_SLANT, this)) {
-        m_btnSlant.SetIcon(kSlantPicture);
-        m_btnSlant.SetTooltipText(static_cast<int>(IDS_SLANT_BUTTON_TIP));
-    }
-    m_bBold = CEntity::GetCurrentTextBold() ? 1 : 0;
-    m_bSlant = CEntity::GetCurrentTextSlant() != 0.0 ? 1 : 0;
+    m_btnBold.Attach(this, IDC_BOLD, CStyleToggleButton::Bold);
+    m_btnSlant.Attach(this, IDC_SLANT, CStyleToggleButton::Slant);
+    m_btnBold.SetOn(CEntity::GetCurrentTextBold());
+    m_btnSlant.SetOn(CEntity::GetCurrentTextSlant() != 0.0);
     if (kvtools::OlderDrawingForm()) {
         m_btnBold.EnableWindow(FALSE);
     }
@@ -82,8 +72,8 @@ BOOL CCircumTextInputDialog::OnInitDialog()
         CString caption;
         caption.LoadString(IDS_CIRCUM_TEXT_PROPERTY);
         SetWindowText(caption);
-        m_bBold = m_pEntity->m_bBold != 0 ? 1 : 0;
-        m_bSlant = m_pEntity->m_dSlant != 0.0 ? 1 : 0;
+        m_btnBold.SetOn(m_pEntity->m_bBold != 0);
+        m_btnSlant.SetOn(m_pEntity->m_dSlant != 0.0);
         m_sizeCombo.SetSize(m_pEntity->m_dHeight);
         if (CWnd* box = m_box.Field(GetDlgItem(IDC_TEXT_PLACE))) {
             box->SetWindowText(m_pEntity->m_Text);
@@ -95,8 +85,6 @@ BOOL CCircumTextInputDialog::OnInitDialog()
             box->SetWindowText(LastEntered());
         }
     }
-    m_btnBold.SetCheck(m_bBold);
-    m_btnSlant.SetCheck(m_bSlant);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -127,17 +115,8 @@ CString CCircumTextInputDialog::TypedText() const
     return m_box.Text(GetDlgItem(IDC_TEXT_PLACE));
 }
 
-void CCircumTextInputDialog::OnBold()
-{
-    m_bBold = m_bBold ? 0 : 1;
-    m_btnBold.SetCheck(m_bBold);
-}
-
-void CCircumTextInputDialog::OnSlant()
-{
-    m_bSlant = m_bSlant ? 0 : 1;
-    m_btnSlant.SetCheck(m_bSlant);
-}
+void CCircumTextInputDialog::OnBold() { m_btnBold.Flip(); }
+void CCircumTextInputDialog::OnSlant() { m_btnSlant.Flip(); }
 
 void CCircumTextInputDialog::OnOK()
 {
@@ -146,9 +125,9 @@ void CCircumTextInputDialog::OnOK()
     }
     m_strText = TypedText();
     LastEntered() = m_strText;
-    const double slant = m_bSlant ? kCircumSlant : 0.0;
+    const double slant = m_btnSlant.IsOn() ? kCircumSlant : 0.0;
     if (m_pEntity != nullptr) {
-        m_pEntity->m_bBold = m_bBold;
+        m_pEntity->m_bBold = m_btnBold.IsOn() ? 1 : 0;
         m_pEntity->m_dSlant = slant;
         m_pEntity->m_dHeight = m_sizeCombo.GetSize();
         m_pEntity->SetText(m_strText);
@@ -161,7 +140,7 @@ void CCircumTextInputDialog::OnOK()
             }
         }
         CEntity::SetCurrentTextSlant(slant);
-        CEntity::SetCurrentTextBold(m_bBold ? TRUE : FALSE);
+        CEntity::SetCurrentTextBold(m_btnBold.IsOn() ? TRUE : FALSE);
     }
     EndDialog(IDOK);
 }

@@ -6,11 +6,11 @@
 // borrows while it is open and gives back when it closes.
 
 #include "controls/SizeComboBox.h"
-#include "platform/win/ButtonST.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinStructs.h"
 #include "tools/BorrowedInputBox.h"
+#include "tools/StyleToggleButton.h"
 
 class CCircumStr;
 class CComboBoxAc;
@@ -57,9 +57,7 @@ private:
     CString TypedText() const;
 
     CSizeComboBox m_sizeCombo;
-    CButtonST m_btnBold;
-    CButtonST m_btnSlant;
+    CStyleToggleButton m_btnBold;
+    CStyleToggleButton m_btnSlant;
     CBorrowedInputBox m_box;
-    int m_bBold = 0;
-    int m_bSlant = 0;
 };

@@ -1,5 +1,6 @@
 #include "tools/HatchingSetDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "tools/PDHatch.h"
@@ -24,11 +25,7 @@ void CHatchingSetDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CHatchingSetDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (UINT i = 0; i < kPatterns; ++i) {
-        CString item;
-        item.LoadString(IDS_PATTERN_FIRST + i);
-        SendDlgItemMessage(IDC_PATTERN, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
+    KvFillComboWithStrings(this, IDC_PATTERN, IDS_PATTERN_FIRST, kPatterns);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "tools/InputTextDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 
@@ -20,11 +21,7 @@ void CInputTextDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CInputTextDialog::OnInitDialog()
 {
-    for (UINT i = 0; i < 2; ++i) {
-        CString item;
-        item.LoadString(IDS_DIRECTION_FIRST + i);
-        SendDlgItemMessage(IDC_DIRECTION, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
+    KvFillComboWithStrings(this, IDC_DIRECTION, IDS_DIRECTION_FIRST, 2);
     CDialog::OnInitDialog();
     if (m_edit.SubclassDlgItem(IDC_TEXT, this) && !m_strFontName.IsEmpty())
         m_edit.SetEditFont(m_strFontName, m_nCharSet);

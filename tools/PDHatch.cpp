@@ -138,8 +138,7 @@ UINT CPDHatchPolygon::NameId() const { return IDS_HATCH_POLYGON; }
 void CPDHatchPolygon::OnPoint(CDoublePoint* point, CDC*, int decide)
 {
     if (decide) {
-        // An area needs three corners at least.
-        if (m_nPoints <= 2)
+        if (m_nPoints < kFewestChainPoints)
             return;
         SendToToolView(*this, VM_BAND_DROP, 1, 0);
         CPaint* paint = NewHatchPaint();
@@ -185,42 +184,6 @@ int CPDHatchPolygon::Cancel()
     Start();
     ShowInputBar();
     return 1;
-}
-
-void CPDHatchPolygon::ShowInputBar()
-{
-    ShowChainPointBar(*this);
-}
-
-void CPDHatchPolygon::ToggleInputMode()
-{
-    if (m_nPoints == 0)
-        return;
-    m_inputMode = m_inputMode == CoordinateRelative ? CoordinateAbsolute : CoordinateRelative;
-    ShowInputBar();
-}
-
-void CPDHatchPolygon::ApplyTypedInput()
-{
-    TakeTypedChainPoint(*this);
-}
-
-CString CPDHatchPolygon::GetStatusText(CString& text, CDoublePoint* point)
-{
-    text.Empty();
-    if (point != nullptr)
-        text = FormatPointStatus(*point);
-    return text;
-}
-
-int CPDHatchPolygon::CanDecide()
-{
-    return m_nPoints > 2 ? 1 : 0;
-}
-
-int CPDHatchPolygon::OnDoubleClick()
-{
-    return m_nPoints > 2 ? 1 : 0;
 }
 
 // ---- closed area ----

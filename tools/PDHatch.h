@@ -5,6 +5,7 @@
 // while the program runs.
 
 #include "commands/PDFunc.h"
+#include "tools/PDPointChain.h"
 
 class CPaint;
 
@@ -32,19 +33,13 @@ public:
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 };
 
-class CPDHatchPolygon : public CPDFunc {
+class CPDHatchPolygon : public CPDPointChain {
 public:
     void Start() override;
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
-    CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int CanDecide() override;
-    int OnDoubleClick() override;
 };
 
 class CPDHatchCloseArea : public CPDFunc {

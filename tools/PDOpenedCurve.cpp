@@ -24,7 +24,7 @@ void CPDOpenedCurve::OnPoint(CDoublePoint* point, CDC*, int decide)
 {
     if (decide) {
         // The decide request's own point is not a control point.
-        if (m_nPoints < 3) {
+        if (m_nPoints < kFewestChainPoints) {
             return;
         }
         DecideCurve();
@@ -67,41 +67,6 @@ int CPDOpenedCurve::Back()
 int CPDOpenedCurve::Cancel()
 {
     return CancelChain(*this);
-}
-
-void CPDOpenedCurve::ShowInputBar()
-{
-    ShowChainPointBar(*this);
-}
-
-void CPDOpenedCurve::ToggleInputMode()
-{
-    ToggleChainInputMode(*this);
-}
-
-void CPDOpenedCurve::ApplyTypedInput()
-{
-    TakeTypedChainPoint(*this);
-}
-
-CString CPDOpenedCurve::GetStatusText(CString& text, CDoublePoint* point)
-{
-    if (point == nullptr) {
-        text.Empty();
-    } else {
-        text = FormatPointStatus(*point);
-    }
-    return text;
-}
-
-int CPDOpenedCurve::CanDecide()
-{
-    return m_nPoints >= 3 ? 1 : 0;
-}
-
-int CPDOpenedCurve::OnDoubleClick()
-{
-    return m_nPoints >= 3 ? 1 : 0;
 }
 
 void CPDOpenedCurve::OnCloseLine()

@@ -3,9 +3,9 @@
 // kind 9), open unless the close-continuous-lines setting is on, made as
 // one curve entity when the points are decided. CPDClosedCurve always closes.
 
-#include "commands/PDFunc.h"
+#include "tools/PDPointChain.h"
 
-class CPDOpenedCurve : public CPDFunc {
+class CPDOpenedCurve : public CPDPointChain {
 public:
     CPDOpenedCurve() = default;
 
@@ -14,13 +14,7 @@ public:
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
-    CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int CanDecide() override;
     void OnCloseLine() override;
-    int OnDoubleClick() override;
 
 protected:
     // Whether the curve made now joins its last point to the first.

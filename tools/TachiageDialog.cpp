@@ -1,5 +1,6 @@
 #include "tools/TachiageDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -27,11 +28,7 @@ void CTachiageDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CTachiageDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (UINT i = 0; i < kMarkKinds; ++i) {
-        CString item;
-        item.LoadString(IDS_MARK_FIRST + i);
-        SendDlgItemMessage(IDC_MARK, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
+    KvFillComboWithStrings(this, IDC_MARK, IDS_MARK_FIRST, kMarkKinds);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandHost.h"
 #include "controls/ComboBoxAc.h"
+#include "controls/DialogItems.h"
 #include "outside/entcore/Text.h"
 #include "platform/core/WideCrt.h"
 #include "platform/gdi/Font.h"
@@ -25,16 +26,10 @@ constexpr UINT IDS_TEXT_HINT_CTRL = 25290;   // "- It turns in Ctrl+Enter."
 constexpr UINT IDS_TEXT_TOO_LONG = 25563;    // "Please enter within 255 characters !"
 constexpr UINT IDS_LF_METHOD_FIRST = 27967;  // three line-feed pitch methods
 constexpr UINT IDS_WRITING_FIRST = 25566;    // horizontal, vertical
-constexpr UINT IDS_BOLD_TIP = 24366;
-constexpr UINT IDS_SLANT_TIP = 24367;
-constexpr UINT IDS_UNDERLINE_TIP = 25048;
 // The frame brings its style bar in line with the current size, angle and position.
 constexpr UINT FC_TEXT_SIZE_CHANGED = 33147;
 constexpr UINT FC_TEXT_ANGLE_CHANGED = 33148;
 constexpr UINT FC_TEXT_ORIGIN_CHANGED = 33149;
-constexpr int kSlantPicture = 319;
-constexpr int kBoldPicture = 320;
-constexpr int kUnderlinePicture = 321;
 constexpr double kTextSlant = 30.0;
 constexpr int kMaxTextLength = 255;
 constexpr int kBoxDropHeight = 300;
@@ -118,16 +113,8 @@ BOOL CTextInputDialog::OnInitDialog()
         spin->SetRange32(1, 60);
         spin->SetPos(static_cast<int>(m_nLines));
     }
-    for (UINT i = 0; i < 3; ++i) {
-        CString item;
-        item.LoadString(IDS_LF_METHOD_FIRST + i);
-        SendDlgItemMessage(IDC_LF_METHOD, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
-    for (UINT i = 0; i < 2; ++i) {
-        CString item;
-        item.LoadString(IDS_WRITING_FIRST + i);
-        SendDlgItemMessage(IDC_WRITING, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
-    }
+    KvFillComboWithStrings(this, IDC_LF_METHOD, IDS_LF_METHOD_FIRST, 3);
+    KvFillComboWithStrings(this, IDC_WRITING, IDS_WRITING_FIRST, 2);
     MeasureLayout();
     BorrowInputBox();
 
@@ -138,19 +125,9 @@ BOOL CTextInputDialog::OnInitDialog()
     m_angleCombo.Initialize();
     m_originCombo.SubclassDlgItem(IDC_TEXT_ORIGIN, this);
     m_originCombo.Initialize();
-    const struct {
-        CButtonST& button;
-        int id;
-        int picture;
-        UINT tip;
-    } toggles[] = {{m_btnBold, IDC_BOLD, kBoldPicture, IDS_BOLD_TIP},
-                   {m_btnSlant, IDC_SLANT, kSlantPicture, IDS_SLANT_TIP},
-                   {m_btnUnderline, IDC_UNDERLINE, kUnderlinePicture, IDS_UNDERLINE_TIP}};
-    for (const auto& t : toggles)
-        if (t.button.SubclassDlgItem(t.id, this)) {
-            t.button.SetIcon(t.picture);
-            t.button.SetTooltipText(static_cast<int>(t.tip));
-        }
+    m_btnBold.Attach(this, IDC_BOLD, CStyleToggleButton::Bold);
+    m_btnSlant.Attach(this, IDC_SLANT, CStyleToggleButton::Slant);
+    m_btnUnderline.Attach(this, IDC_UNDERLINE, CStyleToggleButton::Underline);
 
     if (m_pEntity == nullptr) {
         m_dWidthRatio = CEntity::GetCurrentTextWratio();
@@ -159,9 +136,9 @@ BOOL CTextInputDialog::OnInitDialog()
         m_nLfMethod = settings.font.lemethod;
         m_bProportional = settings.font.proportional;
         m_bLfLeft = settings.font.vtextlfleft;
-        m_bBold = CEntity::GetCurrentTextBold() ? 1 : 0;
-        m_bSlant = CEntity::GetCurrentTextSlant() != 0.0 ? 1 : 0;
-        m_bUnderline = CEntity::GetCurrentTextUnderLine() ? 1 : 0;
+        m_btnBold.SetOn(CEntity::GetCurrentTextBold());
+        m_btnSlant.SetOn(CEntity::GetCurrentTextSlant() != 0.0);
+        m_btnUnderline.SetOn(CEntity::GetCurrentTextUnderLine());
         // The older drawing form has neither bold nor underline.
         if (kvtools::OlderDrawingForm()) {
             m_btnBold.EnableWindow(FALSE);
@@ -180,9 +157,9 @@ BOOL CTextInputDialog::OnInitDialog()
         m_nLfMethod = t.m_nLeMethod;
         m_bProportional = t.m_bProportional != 0 ? 1 : 0;
         m_bLfLeft = t.m_bLfLeft != 0 ? 1 : 0;
-        m_bBold = t.m_bBold != 0 ? 1 : 0;
-        m_bSlant = t.m_dSlant != 0.0 ? 1 : 0;
-        m_bUnderline = t.m_bUnderLine != 0 ? 1 : 0;
+        m_btnBold.SetOn(t.m_bBold != 0);
+        m_btnSlant.SetOn(t.m_dSlant != 0.0);
+        m_btnUnderline.SetOn(t.m_bUnderLine != 0);
         m_sizeCombo.SetSize(t.m_dHeight);
         m_angleCombo.SetAngle(t.m_dAngle);
         m_originCombo.SetOrigin(t.m_nPosiH, t.m_nPosiV);
@@ -191,9 +168,6 @@ BOOL CTextInputDialog::OnInitDialog()
     }
     if (m_nLfMethod < 0 || m_nLfMethod > 2)
         m_nLfMethod = 0;
-    m_btnBold.SetCheck(m_bBold);
-    m_btnSlant.SetCheck(m_bSlant);
-    m_btnUnderline.SetCheck(m_bUnderline);
     UpdateData(FALSE);
     UpdateControlStates();
     ApplyMultiline();
@@ -344,23 +318,9 @@ void CTextInputDialog::OnStateChanged()
         UpdateControlStates();
 }
 
-void CTextInputDialog::OnBold()
-{
-    m_bBold = m_bBold ? 0 : 1;
-    m_btnBold.SetCheck(m_bBold);
-}
-
-void CTextInputDialog::OnSlant()
-{
-    m_bSlant = m_bSlant ? 0 : 1;
-    m_btnSlant.SetCheck(m_bSlant);
-}
-
-void CTextInputDialog::OnUnderline()
-{
-    m_bUnderline = m_bUnderline ? 0 : 1;
-    m_btnUnderline.SetCheck(m_bUnderline);
-}
+void CTextInputDialog::OnBold() { m_btnBold.Flip(); }
+void CTextInputDialog::OnSlant() { m_btnSlant.Flip(); }
+void CTextInputDialog::OnUnderline() { m_btnUnderline.Flip(); }
 
 void CTextInputDialog::OnOK()
 {
@@ -396,9 +356,9 @@ void CTextInputDialog::OnOK()
         t.m_nLeMethod = m_nLfMethod;
         t.m_bProportional = m_bProportional;
         t.m_bLfLeft = m_bLfLeft;
-        t.m_bBold = m_bBold;
-        t.m_dSlant = m_bSlant ? kTextSlant : 0.0;
-        t.m_bUnderLine = static_cast<BYTE>(m_bUnderline);
+        t.m_bBold = m_btnBold.IsOn() ? 1 : 0;
+        t.m_dSlant = m_btnSlant.IsOn() ? kTextSlant : 0.0;
+        t.m_bUnderLine = m_btnUnderline.IsOn() ? 1 : 0;
         t.m_dHeight = m_sizeCombo.GetSize();
         t.m_dAngle = m_angleCombo.GetAngle();
         WORD h = t.m_nPosiH;
@@ -441,9 +401,9 @@ void CTextInputDialog::OnOK()
         CEntity::SetCurrentTextWratio(m_dWidthRatio);
         CEntity::SetCurrentTextPratio(m_dIntervalRatio);
         CEntity::SetCurrentTextPitch(m_dLfInterval);
-        CEntity::SetCurrentTextSlant(m_bSlant ? 1.0 : 0.0);
-        CEntity::SetCurrentTextBold(m_bBold ? TRUE : FALSE);
-        CEntity::SetCurrentTextUnderLine(m_bUnderline ? TRUE : FALSE);
+        CEntity::SetCurrentTextSlant(m_btnSlant.IsOn() ? 1.0 : 0.0);
+        CEntity::SetCurrentTextBold(m_btnBold.IsOn() ? TRUE : FALSE);
+        CEntity::SetCurrentTextUnderLine(m_btnUnderline.IsOn() ? TRUE : FALSE);
         settings.font.lemethod = m_nLfMethod;
         settings.font.proportional = m_bProportional;
         settings.font.vtextlfleft = m_bLfLeft;

@@ -11,10 +11,10 @@
 #include "controls/SizeComboBox.h"
 #include "controls/TextOrgComboBox.h"
 #include "platform/core/String.h"
-#include "platform/win/ButtonST.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinStructs.h"
 #include "tools/BorrowedInputBox.h"
+#include "tools/StyleToggleButton.h"
 
 class CComboBoxAc;
 class CText;
@@ -90,17 +90,14 @@ private:
     int m_nLfMethod = 0;
     int m_bProportional = 0;
     int m_bLfLeft = 0;
-    int m_bBold = 0;
-    int m_bSlant = 0;
-    int m_bUnderline = 0;
     CString m_strMultiline;
 
     CSizeComboBox m_sizeCombo;
     CAngleComboBox m_angleCombo;
     CTextOrgComboBox m_originCombo;
-    CButtonST m_btnBold;
-    CButtonST m_btnSlant;
-    CButtonST m_btnUnderline;
+    CStyleToggleButton m_btnBold;
+    CStyleToggleButton m_btnSlant;
+    CStyleToggleButton m_btnUnderline;
     CBorrowedInputBox m_box;
 
     // Measured once the controls stand: dialog size, the hint's place, the

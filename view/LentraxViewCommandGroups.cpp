@@ -8,6 +8,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "commands/PDSelect.h"
+#include "common/HostSlot.h"
 #include "common/PathNames.h"
 #include "common/ShortcutText.h"
 #include "document/DocumentAppState.h"
@@ -236,21 +237,5 @@ void CViewCommandDialogs::RunCapacitySetting(const CString& capacityPath)
     capacity.CapacitySetting(1.0);
 }
 
-namespace {
-
-CViewCommandDialogs*& InstalledCommandDialogs()
-{
-    static CViewCommandDialogs* installed = nullptr;
-    return installed;
-}
-
-} // namespace
-
-CViewCommandDialogs& ViewCommandDialogs()
-{
-    static CViewCommandDialogs fallback;
-    CViewCommandDialogs* installed = InstalledCommandDialogs();
-    return installed != nullptr ? *installed : fallback;
-}
-
-void SetViewCommandDialogs(CViewCommandDialogs* dialogs) { InstalledCommandDialogs() = dialogs; }
+CViewCommandDialogs& ViewCommandDialogs() { return TheHostSlot<CViewCommandDialogs>().Get(); }
+void SetViewCommandDialogs(CViewCommandDialogs* dialogs) { TheHostSlot<CViewCommandDialogs>().Install(dialogs); }

@@ -7,6 +7,7 @@
 #include "view/LentraxView.h"
 #include "view/ViewServiceMessages.h"
 
+#include "common/HostSlot.h"
 #include "common/MeasureEditing.h"
 #include "common/PageGrid.h"
 #include "common/SjisCheck.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-CViewServiceHost g_defaultServiceHost;
-CViewServiceHost* g_serviceHost = nullptr;
-
 // "*CS" followed by a number 1-255; "*CD" with a nonzero number, four or
 // five characters in all.
 bool IsNumberedKeyword(const CString& text, const wchar_t* head, int minLength, int maxLength, int maxValue)
@@ -47,15 +45,8 @@ bool IsNumberedKeyword(const CString& text, const wchar_t* head, int minLength, 
 
 } // namespace
 
-CViewServiceHost& TheViewServiceHost()
-{
-    return g_serviceHost != nullptr ? *g_serviceHost : g_defaultServiceHost;
-}
-
-void SetViewServiceHost(CViewServiceHost* host)
-{
-    g_serviceHost = host;
-}
+CViewServiceHost& TheViewServiceHost() { return TheHostSlot<CViewServiceHost>().Get(); }
+void SetViewServiceHost(CViewServiceHost* host) { TheHostSlot<CViewServiceHost>().Install(host); }
 
 bool KvIsDesignChangeKeyword(const CString& text)
 {

@@ -4,6 +4,7 @@
 // ones where it has them; the defaults answer as a program without them
 // would: a dialog that cannot be shown is a Cancel, and nothing is printed.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -59,13 +60,8 @@ struct KvFormatOutFields {
     double scale = 1.0;   // 0.001 to 100
 };
 
-class CViewCommandDialogs {
+class CViewCommandDialogs : public CHookInterface {
 public:
-    CViewCommandDialogs() = default;
-    virtual ~CViewCommandDialogs() = default;
-    CViewCommandDialogs(const CViewCommandDialogs&) = delete;
-    CViewCommandDialogs& operator=(const CViewCommandDialogs&) = delete;
-
     // The parametric figure and the name-plate list: TRUE after OK, with
     // their entities in the program's clipboard list.
     virtual BOOL RunParametricDialog(CLentraxView&) { return FALSE; }

@@ -1,5 +1,6 @@
 #include "view/ViewDialogHost.h"
 
+#include "common/HostSlot.h"
 #include "document/RectItem.h"
 #include "platform/afx/OleClientItem.h"
 #include "platform/win/WinApi.h"
@@ -11,27 +12,8 @@ int CViewDialogHost::InsertObject(CWnd* view, CRectItem&, int& selectionType)
     return dialog.DoModal() == IDOK ? -1 : 0;
 }
 
-namespace {
-
-CViewDialogHost& DefaultViewDialogHost()
-{
-    static CViewDialogHost host;
-    return host;
-}
-
-CViewDialogHost* g_viewDialogHost = nullptr;
-
-} // namespace
-
-CViewDialogHost& ViewDialogHost()
-{
-    return g_viewDialogHost != nullptr ? *g_viewDialogHost : DefaultViewDialogHost();
-}
-
-void SetViewDialogHost(CViewDialogHost* host)
-{
-    g_viewDialogHost = host;
-}
+CViewDialogHost& ViewDialogHost() { return TheHostSlot<CViewDialogHost>().Get(); }
+void SetViewDialogHost(CViewDialogHost* host) { TheHostSlot<CViewDialogHost>().Install(host); }
 
 void KvReportFileFailure(const CString& path, UINT textId)
 {

@@ -7,6 +7,7 @@
 // defaults answer as a program without those dialogs would: nothing is
 // confirmed, so every command ends as after Cancel.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -44,13 +45,8 @@ struct KvFormatProperties {
     WORD paperCode = 0;
 };
 
-class CViewDialogHost {
+class CViewDialogHost : public CHookInterface {
 public:
-    CViewDialogHost() = default;
-    virtual ~CViewDialogHost() = default;
-    CViewDialogHost(const CViewDialogHost&) = delete;
-    CViewDialogHost& operator=(const CViewDialogHost&) = delete;
-
     // ---- the application ----
     virtual CString GetTemplateFolder() { return CString(); }
     virtual CString GetPatternFolder() { return CString(); }

@@ -1,23 +1,6 @@
 #include "view/ViewEditHost.h"
 
-namespace {
+#include "common/HostSlot.h"
 
-CViewEditHost& DefaultViewEditHost()
-{
-    static CViewEditHost host;
-    return host;
-}
-
-CViewEditHost* g_viewEditHost = nullptr;
-
-} // namespace
-
-CViewEditHost& ViewEditHost()
-{
-    return g_viewEditHost != nullptr ? *g_viewEditHost : DefaultViewEditHost();
-}
-
-void SetViewEditHost(CViewEditHost* host)
-{
-    g_viewEditHost = host;
-}
+CViewEditHost& ViewEditHost() { return TheHostSlot<CViewEditHost>().Get(); }
+void SetViewEditHost(CViewEditHost* host) { TheHostSlot<CViewEditHost>().Install(host); }

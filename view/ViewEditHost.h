@@ -7,6 +7,7 @@
 // start-up; the defaults answer as a user who cancels would, so nothing on
 // the page changes until the real dialogs are installed.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -55,13 +56,8 @@ struct KvBatchTextSettings {
     WORD mask = 0;
 };
 
-class CViewEditHost {
+class CViewEditHost : public CHookInterface {
 public:
-    CViewEditHost() = default;
-    virtual ~CViewEditHost() = default;
-    CViewEditHost(const CViewEditHost&) = delete;
-    CViewEditHost& operator=(const CViewEditHost&) = delete;
-
     // ---- dialogs: TRUE when closed with OK ----
     virtual BOOL EditOption(CLentraxDoc&, KvOptionFields&) { return FALSE; }
     virtual BOOL EditText(CLentraxDoc&, CText&) { return FALSE; }

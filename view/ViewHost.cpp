@@ -1,6 +1,7 @@
 #include "view/ViewHost.h"
 
 #include "common/AppShell.h"
+#include "common/HostSlot.h"
 #include "document/PageView.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/View.h"
@@ -16,27 +17,8 @@ void CViewHost::GetScreenSize(int& cx, int& cy)
     cy = GetSystemMetrics(SM_CYSCREEN);
 }
 
-namespace {
-
-CViewHost& DefaultViewHost()
-{
-    static CViewHost host;
-    return host;
-}
-
-CViewHost* g_viewHost = nullptr;
-
-} // namespace
-
-CViewHost& ViewHost()
-{
-    return g_viewHost != nullptr ? *g_viewHost : DefaultViewHost();
-}
-
-void SetViewHost(CViewHost* host)
-{
-    g_viewHost = host;
-}
+CViewHost& ViewHost() { return TheHostSlot<CViewHost>().Get(); }
+void SetViewHost(CViewHost* host) { TheHostSlot<CViewHost>().Install(host); }
 
 HWND KvViewFrameWindow()
 {

@@ -6,6 +6,7 @@
 // The program installs its answers at start-up; the defaults answer as a
 // program without those parts would (nothing pending, nothing to show).
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
@@ -28,13 +29,8 @@ struct KvSymbolPageFields {
     CString documentPath;
 };
 
-class CViewHost {
+class CViewHost : public CHookInterface {
 public:
-    CViewHost() = default;
-    virtual ~CViewHost() = default;
-    CViewHost(const CViewHost&) = delete;
-    CViewHost& operator=(const CViewHost&) = delete;
-
     // ---- the application ----
     // The frame rectangle and show command kept for the next view; FALSE
     // when none is kept.

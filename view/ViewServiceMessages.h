@@ -4,6 +4,7 @@
 // dialogs and the main frame reach it; what they need of the subsystems
 // above the view comes through CViewServiceHost.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
@@ -97,13 +98,8 @@ struct KvSearchHitRecord {
 // The document and frame work these services stand on that lives above the
 // view. The program installs its own; the defaults do nothing and say so by
 // their answers.
-class CViewServiceHost {
+class CViewServiceHost : public CHookInterface {
 public:
-    CViewServiceHost() = default;
-    virtual ~CViewServiceHost() = default;
-    CViewServiceHost(const CViewServiceHost&) = delete;
-    CViewServiceHost& operator=(const CViewServiceHost&) = delete;
-
     // A title-block keyword ("*PG", "*DC1" ...) expanded for a page; FALSE
     // when it is none the document knows.
     virtual BOOL ExpandTitleKeyword(CLentraxDoc&, int /*page*/, const CString& /*keyword*/, CString& /*out*/)

@@ -197,3 +197,35 @@ TEST(SymbolEditCommands, TheRangeStepsBackToItsFirstCornerBeforeItEnds)
     EXPECT_EQ(std::min(r.y1, r.y2), 10);
     EXPECT_EQ(std::max(r.y1, r.y2), 30);
 }
+
+TEST(SymbolEditCommands, EachIsNamedByItsStringInterruptsWithItsTypeAndCancelsAsItStepsBack)
+{
+    CommandResourceScope resources;
+    CSymPoint point;
+    CSymPosition position;
+    CSymArea area;
+    CSymAttOrder order;
+    const struct {
+        CPDFunc& command;
+        int interruptType;
+        const wchar_t* name;
+    } cases[] = {{point, 7, L"Symbol Connect Wire Point"},
+                 {position, 8, L"Symbol Call Position"},
+                 {area, 9, L"Symbol Indicate Area"},
+                 {order, 10, L"Change Order of Attributes"}};
+    for (const auto& c : cases) {
+        CString name;
+        EXPECT_EQ(c.command.GetName(name), c.name);
+        EXPECT_EQ(c.command.GetInterruptType(), c.interruptType) << c.name;
+        EXPECT_EQ(c.command.HasInput(), 1) << c.name;
+    }
+
+    RangeView view;
+    area.SetView(&view);
+    CDoublePoint first(10, 10);
+    area.OnPoint(&first, nullptr, 0);
+    ASSERT_EQ(area.Step(), 1);
+    EXPECT_EQ(area.Cancel(), 0) << "back to the first corner, the command stays";
+    EXPECT_EQ(area.Step(), 0);
+    EXPECT_EQ(area.Cancel(), 1);
+}

@@ -368,6 +368,30 @@ TEST_F(AnnotationFixture, APolygonNeedsThreePointsBeforeItCanBeDecided)
     EXPECT_EQ(PointCount(), 0);
 }
 
+TEST_F(AnnotationFixture, APolygonTakesTypedCornersAbsoluteThenRelativeToTheLastOne)
+{
+    TheCommandViewState().unitFactor = 1.0;
+    CPDFunc* f = Begin(7, 1);
+    CPDFuncManager::ToggleInputMode();
+    EXPECT_EQ(f->m_inputMode, CoordinateAbsolute) << "Space before the first corner changes nothing";
+    Type(10, -10);
+    CPDFuncManager::ToggleInputMode();
+    EXPECT_EQ(bar.m_fields[0].label, L"Offset X:");
+    Type(50, 0);
+    Type(0, -40);  // typed y runs down the page
+    CPDFuncManager::ToggleInputMode();
+    EXPECT_EQ(bar.m_fields[0].label, L"Route X:");
+    CString status;
+    EXPECT_EQ(CPDFuncManager::GetCurrentTool()->GetStatusText(status, nullptr), L"");
+    ASSERT_TRUE(Decide());
+    const auto paints = AddedOf<CPaint>();
+    ASSERT_EQ(paints.size(), 1u);
+    ASSERT_EQ(paints[0]->m_nCount, 3);
+    EXPECT_EQ(paints[0]->m_pPoints[0], CDoublePoint(10, 10));
+    EXPECT_EQ(paints[0]->m_pPoints[1], CDoublePoint(60, 10));
+    EXPECT_EQ(paints[0]->m_pPoints[2], CDoublePoint(60, 50));
+}
+
 TEST_F(AnnotationFixture, AClosedAreaIsHatchedWithoutOutlineOrBackgroundAndOpenPaperIsRefused)
 {
     TheHatchSettings() = {2, 1, 1};
