@@ -90,6 +90,8 @@ int CPageOrderFiles::ApplyPageOrder(const CString& path, const WORD* positions)
     if (!raw.ZumenHeaderRead(file))
         return 0;
     const int n = raw.m_ZbnHeader.pageCount;
+    // A table that is no reordering (a page twice, one missing) would lose
+    // pages: it is refused.
     if (n <= 0 || !IsPermutation(positions, n))
         return 0;
     const UINT length = static_cast<UINT>(n) * 3;
@@ -144,6 +146,8 @@ CString CPageOrderFiles::FormatPageInfoLine(int page, const CPageInfo& info, UIN
         if ((fields & (1u << i)) == 0)
             continue;
         CString field;
+        // Quote marks inside a field are doubled, or the import would split
+        // the field there.
         field.Format(L",\"%s\"", DoubleQuoteMarks(*PageInfoFieldText(record, i)).GetString());
         line += field;
     }
