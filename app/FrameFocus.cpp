@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "commands/CommandHost.h"
 #include "common/KubunParts.h"
 #include "common/SymParts.h"

@@ -29,7 +29,7 @@
 #include "files/ProjectTreeLink.h"
 #include "document/FileInfomation.h"
 #include "app/ShortcutTable.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/FrameFileKind.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
