@@ -250,3 +250,11 @@ int CMainFrame::FillPartsComboFrom(CComboBox& combo, const CObList& classes, lon
     combo.SetRedraw(TRUE);
     return 1;
 }
+
+LRESULT CMainFrame::OnIsLayerListOpen(WPARAM, LPARAM)
+{
+    if (!m_bCreated || m_pBars == nullptr)
+        return 0;
+    const CComboBoxLayer& combo = m_pBars->m_controls.m_wndLayerCombo;
+    return combo.GetSafeHwnd() != nullptr && combo.IsDropListVisible() ? 1 : 0;
+}
