@@ -141,20 +141,6 @@ int CBatchSnapControls::PlaceFromRight(int right, int barHeight)
     return x;
 }
 
-int CBatchSnapControls::LeftEdge() const
-{
-    if (!m_bCreated)
-        return 0;
-    const UINT first = CButtonsBar::kRowOrder[0];
-    const int i = IndexOf(first);
-    CRect r;
-    m_buttons[i].GetWindowRect(&r);
-    CWnd* parent = m_buttons[i].GetParent();
-    if (parent != nullptr)
-        parent->ScreenToClient(&r);
-    return r.left;
-}
-
 void CBatchSnapControls::RelayEvent(MSG* msg)
 {
     if (m_bCreated && m_tips.GetSafeHwnd() != nullptr)
@@ -169,10 +155,4 @@ CString CBatchSnapControls::TipOf(UINT id) const
     CString text;
     m_tips.GetText(text, const_cast<CButton*>(&m_buttons[i]));
     return text;
-}
-
-UINT CBatchSnapControls::PictureOf(UINT id) const
-{
-    const int i = IndexOf(id);
-    return i < 0 ? 0 : m_shownPicture[i];
 }

@@ -44,15 +44,12 @@ public:
     // Lays the row out leftwards from x = right in a bar of the height,
     // in the snap bar's order, and answers the row's left edge.
     int PlaceFromRight(int right, int barHeight);
-    // The leftmost edge of the row in its parent's client coordinates.
-    int LeftEdge() const;
     void RelayEvent(MSG* msg);
 
     CButton* Button(UINT id);
     CWnd* Separator(int index) { return &m_separators[index]; }
     // The tip a button shows now.
     CString TipOf(UINT id) const;
-    UINT PictureOf(UINT id) const;
 
 private:
     int IndexOf(UINT id) const;

@@ -40,17 +40,12 @@ CRenderPenSource* g_renderPenSource = nullptr;
 
 class CForwardedRenderPens : public CKeptRenderPens {
 public:
-    HPEN GetRenderPen(int lineStyle, int width, COLORREF color) override
-    {
-        return m_function ? m_function(lineStyle, width, color) : CKeptRenderPens::GetRenderPen(lineStyle, width, color);
-    }
     HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color) override
     {
         if (m_select)
             return m_select(dc, lineStyle, width, dashCount, dashes, color);
         return CKeptRenderPens::SelectDrawPen(dc, lineStyle, width, dashCount, dashes, color);
     }
-    std::function<HPEN(int, int, COLORREF)> m_function;
     KvRenderDrawPenFunction m_select;
 };
 
@@ -78,18 +73,11 @@ CRenderPenSource& KvRenderPenSource()
     return g_renderPenSource ? *g_renderPenSource : kept;
 }
 
-void KvSetRenderPenFunction(std::function<HPEN(int, int, COLORREF)> function)
-{
-    CForwardedRenderPens& forwarded = ForwardedRenderPens();
-    forwarded.m_function = std::move(function);
-    KvSetRenderPenSource(forwarded.m_function || forwarded.m_select ? &forwarded : nullptr);
-}
-
 void KvSetRenderDrawPenFunction(KvRenderDrawPenFunction function)
 {
     CForwardedRenderPens& forwarded = ForwardedRenderPens();
     forwarded.m_select = std::move(function);
-    KvSetRenderPenSource(forwarded.m_function || forwarded.m_select ? &forwarded : nullptr);
+    KvSetRenderPenSource(forwarded.m_select ? &forwarded : nullptr);
 }
 
 namespace {

@@ -24,9 +24,6 @@ public:
 // Null puts the default back.
 void KvSetRenderPenSource(CRenderPenSource* source);
 CRenderPenSource& KvRenderPenSource();
-// Installs a source that forwards to a function (the application's pen
-// cache); an empty function puts the default back.
-void KvSetRenderPenFunction(std::function<HPEN(int lineStyle, int width, COLORREF color)> function);
 // Installs the application's pen selection, with which the renderer draws
 // every entity's line; an empty function puts the default back.
 using KvRenderDrawPenFunction =
