@@ -1,6 +1,8 @@
 #include "app/AppDrawingCache.h"
 
 #include "platform/core/Locale.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Pen.h"
 
 #include <algorithm>
 
@@ -42,14 +44,30 @@ void KvClassifyWindows(DWORD platformId, DWORD major, DWORD minor, DWORD build, 
 
 CAppDrawingCache::~CAppDrawingCache() { Clear(); }
 
+namespace {
+
+void DropPen(std::unique_ptr<CUsePen>& entry)
+{
+    delete entry->m_pPen;
+    entry->m_pPen = nullptr;
+}
+
+void DropFont(std::unique_ptr<CUseFont>& entry)
+{
+    delete entry->m_pFont;
+    entry->m_pFont = nullptr;
+}
+
+}  // namespace
+
 void CAppDrawingCache::Clear()
 {
     for (auto& e : m_extPens)
-        DeleteObject(e.pen);
+        DropPen(e);
     for (auto& e : m_simplePens)
-        DeleteObject(e.pen);
+        DropPen(e);
     for (auto& e : m_fonts)
-        DeleteObject(e.font);
+        DropFont(e);
     m_extPens.clear();
     m_simplePens.clear();
     m_fonts.clear();
@@ -57,68 +75,75 @@ void CAppDrawingCache::Clear()
 
 HPEN CAppDrawingCache::GetExtPen(DWORD style, DWORD width, COLORREF color, int dashCount, const DWORD* dashes)
 {
-    std::vector<DWORD> pattern;
-    if (dashes != nullptr && dashCount > 0)
-        pattern.assign(dashes, dashes + dashCount);
+    const LOGBRUSH brush{BS_SOLID, color, 0};
+    // The entries compare six dash values; a shorter pattern is padded.
+    DWORD six[CUsePen::kDashes] = {};
+    const int count = dashes != nullptr && dashCount > 0 ? std::min(dashCount, CUsePen::kDashes) : 0;
+    std::copy(dashes, dashes + count, six);
+    const DWORD* given = count > 0 ? six : nullptr;
     for (const auto& e : m_extPens)
-        if (e.style == style && e.width == width && e.color == color && e.dashes == pattern)
-            return e.pen;
-    LOGBRUSH brush{BS_SOLID, color, 0};
-    HPEN pen = ExtCreatePen(style, width, &brush, static_cast<DWORD>(pattern.size()),
-                            pattern.empty() ? nullptr : pattern.data());
-    if (pen == nullptr)
+        if (e->IsSameExtPen(static_cast<int>(style), static_cast<int>(width), brush, count, given) != 0)
+            return static_cast<HPEN>(e->m_pPen->GetSafeHandle());
+    auto pen = std::make_unique<CPen>();
+    if (!pen->CreatePen(static_cast<int>(style), static_cast<int>(width), &brush, count, given))
         return nullptr;
-    m_extPens.push_back({style, width, color, std::move(pattern), pen});
-    TrimCacheFront(m_extPens, kPenCacheSize, [](ExtPen& e) { DeleteObject(e.pen); });
-    return pen;
+    m_extPens.push_back(std::make_unique<CUsePen>(static_cast<int>(style), static_cast<int>(width), brush, count,
+                                                  given, pen.release()));
+    HPEN made = static_cast<HPEN>(m_extPens.back()->m_pPen->GetSafeHandle());
+    TrimCacheFront(m_extPens, kPenCacheSize, DropPen);
+    return made;
 }
 
 HPEN CAppDrawingCache::GetSimplePen(int lineStyle, int width, COLORREF color)
 {
     const int style = KvLineStylePenStyle(lineStyle);
     for (const auto& e : m_simplePens)
-        if (e.style == style && e.width == width && e.color == color)
-            return e.pen;
-    HPEN pen = CreatePen(style, width, color);
-    if (pen == nullptr)
+        if (e->IsSamePlainPen(style, width, color) != 0)
+            return static_cast<HPEN>(e->m_pPen->GetSafeHandle());
+    auto pen = std::make_unique<CPen>();
+    if (!pen->CreatePen(style, width, color))
         return nullptr;
-    m_simplePens.push_back({style, width, color, pen});
-    TrimCacheFront(m_simplePens, kPenCacheSize, [](SimplePen& e) { DeleteObject(e.pen); });
-    return pen;
+    m_simplePens.push_back(std::make_unique<CUsePen>(style, width, color, pen.release()));
+    HPEN made = static_cast<HPEN>(m_simplePens.back()->m_pPen->GetSafeHandle());
+    TrimCacheFront(m_simplePens, kPenCacheSize, DropPen);
+    return made;
 }
 
 HFONT CAppDrawingCache::GetFont(int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
                                 const CString& face, BOOL italic)
 {
-    const BOOL slant = m_bMetafileOutput ? (italic ? TRUE : FALSE) : (orientation != 0 ? TRUE : FALSE);
-    const BOOL heavy = bold ? TRUE : FALSE;
+    const int slant = m_bMetafileOutput ? (italic ? 1 : 0) : (orientation != 0 ? 1 : 0);
+    const int heavy = bold ? 1 : 0;
+    // Face names match whatever their letter case.
     for (const auto& e : m_fonts)
-        if (e.height == height && e.width == width && e.escapement == escapement && e.orientation == orientation &&
-            e.bold == heavy && e.charSet == charSet && e.face == face && e.italic == slant)
-            return e.font;
-    HFONT font = CreateFontW(height, width, escapement, orientation, heavy ? 700 : 0, slant, FALSE, FALSE, charSet,
-                             0, 0, 0, 0, face);
-    if (font == nullptr)
+        if (e->IsSame(height, width, escapement, orientation, heavy, charSet, face, slant) != 0)
+            return static_cast<HFONT>(e->m_pFont->GetSafeHandle());
+    auto font = std::make_unique<CFont>();
+    if (!font->CreateFont(height, width, escapement, orientation, heavy ? 700 : 0, static_cast<BYTE>(slant), FALSE,
+                          FALSE, charSet, 0, 0, 0, 0, face))
         return nullptr;
-    m_fonts.push_back({height, width, escapement, orientation, heavy, charSet, face, slant, font});
-    TrimCacheFront(m_fonts, kFontCacheSize, [](Font& e) { DeleteObject(e.font); });
-    return font;
+    m_fonts.push_back(std::make_unique<CUseFont>(height, width, escapement, orientation, heavy, charSet, face,
+                                                 font.release(), slant));
+    HFONT made = static_cast<HFONT>(m_fonts.back()->m_pFont->GetSafeHandle());
+    TrimCacheFront(m_fonts, kFontCacheSize, DropFont);
+    return made;
+}
+
+HPEN CAppDrawingCache::GetDrawPen(int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color)
+{
+    if (m_bMetafileOutput)
+        return GetSimplePen(lineStyle, width, color);
+    const DWORD kind = (width >= 2 ? PS_GEOMETRIC : PS_COSMETIC) | PS_ENDCAP_FLAT;
+    if (lineStyle == 0)
+        return GetExtPen(kind | PS_SOLID, static_cast<DWORD>(width), color, 0, nullptr);
+    if (m_bWindows9x)
+        return GetExtPen(kind | static_cast<DWORD>(KvLineStylePenStyle(lineStyle)), static_cast<DWORD>(width), color, 0,
+                         nullptr);
+    return GetExtPen(kind | PS_USERSTYLE, static_cast<DWORD>(width), color, dashCount, dashes);
 }
 
 HGDIOBJ CAppDrawingCache::SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes,
                                         COLORREF color)
 {
-    HPEN pen = nullptr;
-    if (m_bMetafileOutput) {
-        pen = GetSimplePen(lineStyle, width, color);
-    } else {
-        const DWORD kind = (width >= 2 ? PS_GEOMETRIC : PS_COSMETIC) | PS_ENDCAP_FLAT;
-        if (lineStyle == 0)
-            pen = GetExtPen(kind | PS_SOLID, width, color, 0, nullptr);
-        else if (m_bWindows9x)
-            pen = GetExtPen(kind | static_cast<DWORD>(KvLineStylePenStyle(lineStyle)), width, color, 0, nullptr);
-        else
-            pen = GetExtPen(kind | PS_USERSTYLE, width, color, dashCount, dashes);
-    }
-    return SelectObject(dc, pen);
+    return SelectObject(dc, GetDrawPen(lineStyle, width, dashCount, dashes, color));
 }

@@ -8,7 +8,10 @@
 #include "controls/LineStyleDashes.h"
 #include "platform/core/String.h"
 #include "platform/gdi/Gdi.h"
+#include "settings/UseFont.h"
+#include "settings/UsePen.h"
 
+#include <memory>
 #include <vector>
 
 // The Windows class of a system version: 1 NT 5.1, 2 6.0, 3 6.1, 5 6.2 and
@@ -31,8 +34,13 @@ public:
     HFONT GetFont(int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
                   const CString& face, BOOL italic);
 
+    // The pen a line of the style, width and colour is drawn with: flat
+    // caps, geometric from width 2, solid for style 0 and the dash pattern
+    // as user style for the others (table styles on Windows 9x); a simple
+    // pen while a metafile is drawn.
+    HPEN GetDrawPen(int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color);
     // Selects the pen of a line style and width into the device and returns
-    // the pen selected before. windows9x: table styles instead of user dashes.
+    // the pen selected before.
     HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color);
 
     // Deletes every cached object.
@@ -49,28 +57,9 @@ public:
     static constexpr size_t kFontCacheSize = 20;
 
 private:
-    struct ExtPen {
-        DWORD style;
-        DWORD width;
-        COLORREF color;
-        std::vector<DWORD> dashes;
-        HPEN pen;
-    };
-    struct SimplePen {
-        int style;
-        int width;
-        COLORREF color;
-        HPEN pen;
-    };
-    struct Font {
-        int height, width, escapement, orientation;
-        BOOL bold;
-        BYTE charSet;
-        CString face;
-        BOOL italic;
-        HFONT font;
-    };
-    std::vector<ExtPen> m_extPens;
-    std::vector<SimplePen> m_simplePens;
-    std::vector<Font> m_fonts;
+    // The entries keep the values their objects were made from; the cache
+    // owns the objects and deletes them with the entries it drops.
+    std::vector<std::unique_ptr<CUsePen>> m_extPens;
+    std::vector<std::unique_ptr<CUsePen>> m_simplePens;
+    std::vector<std::unique_ptr<CUseFont>> m_fonts;
 };

@@ -4,7 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "commands/CommandHost.h"
 #include "common/KubunParts.h"
 #include "common/SymParts.h"
@@ -249,4 +249,12 @@ int CMainFrame::FillPartsComboFrom(CComboBox& combo, const CObList& classes, lon
         progress.DestroyWindow();
     combo.SetRedraw(TRUE);
     return 1;
+}
+
+LRESULT CMainFrame::OnIsLayerListOpen(WPARAM, LPARAM)
+{
+    if (!m_bCreated || m_pBars == nullptr)
+        return 0;
+    const CComboBoxLayer& combo = m_pBars->m_controls.m_wndLayerCombo;
+    return combo.GetSafeHwnd() != nullptr && combo.IsDropListVisible() ? 1 : 0;
 }

@@ -399,8 +399,12 @@ void CLentraxApp::InstallHooks()
     // numbers to the frame's input bar.
     static CAppCommandHost commandHost;
     KvSetCommandHost(&commandHost);
-    KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
-        return m_drawingCache.GetSimplePen(style, width, color); });
+    // Entities' lines take the pen of their style: flat caps, geometric from
+    // width 2 and the style's own dash pattern.
+    KvSetRenderDrawPenFunction([this](HDC dc, int style, int width, int dashCount, const DWORD* dashes,
+                                      COLORREF color) {
+        return SelectDrawPen(dc, style, width, dashCount, dashes, color);
+    });
     KvSetRenderFontFunction([this](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
                                    const CString& face, BOOL italic) {
         return m_drawingCache.GetFont(height, width, escapement, orientation, bold, charSet, face, italic);
@@ -503,8 +507,10 @@ int CLentraxApp::ExitInstance()
     FreePageClasses();
     if (m_shortcuts.Count() != 0)
         SaveShortcuts();
-    // The cache's fonts go with it: texts drawn later make their own.
+    // The cache's fonts and pens go with it: texts and lines drawn later
+    // make their own.
     KvSetRenderFontFunction({});
+    KvSetRenderDrawPenFunction({});
     m_drawingCache.Clear();
     KvDeleteNoteFont();
     KvAppFrameLink().SaveCommentDictionary();

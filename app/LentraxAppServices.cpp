@@ -102,6 +102,8 @@ CString CLentraxApp::ShortcutFilePath() const
 
 void CLentraxApp::LoadShortcuts()
 {
+    // The keys the user set are read back at start: with the defaults alone
+    // every key saved at the last exit would be lost.
     m_shortcuts.Clear();
     if (!m_shortcuts.Load(ShortcutFilePath()))
         BuildDefaultShortcuts();

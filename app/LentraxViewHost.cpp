@@ -6,7 +6,7 @@
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/SymbolBarLinks.h"
 #include "symbols/SymbolBar.h"
 #include "document/LentraxDoc.h"

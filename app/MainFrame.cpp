@@ -16,6 +16,7 @@
 #include "files/StartupRestore.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
+#include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
 #include "commands/CommandMessages.h"
 
@@ -29,7 +30,7 @@
 #include "files/ProjectTreeLink.h"
 #include "document/FileInfomation.h"
 #include "app/ShortcutTable.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/FrameFileKind.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
@@ -268,6 +269,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_MESSAGE(FM_SHOWPAGENUMBER, OnShowPageNumber)
     ON_MESSAGE(FM_ENABLEPAGEINPUT, OnEnablePageInput)
     ON_MESSAGE(FM_GOTOPAGE, OnGoToPage)
+    ON_MESSAGE(FM_ISLAYERLISTOPEN, OnIsLayerListOpen)
     ON_MESSAGE(FM_GETPAGETITLES, OnGetPageTitles)
     ON_MESSAGE(FM_GETACTIVEDOCKIND, OnGetActiveDocKind)
     ON_MESSAGE(FM_ISACTIVEDOCDRAWING, OnIsActiveDocDrawing)

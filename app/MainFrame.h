@@ -418,6 +418,9 @@ protected:
     afx_msg LRESULT OnShowPageNumber(WPARAM, LPARAM);
     afx_msg LRESULT OnEnablePageInput(WPARAM, LPARAM);
     afx_msg LRESULT OnGoToPage(WPARAM, LPARAM);
+    // Nonzero while the layer combo shows its list: a view under the
+    // pointer leaves the focus where it is.
+    afx_msg LRESULT OnIsLayerListOpen(WPARAM, LPARAM);
     afx_msg LRESULT OnGetPageTitles(WPARAM, LPARAM);
     afx_msg LRESULT OnGetActiveDocKind(WPARAM, LPARAM);
     afx_msg LRESULT OnIsActiveDocDrawing(WPARAM, LPARAM);

@@ -12,7 +12,7 @@
 
 #include "app/FlatToolBar.h"
 #include "app/LockBar.h"
-#include "app/SnapBar.h"
+#include "controls/SnapBar.h"
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
 #include "files/ProjectBar.h"

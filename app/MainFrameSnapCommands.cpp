@@ -3,7 +3,7 @@
 // keyboard back to the frame.
 
 #include "app/MainFrame.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "commands/PDFuncManager.h"
 #include "common/ShortcutText.h"
 #include "platform/afx/FrameWnd.h"

@@ -49,6 +49,8 @@ bool CProgramRelay::IsPeerId(LRESULT answer)
     return false;
 }
 
+// Another process names the file: only a regular file of a drawing kind
+// whose head is drawing data is opened, never a device, folder or other file.
 bool CProgramRelay::IsAcceptablePath(const CString& path)
 {
     if (path.IsEmpty() || !IsDrawingFileKind(GetFileKind(path)))

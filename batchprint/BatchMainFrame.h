@@ -6,8 +6,12 @@
 // bar holds the text input combo that the view's text commands read; it
 // answers the view's question whether it is in front and relays the text
 // command's position mark, so the drawing commands show their feedback.
+// Its snap bar floats hidden; the snap buttons then stand at the status
+// bar's right end and switch the snap modes the drawing commands use.
 
+#include "batchprint/BatchSnapControls.h"
 #include "batchprint/BatchStatusBar.h"
+#include "controls/SnapBar.h"
 #include "platform/afx/MDIFrameWnd.h"
 
 class CBatchRun;
@@ -23,9 +27,14 @@ public:
     // Times the comment dictionary said it is ready (command 33120).
     int DictionaryNotices() const { return m_nDictionaryNotices; }
     CBatchStatusBar& TextStatusBar() { return m_wndStatusBar; }
+    CButtonsBar& SnapBar() { return m_wndSnapBar; }
+    CBatchSnapControls& SnapControls() { return m_snapControls; }
+
+    enum : UINT { kSnapBarId = 32937, kFrameTimer = 3, kFrameTimerMs = 100 };
 
 protected:
     void PostNcDestroy() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // The text command's position mark (33671) and its removal (33672) go
     // to every view of the command's page.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -41,10 +50,23 @@ protected:
     // the active drawing view it gives the focus back to.
     afx_msg LRESULT OnGetInputStrip(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetActiveView(WPARAM wParam, LPARAM lParam);
+    // The snap bar was shown (1) or hidden (0): the snap buttons follow it.
+    afx_msg LRESULT OnSnapBarShown(WPARAM wParam, LPARAM lParam);
+    // Keeps the snap buttons where the snap bar's visibility puts them and
+    // their pictures in line with the modes (a snap may end a one-shot mode).
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDestroy();
 
 private:
+    void PlaceSnapControls(BOOL onSnapBar);
+    // A snap button: its mode flips (the one-shot centre and division
+    // points lock with a second click), then the buttons show it.
+    void OnSnapButton(UINT id);
+
     CBatchRun& m_run;
     CBatchStatusBar m_wndStatusBar;
+    CButtonsBar m_wndSnapBar;
+    CBatchSnapControls m_snapControls;
     int m_nDictionaryNotices = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -134,6 +134,11 @@ BOOL CBatchRun::Start(const CString& commandLine)
                                    const CString& face, BOOL) {
         return m_drawingCache.GetCachedFont(height, width, escapement, orientation, bold, charSet, face);
     });
+    // And the lines their pens: each style with its own dash pattern.
+    KvSetRenderDrawPenFunction([this](HDC dc, int style, int width, int dashCount, const DWORD* dashes,
+                                      COLORREF color) {
+        return m_drawingCache.SelectDrawPen(dc, style, width, dashCount, dashes, color, 0);
+    });
     if (m_bUseVectorFont && !LoadStrokeFonts(m_strProgramFolder))
         m_bUseVectorFont = FALSE;
     m_hMemoryDC = CreateCompatibleDC(nullptr);
@@ -403,6 +408,7 @@ void CBatchRun::Shutdown()
     m_pageClasses.Free();
     m_symbolCache.Clear();
     KvSetRenderFontFunction({});
+    KvSetRenderDrawPenFunction({});
     m_drawingCache.Clear();
     CDataContainer::SetLayerSetsInModifiedRule(TRUE);
     SetBatchCommentDictionary(nullptr);

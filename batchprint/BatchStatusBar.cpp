@@ -1,5 +1,6 @@
 #include "batchprint/BatchStatusBar.h"
 
+#include "batchprint/BatchSnapControls.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 
@@ -17,7 +18,7 @@ int CBatchStatusBar::OnCreate(LPCREATESTRUCT)
         return -1;
     m_wndInput.ShowInput(0);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-    if (!m_wndMainText.Create(style, CRect(100, 100, 600, 400), this, IDC_MAIN_TEXT_COMBO))
+    if (!m_wndMainText.Create(style, CRect(100, 100, 500, 300), this, IDC_MAIN_TEXT_COMBO))
         return -1;
     m_wndMainText.ShowWindow(SW_HIDE);
     m_wndMainText.LimitText(kTextLimit);
@@ -35,11 +36,16 @@ void CBatchStatusBar::PlaceChildren()
     GetWindowRect(&bar);
     if (bar.Width() <= 0 || bar.Height() <= 0)
         return;
-    // KVPTR's frame has no snap bar to take the snap controls into the bar:
-    // both stand where they go while the snap bar is shown.
+    int stripX = bar.Width() - kStripFromRight;
+    int comboX = bar.Width() - kComboFromRight;
+    if (CBatchSnapControls::s_nSnapBarShown == 0 && m_pSnapControls != nullptr && m_pSnapControls->IsCreated()) {
+        CRect client;
+        GetClientRect(&client);
+        const int left = m_pSnapControls->PlaceFromRight(client.right - kSnapRightMargin, client.Height());
+        stripX = left - kStripBeforeSnap;
+        comboX = left - kComboBeforeSnap;
+    }
     if (m_wndInput.GetSafeHwnd() != nullptr)
-        m_wndInput.SetWindowPos(nullptr, bar.Width() - kStripFromRight, 0, kStripWidth, bar.Height() + 2,
-                                SWP_NOZORDER | SWP_NOACTIVATE);
-    m_wndMainText.SetWindowPos(nullptr, bar.Width() - kComboFromRight, 0, kComboWidth, kComboHeight,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
+        m_wndInput.SetWindowPos(nullptr, stripX, 0, kStripWidth, bar.Height() + 2, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndMainText.SetWindowPos(nullptr, comboX, 0, kComboWidth, kComboHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }

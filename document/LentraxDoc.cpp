@@ -193,6 +193,9 @@ CUndo* CLentraxDoc::GetPendingUndo(int page)
     if (c == nullptr) {
         return nullptr;
     }
+    // A pending step of its own for each page: with one for the document, an
+    // edit of a second page before the first page's step was committed would
+    // land in that step, and its undo would change the wrong page.
     CUndo*& record = m_PendingUndo[c->m_nPageNo];
     c->m_bStepOpen = true;
     if (record == nullptr) {

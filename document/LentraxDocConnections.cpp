@@ -260,7 +260,8 @@ BOOL FindFirstConnectionOnRowIn(const CEntityList* list, const CObList* pending,
     const double split = page != nullptr ? static_cast<double>(page->gridOriginX) + page->rightOffset : 0.0;
     const int side = x1 >= split ? 1 : 0;
 
-    // Sorted; as long as the row needs.
+    // Sorted; as long as the row needs: with a cap, the points past it on a
+    // crowded row would be missed and a wire drawn through its symbols.
     std::vector<double> values;
     for (POSITION pos = pending != nullptr ? pending->GetHeadPosition() : nullptr; pos;) {
         const auto* p = static_cast<const CSymConnect*>(pending->GetNext(pos));

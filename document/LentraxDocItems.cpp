@@ -44,8 +44,8 @@ void CLentraxDoc::Serialize(CArchive& ar)
         CRectItem* item = CreateRectItem();
         item->Serialize(ar);
         item->AttachOleObject();
-        // The picture comes from the item's own data; nothing else on the
-        // machine is looked at or touched.
+        // The picture comes from the item's own data: the newest file of the
+        // temporary folder may be another item's or another program's.
         if (pictures) {
             item->TakePictureFromData();
         }

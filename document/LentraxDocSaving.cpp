@@ -450,6 +450,8 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     if (RefusedAsReadOnly(path)) {
         return FALSE;
     }
+    // Pages that could not be read are not in memory: saving would write
+    // the drawing without them.
     if (!m_strLostPages.IsEmpty()) {
         CString pattern;
         pattern.LoadString(IDS_DOC_LOST_PAGES_NOT_SAVED);

@@ -416,6 +416,8 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
     // the clip area still, which therefore stays.
     if (at != end)
         ++notWritten;
+    // The clip area is cut only when everything in it reached its library:
+    // cut with items left behind, those symbols and formats would be lost.
     if (notWritten > 0) {
         file.Close();
         CString text;
@@ -430,6 +432,8 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
     headerReader.m_ZbnHeader.clipAreaOffset = 0;
     // The header is the ordinary drawing's now, not a clip reader's.
     headerReader.m_nDrawingType = 0;
+    // Said, not returned quietly: the user would see a conversion that did
+    // nothing.
     if (!headerReader.ZumenHeaderWrite(file, 0)) {
         file.Close();
         AfxMessageBox(IDS_CLIP_CONVERSION_FAILED, MB_OK | MB_ICONEXCLAMATION);

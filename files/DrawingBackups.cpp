@@ -126,6 +126,8 @@ int WriteBackupCopy(CLentraxDoc& doc, const CString& root, int keep)
         }
     }
     // The document keeps its file open: the copy is read while it stays so.
+    // Closed and reopened around the copy, a failed reopen would leave the
+    // document without its file.
     if (!CopyFile(path, copy, FALSE)) {
         ShowLastErrorMessage();
         return -1;

@@ -328,6 +328,8 @@ BOOL OptimizeDrawingFile(const CString& path)
     std::vector<int> unread;
     bool cancelled = false;
     BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, false, cancelled);
+    // The header block and the seal go into the new file too: without them
+    // the optimised drawing would lose its settings and its authentication.
     if (copied) {
         try {
             CarryHeaderBlock(source, target);

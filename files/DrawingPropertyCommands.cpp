@@ -46,6 +46,8 @@ void ShowFileProperty(const CString& path)
     dialog.DoModal();
 }
 
+// A header that could not be written is said so: the change would
+// otherwise look saved while the file keeps the old values.
 void ReportHeaderNotWritten(const CString& path)
 {
     CString text;

@@ -29,6 +29,8 @@ CProjectBar* FrameProjectBar()
 
 CString FrameText(UINT id) { return KvLoadText(id); }
 
+// A page that could not be written is named: the edit would otherwise
+// look done while the file keeps the old page.
 void ReportPageNotWritten(int page)
 {
     CString text;

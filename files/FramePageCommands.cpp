@@ -119,6 +119,8 @@ BOOL CFramePageCommands::IsProjectFile(const CString& path)
     return IsProjectFileKind(GetProjectFileKind(path));
 }
 
+// 0 when the library refused the insertion: the callers take 0 as failure
+// and then write nothing over a page that did not move.
 int CFramePageCommands::InsertPage(const CString& path, int page)
 {
     return InsertPageAt(path, page) == InsertOutcome::Inserted ? 1 : 0;

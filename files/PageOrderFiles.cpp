@@ -90,6 +90,8 @@ int CPageOrderFiles::ApplyPageOrder(const CString& path, const WORD* positions)
     if (!raw.ZumenHeaderRead(file))
         return 0;
     const int n = raw.m_ZbnHeader.pageCount;
+    // A table that is no reordering (a page twice, one missing) would lose
+    // pages: it is refused.
     if (n <= 0 || !IsPermutation(positions, n))
         return 0;
     const UINT length = static_cast<UINT>(n) * 3;

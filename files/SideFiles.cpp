@@ -107,6 +107,9 @@ BOOL WriteSideTextFile(const CString& path, const CString& text)
 {
     // The whole text, NULs included: the readers keep what follows one.
     const std::wstring_view wide(text.GetString(), static_cast<size_t>(text.GetLength()));
+    // A text the code page cannot carry goes as UTF-16 with its mark, which
+    // the readers take too: written in the code page it would lose those
+    // characters. Replaced in one step, a failed write leaves the old file.
     std::string bytes;
     if (!HasBadCharacter(text) && Cp932CanEncode(wide)) {
         bytes = WideToCp932(wide);

@@ -100,6 +100,8 @@ BOOL WriteNewWorkspaceFile(const CString& path, const CWorkspaceFields& fields, 
         return FALSE;
     }
     errno = 0;
+    // Written whole or not at all: a failed write leaves the old file, never
+    // a cut one.
     if (!KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size())) {
         if (error)
             *error = WorkspaceErrorText(errno != 0 ? (KvSetLastErrorFromErrno(errno), GetLastError()) : ERROR_GEN_FAILURE);
@@ -153,6 +155,8 @@ BOOL ReadWorkspaceItems(const CString& path, CStringArray& items, CString* error
             items.Add(item);
             continue;
         }
+        // Resolved against the workspace's folder without changing the
+        // process's current folder, which other windows rely on.
         wchar_t absolute[MAX_PATH] = {};
         if (MakeAbsolutePath(item, base, absolute))
             items.Add(absolute);
@@ -215,7 +219,8 @@ BOOL RewriteWorkspaceFile(const CFileInfomation& workspace)
             break;
         i = end;  // the old block (or a later one) is replaced
     }
-    // A kept line from a UTF-16 file that CP932 cannot carry keeps the file UTF-16.
+    // A kept line from a UTF-16 file that CP932 cannot carry keeps the file
+    // UTF-16: re-encoded to the code page it would lose its characters.
     for (INT_PTR i = 0; !unicode && i < out.GetSize(); ++i)
         if (HasBadCharacter(out[i]))
             unicode = true;
@@ -223,5 +228,6 @@ BOOL RewriteWorkspaceFile(const CFileInfomation& workspace)
     std::string bytes;
     if (!EncodeWorkspaceLines(out, unicode, bytes))
         return FALSE;
+    // Replaced in one step: a failed write leaves the old block in place.
     return KvWriteFileAtomic(KvNativePath(workspace.m_strPath), bytes.data(), bytes.size()) ? TRUE : FALSE;
 }

@@ -2,6 +2,7 @@
 // (selection, hover, marks, option areas, non-printing layers, monochrome).
 
 #include "render/EntityRenderer.h"
+#include "controls/LineStyleDashes.h"
 
 #include "files/OptionAreas.h"
 #include "outside/entcore/Entity.h"
@@ -150,6 +151,8 @@ HGDIOBJ CEntityRenderer::CreateEntityPen(CDC* dc, CEntity* e, int color, int wid
         width = 1;
         style = 1;
     }
-    HPEN pen = KvRenderPenSource().GetRenderPen(style, width, GetEntityColor(e, color));
-    return dc->SelectObject(static_cast<HGDIOBJ>(pen));
+    int dashCount = 0;
+    const DWORD* dashes = KvLineStyleDashes(style, dashCount, width);
+    return KvRenderPenSource().SelectDrawPen(dc->GetSafeHdc(), style, width, dashCount, dashes,
+                                             GetEntityColor(e, color));
 }

@@ -3,6 +3,7 @@
 #include "render/RenderPens.h"
 
 #include "platform/gdi/Pen.h"
+#include "platform/gdi/Gdi.h"
 
 #include <map>
 #include <memory>
@@ -37,16 +38,29 @@ private:
 
 CRenderPenSource* g_renderPenSource = nullptr;
 
-class CForwardedRenderPens : public CRenderPenSource {
+class CForwardedRenderPens : public CKeptRenderPens {
 public:
-    HPEN GetRenderPen(int lineStyle, int width, COLORREF color) override
+    HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color) override
     {
-        return m_function(lineStyle, width, color);
+        if (m_select)
+            return m_select(dc, lineStyle, width, dashCount, dashes, color);
+        return CKeptRenderPens::SelectDrawPen(dc, lineStyle, width, dashCount, dashes, color);
     }
-    std::function<HPEN(int, int, COLORREF)> m_function;
+    KvRenderDrawPenFunction m_select;
 };
 
+CForwardedRenderPens& ForwardedRenderPens()
+{
+    static CForwardedRenderPens forwarded;
+    return forwarded;
+}
+
 } // namespace
+
+HGDIOBJ CRenderPenSource::SelectDrawPen(HDC dc, int lineStyle, int width, int, const DWORD*, COLORREF color)
+{
+    return ::SelectObject(dc, GetRenderPen(lineStyle, width, color));
+}
 
 void KvSetRenderPenSource(CRenderPenSource* source)
 {
@@ -59,11 +73,11 @@ CRenderPenSource& KvRenderPenSource()
     return g_renderPenSource ? *g_renderPenSource : kept;
 }
 
-void KvSetRenderPenFunction(std::function<HPEN(int, int, COLORREF)> function)
+void KvSetRenderDrawPenFunction(KvRenderDrawPenFunction function)
 {
-    static CForwardedRenderPens forwarded;
-    forwarded.m_function = std::move(function);
-    KvSetRenderPenSource(forwarded.m_function ? &forwarded : nullptr);
+    CForwardedRenderPens& forwarded = ForwardedRenderPens();
+    forwarded.m_select = std::move(function);
+    KvSetRenderPenSource(forwarded.m_select ? &forwarded : nullptr);
 }
 
 namespace {

@@ -14,14 +14,21 @@ public:
     // A pen of the line style (0 solid .. 7), width in pixels and colour;
     // it stays valid while it is selected into a device.
     virtual HPEN GetRenderPen(int lineStyle, int width, COLORREF color) = 0;
+    // Selects the pen of a line style, width, dash pattern (the table's thin
+    // or thick one for the width) and colour into the device and answers the
+    // pen selected before.
+    virtual HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes,
+                                  COLORREF color);
 };
 
 // Null puts the default back.
 void KvSetRenderPenSource(CRenderPenSource* source);
 CRenderPenSource& KvRenderPenSource();
-// Installs a source that forwards to a function (the application's pen
-// cache); an empty function puts the default back.
-void KvSetRenderPenFunction(std::function<HPEN(int lineStyle, int width, COLORREF color)> function);
+// Installs the application's pen selection, with which the renderer draws
+// every entity's line; an empty function puts the default back.
+using KvRenderDrawPenFunction =
+    std::function<HGDIOBJ(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color)>;
+void KvSetRenderDrawPenFunction(KvRenderDrawPenFunction function);
 
 // Where the text drawer takes its fonts: the application's font cache,
 // installed by the program at start-up. Without one the drawer keeps the

@@ -163,8 +163,10 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
     if (KvSendToViewFrame(FM_APP_IN_FRONT) == 0 || TheViewState().activeView != this)
         return;
     // Focus follows the pointer from view to view, never away from an input
-    // field of the frame's bars or windows.
-    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
+    // field of the frame's bars or windows, nor from the layer list the user
+    // has dropped down.
+    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0 &&
+                                   KvSendToViewFrame(FM_ISLAYERLISTOPEN) == 0) {
         CWnd* owner = focus != nullptr ? CWnd::FromHandlePermanent(focus) : nullptr;
         if (focus == nullptr || dynamic_cast<CView*>(owner) != nullptr || focus == KvViewFrameWindow())
             SetFocus();

@@ -7,7 +7,7 @@
 #include "app/LockBar.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
-#include "app/SnapBar.h"
+#include "controls/SnapBar.h"
 #include "app/StyleBar.h"
 #include "app/UserBarEditor.h"
 #include "app/UserToolBar.h"

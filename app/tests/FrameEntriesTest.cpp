@@ -5,7 +5,7 @@
 #include "app/FrameFocus.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/tests/AppTestSupport.h"
 #include "view/ViewHost.h"
 #include "view/ViewState.h"

@@ -38,7 +38,7 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "app/MainFrameBars.h"
 #include "app/ReferenceJumpHost.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/StyleBar.h"
 #include "app/tests/AppTestSupport.h"
 #include "commands/CommandHost.h"

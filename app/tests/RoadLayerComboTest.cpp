@@ -19,6 +19,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
 #include "view/LentraxView.h"
+#include "view/ViewInputMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,22 @@ TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCur
     Settle();
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
 
+    // The pointer crossing the drawing leaves the dropped list its keys:
+    // the frame tells the view the list is down.
+    EXPECT_NE(Frame()->SendMessage(FM_ISLAYERLISTOPEN), 0);
+    CScriptedMouse viewMouse(view);
+    viewMouse.Move(CPoint(120, 120));
+    Settle();
+    EXPECT_TRUE(combo.IsDropListVisible());
+    EXPECT_EQ(::GetFocus(), list.GetSafeHwnd());
+
     // A click on the name of layer 3 makes it current and closes the list.
     CRect row3;
     list.GetItemRect(3, &row3);
     listMouse.Click(CPoint(row3.left + 80, row3.top + 3));
     Settle();
     EXPECT_FALSE(combo.IsDropListVisible());
+    EXPECT_EQ(Frame()->SendMessage(FM_ISLAYERLISTOPEN), 0);
     EXPECT_EQ(combo.GetCurSel(), 3);
     EXPECT_EQ(CEntity::GetCurrentLayer(), 3);
 }

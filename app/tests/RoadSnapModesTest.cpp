@@ -4,7 +4,7 @@
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"

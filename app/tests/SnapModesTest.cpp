@@ -2,7 +2,7 @@
 // with their double-click lock, the pictures that follow them, the circuit
 // grid item and the tips with the user's shortcut.
 
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "common/AppShell.h"
 #include "settings/ProgramSettings.h"
 

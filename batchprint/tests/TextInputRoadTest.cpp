@@ -78,6 +78,7 @@ struct TextInputRoad : ::testing::Test {
         CPDFuncManager::SetCommandSelection(FALSE);
         CBatchDoc::s_pRun = nullptr;
         TheProgramSettings() = settingsBefore;
+        CBatchSnapControls::s_nSnapBarShown = 1;
         KvMinimumZoomWidth() = oldMinimumZoom;
         setenv("KORVANE_HOME", oldHome.c_str(), 1);
         KvSetApplicationModule(nullptr);
@@ -172,7 +173,10 @@ TEST_F(TextInputRoad, HorizontalWritingPlacesTheStringTypedInTheStatusBarCombo)
     CRect bar, box;
     frame->TextStatusBar().GetWindowRect(&bar);
     combo.GetWindowRect(&box);
-    EXPECT_EQ(box.left - bar.left, bar.Width() - 515);
+    // Left of the snap buttons, which the hidden snap bar leaves in the bar.
+    CRect decide;
+    frame->SnapControls().Button(CBatchSnapControls::kDecideButton)->GetWindowRect(&decide);
+    EXPECT_EQ(box.left, decide.left - 502);
     EXPECT_EQ(frame->SendMessage(FM_CHAR_INPUT_BOX_SHOWN), 1);
 
     ASSERT_TRUE(KvUserSetText(combo.GetSafeHwnd(), L"PUMP-1"));
@@ -331,7 +335,9 @@ TEST_F(TextInputRoad, StraightLinePointsAreTypedInTheStatusBarsValueStrip)
     CRect bar, box;
     frame->TextStatusBar().GetWindowRect(&bar);
     strip.GetWindowRect(&box);
-    EXPECT_EQ(box.left - bar.left, bar.Width() - 335);
+    CRect decide;
+    frame->SnapControls().Button(CBatchSnapControls::kDecideButton)->GetWindowRect(&decide);
+    EXPECT_EQ(box.left, decide.left - 322);
     EXPECT_EQ(box.top, bar.top);
     EXPECT_EQ(box.Width(), 320);
     EXPECT_EQ(box.Height(), bar.Height() + 2);

@@ -1,4 +1,4 @@
-#include "app/SnapModes.h"
+#include "view/SnapModes.h"
 #include "view/ViewState.h"
 
 #include "common/AppShell.h"

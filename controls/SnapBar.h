@@ -32,6 +32,9 @@ public:
     static constexpr UINT kSizeButton = 32889;
 
 protected:
+    // The buttons' clicks go on to the frame that owns the bar, floating or
+    // docked, as commands.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     DECLARE_MESSAGE_MAP()

@@ -1,4 +1,4 @@
-#include "app/SnapBar.h"
+#include "controls/SnapBar.h"
 
 #include "platform/afx/FrameWnd.h"
 #include "platform/core/String.h"
@@ -44,6 +44,17 @@ void CButtonsBar::OnShowWindow(BOOL show, UINT)
     CWnd* target = m_pDockSite != nullptr ? static_cast<CWnd*>(m_pDockSite) : GetParent();
     if (target != nullptr)
         target->SendMessage(FM_SNAPBARSHOWN, show ? 1 : 0, 0);
+}
+
+BOOL CButtonsBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CDialogBar::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* target = m_pDockSite != nullptr ? static_cast<CWnd*>(m_pDockSite) : GetOwner();
+    if (target == nullptr)
+        return FALSE;
+    target->SendMessage(WM_COMMAND, wParam, 0);
+    return TRUE;
 }
 
 void CButtonsBar::LayoutButtons()
