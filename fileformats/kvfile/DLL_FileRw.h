@@ -141,6 +141,11 @@ public:
     std::vector<KvRecordSpan>* ReadSpans = nullptr;
     int IncompleteRead = 0;
     CString FileError;
+    // The kind of a refused page write, for callers that must tell a full
+    // drawing or an unconvertible text from other failures: FileError is in
+    // the interface language and no text to compare with.
+    int DataAreaFull = 0;
+    int TextNotConvertible = 0;
 
     // Kind of a file of this family from its first four bytes: 1 drawing,
     // clip or template, 2 symbols, 3 format, 4 figure, 5 circuit, 6 sign
@@ -296,6 +301,7 @@ private:
     int WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, const entity* head,
                       const DataInfo* info, const DataApl* apl, bool takeWholeHeader);
     int Failed(const wchar_t* why);
+    int FailedUnconvertible(const wchar_t* why);
     void TakeGeometry();
 
     // Symbol files.

@@ -43,6 +43,12 @@ int CDLL_FileRw::Failed(const wchar_t* why)
     return 0;
 }
 
+int CDLL_FileRw::FailedUnconvertible(const wchar_t* why)
+{
+    TextNotConvertible = 1;
+    return Failed(why);
+}
+
 int CDLL_FileRw::IsKorvaneData(const char* tag)
 {
     static const struct {
@@ -155,7 +161,7 @@ int CDLL_FileRw::ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header)
     Header = *header;
     BYTE block[kZbnHeaderSize];
     if (!EncodeZbnHeader(Header, block))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     return 1;
@@ -177,7 +183,7 @@ int CDLL_FileRw::ZbnDataCreate(const wchar_t* path, ZbnHeader* header)
     Header = *header;
     std::vector<BYTE> bytes(kNewDrawingSize, 0xFF);
     if (!EncodeZbnHeader(Header, bytes.data()))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
@@ -463,6 +469,8 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
                                const entity* head, const DataInfo* info, const DataApl* apl, bool takeWholeHeader)
 {
     FileError.Empty();
+    DataAreaFull = 0;
+    TextNotConvertible = 0;
     if (!header)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_HEADER));
     // Page, tables and header reach the disk as one save, or not at all.
@@ -501,8 +509,10 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         std::vector<BYTE> records;
         CRecordWriter writer(records);
         DWORD written = 0;
-        if (count != 0 && !writer.WriteList(head, written))
+        if (count != 0 && !writer.WriteList(head, written)) {
+            TextNotConvertible = writer.TextNotConvertible() ? 1 : 0;
             return Failed(writer.LastError());
+        }
         MemoCount = writer.MemoCount();
         PageInfo = info ? *info : DataInfo{};
         PageApl = apl ? *apl : DataApl{};
@@ -511,17 +521,19 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         PageInfo.memoFlag = MemoCount > 0 ? 1 : 0;
         std::vector<BYTE> stream(kPageBlockSize);
         if (!EncodePageBlock(PageInfo, PageApl, stream.data()))
-            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+            return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
         stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
         stream.insert(stream.end(), records.begin(), records.end());
         stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
-        if (!container.WritePage(page, stream))
+        if (!container.WritePage(page, stream)) {
+            DataAreaFull = container.DataAreaFull() ? 1 : 0;
             return Failed(container.LastError());
+        }
         RecordCount = written;
     }
     SetFixed(Header.updatedDate, TodayText());
     if (!EncodeZbnHeader(Header, block))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     if (!save.Commit())

@@ -71,6 +71,14 @@ bool CRecordWriter::Fail(const wchar_t* why)
     return false;
 }
 
+bool CRecordWriter::FailUnconvertible()
+{
+    // Only the first failure is reported, so only it sets the kind.
+    if (m_error.IsEmpty())
+        m_unconvertible = true;
+    return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+}
+
 void CRecordWriter::Put16(int value)
 {
     BYTE b[2];
@@ -112,7 +120,7 @@ bool CRecordWriter::PutFixed(const wchar_t* text, std::size_t capacity, int widt
     const std::size_t at = m_out.size();
     PutZeros(static_cast<std::size_t>(width));
     if (!WriteFixedText(m_out.data() + at, width, text, capacity))
-        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+        return FailUnconvertible();
     return true;
 }
 
@@ -130,7 +138,7 @@ bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
     const std::string bytes = n > 0 ? WideToCp932(std::wstring_view(text, static_cast<std::size_t>(n)), &unconvertible)
                                     : std::string();
     if (unconvertible)
-        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+        return FailUnconvertible();
     if (static_cast<long long>(bytes.size()) > maxBytes)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_TOO_LONG_FOR_RECORD));
     Put16(static_cast<int>(bytes.size()));

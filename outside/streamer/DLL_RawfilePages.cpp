@@ -557,11 +557,11 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
     conv.FreeStructMemory(head, count);
     if (!ok) {
         const CString why = rw->FileError;
-        if (why == L"no free cluster left") {
+        if (rw->DataAreaFull) {
             m_bDataAreaFull = 1;
             return Fail(kErrDataFull, why);
         }
-        if (why.Find(L"code page 932") >= 0)
+        if (rw->TextNotConvertible)
             return Fail(kErrConvert, why);
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
