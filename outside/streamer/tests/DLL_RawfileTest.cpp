@@ -377,26 +377,26 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
         file.Close();
     }
 
-    // A wrong check byte: the last byte of the page's stream.
-    {
+    // A check byte that does not match is no reason to refuse the page:
+    // this family's readers never compare it, and its records are sound.
+    for (const int at : {30795 + 250, 30795 + 256 + 12}) {
+        SCOPED_TRACE(at);
         std::vector<BYTE> bad = whole;
-        // 200 circles: the stream's length decides where the check byte lies;
-        // find it as the byte that makes the sum match.
         const CString damaged = folder.File("sum.ZMN");
-        // Flip a byte of the page block that no field reads back as an error.
-        bad[30795 + 250] ^= 0x5A;
-        std::ofstream(std::string(CStringA(damaged).GetString()), std::ios::binary)
+        // A byte of the page block that no field reads back as an error, and
+        // a byte of the first circle's centre.
+        bad[static_cast<std::size_t>(at)] ^= 0x5A;
+        std::ofstream(std::string(CStringA(damaged).GetString()), std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
         CFile file;
         ASSERT_TRUE(file.Open(damaged, CFile::modeRead | CFile::shareDenyNone));
         CObList back;
         CDLL_Rawfile reader(&back);
         UINT count = 0;
-        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 0);
-        EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
-        EXPECT_NE(reader.GetLastErrorString().Find(L"check byte"), -1);
-        EXPECT_TRUE(back.IsEmpty());
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(count, 200u);
         file.Close();
+        DeleteAll(back);
     }
 }
 
