@@ -86,9 +86,8 @@ public:
     // Takes the header's stored fields into Header (not the memory-only ones).
     void ZbnHeaderSet(const ZbnHeader* header);
     // Brings a header block read from a file of an older revision up to
-    // revision 2 and decodes it again into Header. Only the block in memory
-    // changes: a read never writes the file. The upgraded header reaches
-    // the disk when the program next writes the header. 1 when upgraded.
+    // revision 2 and decodes it again into Header; 1 when upgraded. Read
+    // then writes the upgraded block back (WriteUpgradedHeader).
     int ZumenHeaderReversion(BYTE* block);
 
     // Page information block in the cluster buffer at position.
@@ -293,7 +292,12 @@ private:
     int DataReadLoop(CPageStream& stream, unsigned count, int option);
     // Encodes one record behind the bytes of out.
     int DataBufSet(const entity* record, std::vector<BYTE>& out);
-    int ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader);
+    // upgradePath names the file whose header an old revision is upgraded
+    // in (Read); null leaves the file as it is.
+    int ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath);
+    // Writes an upgraded header block over the file's, as one save; a file
+    // that cannot be opened for writing keeps its block and nothing fails.
+    static void WriteUpgradedHeader(const wchar_t* path, const BYTE* block);
     int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
     // ZumenHeaderRead, or the header kept from an earlier read of the file
     // while it stays unchanged.

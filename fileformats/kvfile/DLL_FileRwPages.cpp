@@ -156,6 +156,7 @@ int CDLL_FileRw::OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
 
 int CDLL_FileRw::ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header)
 {
+    TextNotConvertible = 0;
     if (!header)
         return 0;
     Header = *header;
@@ -289,7 +290,20 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     return 1;
 }
 
-int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader)
+void CDLL_FileRw::WriteUpgradedHeader(const wchar_t* path, const BYTE* block)
+{
+    CDrawingFile file;
+    if (!file.OpenReadWrite(path))
+        return;
+    {
+        CSaveJournal save(file);
+        if (file.WriteAt(0, block, kZbnHeaderSize) && file.Flush())
+            save.Commit();
+    }
+    file.Close();
+}
+
+int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath)
 {
     CheckSumMismatch = 0;
     IncompleteRead = 0;
@@ -303,8 +317,8 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
-    if (upgradeHeader)
-        ZumenHeaderReversion(block);
+    if (upgradePath && ZumenHeaderReversion(block))
+        WriteUpgradedHeader(upgradePath, block);
     TakeGeometry();
     CPageStream stream;
     if (!OpenPageStream(file, number, stream))
@@ -326,7 +340,7 @@ int CDLL_FileRw::OpenedRead(CDrawingFile& file, int number, int option)
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
-    return ReadPageOf(file, kind, number, option, false);
+    return ReadPageOf(file, kind, number, option, nullptr);
 }
 
 int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
@@ -341,7 +355,7 @@ int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
-    return ReadPageOf(file, kind, number, option, true);
+    return ReadPageOf(file, kind, number, option, path);
 }
 
 int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
