@@ -559,7 +559,7 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
             return Fail(kErrDataFull, why);
         }
         if (rw->TextNotConvertible)
-            return Fail(kErrConvert, why);
+            return Fail(kErrText, why);
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
     m_ZbnHeader.pageCount = rw->Header.highestPage;

@@ -326,7 +326,7 @@ TEST(Rawfile, AFullVer40DrawingAndAnUnconvertibleTextAreToldInEitherLanguage)
             CPageInfo info;
             EXPECT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &info, 0), 0);
             EXPECT_EQ(raw.m_bDataAreaFull, 0);
-            EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrConvert);
+            EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrText);
             DeleteAll(list);
         }
         EXPECT_EQ(WriteCircles(file, 1, 3), 1);
