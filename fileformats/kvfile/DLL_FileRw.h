@@ -129,6 +129,8 @@ public:
     // A caller that recovers what it can sets KeepPartialRecords: a page read
     // that fails on a damaged record still fails, but the records decoded
     // before the damage stay in the record list and IncompleteRead is set.
+    // Only on request: a damaged page passed off as whole would lose its
+    // rest at the next save.
     int KeepPartialRecords = 0;
     // Where the records of the reads that follow are made when set: the
     // caller's arena (RecordArena.h), which must outlive every record.
@@ -183,7 +185,8 @@ public:
     // Writes a page (page 0: the header only), creating the file when it is
     // missing. count 0 writes no records; otherwise the whole list from head
     // on is written and the page records how many records were written.
-    // The records and structures passed in are not changed.
+    // The structures passed in are not changed; of the records, only what
+    // CRecordWriter::RepairForWriting repairs.
     int ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head, entity* tail,
                      DataInfo* info, DataApl* apl, int unused = 0);
     int ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
@@ -331,7 +334,8 @@ private:
     int DecodeRecords(CPageStream& stream, unsigned count, int option);
     // The record reader's modes as the read modes now set ask.
     RecordReadModes ReaderModes();
-    // Writes bytes as the whole of a new file at path, beside and renamed.
+    // Writes bytes as the whole of a new file at path, beside and renamed:
+    // a failure leaves the old file whole, never a truncated one.
     int WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes);
     // What the symbol and format writes share. Takes the caller's record
     // list and encodes its count records; 0 (the error set) when one cannot

@@ -565,6 +565,7 @@ int CDLL_FileRw::ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short p
 {
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     return WritePageWork(file, header, page, count, head, info, apl, false);
 }
 
@@ -576,6 +577,7 @@ int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page
     const CString target = FileNameCheck(path);
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     // An existing drawing takes the page in place, as one journaled save: a
     // copy of the whole drawing per page would cost the file, not the page,
     // and its rename would cut off others who have the drawing open.

@@ -316,6 +316,8 @@ int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, in
                                    const std::vector<BYTE>& stream)
 {
     const CString target = FileNameCheck(path);
+    // Written into a copy beside the library that replaces it when
+    // complete: a failed write leaves the library whole.
     const CString temp = CDrawingFile::TempPathBeside(target);
     if (CDrawingFile::Exists(target)) {
         if (!CDrawingFile::CopyWhole(target, temp))
@@ -350,6 +352,8 @@ int CDLL_FileRw::StartSymbolWrite(const wchar_t* path, const SymbolHeader* heade
     FileError.Empty();
     if (!path || !header || !info)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
+    // Refused, not reported as written: a success that wrote nothing would
+    // leave the caller believing the symbol stored.
     if (!IsWritableNumber(number))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     return 1;
@@ -360,6 +364,7 @@ int CDLL_FileRw::EncodeRecordList(entity* head, entity* tail, unsigned count, st
 {
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(records);
     written = 0;
     if (count != 0 && !writer.WriteList(head, written))

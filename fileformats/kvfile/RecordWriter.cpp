@@ -342,10 +342,22 @@ bool CRecordWriter::PutDimension(const dimension2* d, bool complete)
     return true;
 }
 
+void CRecordWriter::RepairForWriting(entity* head)
+{
+    for (entity* r = head; r; r = r->next) {
+        if ((r->type == kRecPenMove || r->type == kRecLine) && (r->layer == 0 || r->layer > 256))
+            r->layer = 1;
+        else if (r->type == kRecSymbol && r->extra[0] > 7 && r->extra[1] > 127)
+            r->extra[3] = 0;
+    }
+}
+
 bool CRecordWriter::WriteRecord(const entity* r)
 {
     if (!r)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MISSING_RECORD));
+    // A value the reader would refuse (not a number, out of its range) is
+    // refused here, so no page is written that cannot be read back.
     const wchar_t* unreadable = nullptr;
     if (!RecordNumbersReadable(*r, &unreadable))
         return Fail(unreadable);
@@ -353,7 +365,8 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecPenMove:
     case kRecLine: {
         const auto* line = static_cast<const LineRecord*>(r);
-        // The layer is repaired on the bytes only; the caller's record stays.
+        // Repaired on the bytes as well, for a record RepairForWriting did
+        // not see.
         const unsigned layer = (r->layer == 0 || r->layer > 256) ? 1u : r->layer;
         Put8(r->type);
         Put8(LayerByte(layer));
@@ -746,6 +759,8 @@ bool CRecordWriter::IsSkipped(const entity* r)
         return TextLength(t->text, t->textLength) == 0;
     }
     if (r->type == kRecGroup) {
+        // A group without members is left out: the reader drops a group of
+        // count 0 and would then read its flagged records as ordinary ones.
         const auto* g = static_cast<const GroupRecord*>(r);
         return !g->memberHead || g->memberHead == ListHeadMark();
     }

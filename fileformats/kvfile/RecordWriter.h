@@ -34,6 +34,11 @@ public:
 
     // True when the list walk would leave the record out.
     static bool IsSkipped(const entity* record);
+    // What a write changes in the records themselves, before they are
+    // encoded: a segment's or pen move's layer of 0 or above 256 becomes 1,
+    // and a symbol whose extra[1] moves into the 16-bit field has extra[3]
+    // cleared. The writer's own encoding gives the same bytes either way.
+    static void RepairForWriting(entity* head);
 
 private:
     bool Fail(const wchar_t* why);

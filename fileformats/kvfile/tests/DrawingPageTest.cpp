@@ -229,16 +229,54 @@ TEST(DrawingPageTest, AReadByPathLeavesAnOldHeaderUpgradedOnTheDisk)
         EXPECT_EQ(now[4], 2);
         for (int at = 88; at < 96; ++at)
             EXPECT_EQ(now[static_cast<std::size_t>(at)], 0) << at;
-        for (int at = 1771; at < 1792; ++at) {
-            if (at != 1777)
-                EXPECT_EQ(now[static_cast<std::size_t>(at)], 0) << at;
-        }
+        for (int at = 1771; at < 1792; ++at)
+            EXPECT_EQ(now[static_cast<std::size_t>(at)], at == 1777 ? 0x5A : 0) << at;
         EXPECT_EQ(now[1770], 0x02);
         EXPECT_EQ(now[1777], 0x5A);
         // Only the header block changed.
         EXPECT_TRUE(std::equal(now.begin() + kZbnHeaderSize, now.end(), old.begin() + kZbnHeaderSize));
         EXPECT_TRUE(std::equal(now.begin() + 5, now.begin() + 88, old.begin() + 5));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A page write repairs the records themselves as it encodes them: a pen
+// move's layer 0 becomes 1, a symbol whose extra[1] moves into the 16-bit
+// field has extra[3] cleared; every other record stays as it was.
+TEST(DrawingPageTest, AWriteRepairsALayerAndASymbolsExtraInTheRecordsThemselves)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("R.ZMN");
+    CDLL_FileRw rw;
+    ZbnHeader header = NewHeader(rw);
+    TestList list;
+    auto* move = list.Add<LineRecord>(kRecPenMove);
+    move->layer = 0;
+    auto* line = list.Add<LineRecord>(kRecLine);
+    line->layer = 300;
+    auto* symbol = list.Add<SymbolRecord>(kRecSymbol);
+    symbol->extra[0] = 9;
+    symbol->extra[1] = 300;
+    symbol->extra[3] = 5;
+    auto* small = list.Add<SymbolRecord>(kRecSymbol);
+    small->extra[0] = 9;
+    small->extra[1] = 100;
+    small->extra[3] = 5;
+    auto* circle = list.Add<CircleRecord>(kRecCircle);
+    circle->layer = 0;
+    DataInfo info{};
+    DataApl apl{};
+    ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, list.count, list.head, list.tail, &info, &apl), 1)
+        << rw.FileError.GetString();
+    EXPECT_EQ(move->layer, 1u);
+    EXPECT_EQ(line->layer, 1u);
+    EXPECT_EQ(symbol->extra[1], 300);
+    EXPECT_EQ(symbol->extra[3], 0);
+    EXPECT_EQ(small->extra[3], 5);
+    EXPECT_EQ(circle->layer, 0u);
 }
 
 }  // namespace
