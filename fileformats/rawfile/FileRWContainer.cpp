@@ -246,6 +246,9 @@ unsigned CFileRW::ZbnHeaderWSet(unsigned char* b)
     return kHeaderEnd;
 }
 
+// This family's own block is decoded (UTF-16 texts, the geometry at 2923):
+// read as a first-family block it would give nonsense for every file this
+// writer makes.
 void CFileRW::ZbnHeaderRSet(const unsigned char* b)
 {
     ZbnHeader& h = Header;
@@ -511,6 +514,8 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
     m_DataAreaFull = false;
     if (!path || !header)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_PATH_OR_HEADER_GIVEN));
+    // Refused before anything is written: beyond the table an entry would
+    // land in the FAT.
     if (page < 0 || page > kHighestPageNumber)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_NUMBER_OUTSIDE_1_2999));
     if (DatesBefore1970(header, page > 0 ? apl : nullptr))

@@ -151,6 +151,8 @@ int CFileRW::SymDataWrite(CFile& file, const wchar_t* path, SymbolHeader* header
     m_DataAreaFull = false;
     if (!header || !symbol)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_SYMBOL_LIBRARY_HEADER_OR_SYMBOL_INFORMATION));
+    // Refused, not reported as written: a success that wrote nothing would
+    // leave the caller believing the symbol stored.
     if (number < 1 || number > kHighestSymbolNumber)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     std::vector<wchar_t> cut;
