@@ -1,6 +1,7 @@
 #include "common/EntityListHelper.h"
 
 #include "common/EntityCopy.h"
+#include "common/GeometryHelpers.h"
 #include "common/PageAccess.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/KeptRecord.h"
@@ -23,11 +24,6 @@ bool IsReadGroupShell(const CEntity& e)
 {
     const auto* kept = dynamic_cast<const CKeptRecord*>(&e);
     return kept && kept->m_nGroupNo != 0 && flatten::IsGroupShell(*kept);
-}
-
-bool IsNearlyEqual(double a, double b)
-{
-    return std::fabs(a - b) < 1e-5;
 }
 
 // 0 and 2pi are one direction; the comparison takes 2pi as 0.

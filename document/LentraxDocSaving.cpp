@@ -271,6 +271,16 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         written = writer.OpenedZbnDataWrite(m_File, &m_ZbnHeader, static_cast<short>(page), &info, TRUE);
         stamp = TRUE;
     }
+    if (!written && writer.GetLastErrorCode() == CDLL_Rawfile::kErrText) {
+        // Nothing was written: the reason is the text, not the disk.
+        CString pattern;
+        pattern.LoadString(IDS_DOC_TEXT_NOT_STORABLE);
+        CString text;
+        text.Format(pattern, static_cast<const wchar_t*>(writer.GetLastErrorString()));
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        TakeOriginalsBack(c, originals);
+        return FALSE;
+    }
     if (!written) {
         // A full data area has had its say; any other failure (the disk
         // refused the bytes) is told by the save that asked for it.

@@ -508,7 +508,7 @@ void CEntityRenderer::InvalidateAssistLine(CEntity* entity)
     double dx = 20000.0 * std::cos(angle);
     const double dy = 20000.0 * std::sin(angle);
     // cos does not give exactly 0 there; the band must stay vertical.
-    if (std::fabs(angle - 1.5707963267948966) < 1e-5 || std::fabs(angle - 4.71238898) < 1e-5)
+    if (IsNearlyEqual(angle, 1.5707963267948966) || IsNearlyEqual(angle, 4.71238898))
         dx = 0.0;
     const CDoublePoint a(assist->m_Point.x - dx, assist->m_Point.y - dy);
     const CDoublePoint b(assist->m_Point.x + dx, assist->m_Point.y + dy);

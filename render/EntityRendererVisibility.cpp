@@ -222,7 +222,7 @@ CDoubleRect ConnectLineReach(const CElecLine& line)
     Extend(r, end);
     const double wires = line.m_nPhaseStart == 215 ? 0.0 : std::max(0, line.m_nPhaseStart - 1);
     const double shift = 8.0 * std::max({line.m_nPitchX, line.m_nPitchY, line.m_nPitchT});
-    if (std::fabs(start.x - end.x) < 1.0) {
+    if (IsNearWithin1(start.x, end.x)) {
         r.x2 += wires * line.m_nPitchX;
         r.y1 -= shift;
     } else {

@@ -144,6 +144,8 @@ BOOL CGridListCtrl::FinishEditAndStep(int step, int& row, int& nextRow, int& col
         if (row == m_nLimitLine - 1 && col == m_nLimitColumn - 1)
             return FALSE;
         if (++col >= m_nLimitColumn) {
+            // A list holding fewer rows than the limit stops at its last
+            // row: selecting a row that does not exist would leave none.
             if (row + 1 >= GetItemCount())
                 return FALSE;
             col = 0;

@@ -425,7 +425,8 @@ BOOL CMtxWnd::RenumRow(int rows)
         m_nTotalHeight = 0;
         for (int h : m_pRowHeights)
             m_nTotalHeight += h;
-        // The active and previous cells must stay inside the matrix.
+        // The active, previous and saved cells stay inside the matrix: a
+        // later paint or key would read cells that were deleted.
         m_nCurRow = std::min(m_nCurRow, rows - 1);
         m_nRowEx = std::min(m_nRowEx, rows - 1);
         m_nSavedRow = std::min(m_nSavedRow, rows - 1);

@@ -107,7 +107,9 @@ void CSplitterBar::DrawDraggingBar(CPoint clientPoint, DRAGFLAG flag)
     if (flag == DRAG_START)
         dc->DrawDragRect(&m_rcWork, size, nullptr, size);
     else if (flag == DRAG_END)
-        dc->DrawDragRect(&m_rcWork, CSize(0, 0), &m_rcLastDrag, size);  // erase only
+        // The drop only erases the last frame: drawing a new one here would
+        // leave an XOR frame on the screen after the bar has moved.
+        dc->DrawDragRect(&m_rcWork, CSize(0, 0), &m_rcLastDrag, size);
     else
         dc->DrawDragRect(&m_rcWork, size, &m_rcLastDrag, size);
     parent->ReleaseDC(dc);

@@ -6,6 +6,7 @@
 
 #include "common/AttributeCodes.h"
 #include "common/AutoAttributes.h"
+#include "common/GeometryHelpers.h"
 #include "common/PlcAddressText.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
@@ -47,11 +48,6 @@ CString WithoutLf(const CString& text)
     CStringEx s(text);
     s.RemoveLfCode();
     return CString(s);
-}
-
-bool NearlyEqual(double a, double b)
-{
-    return std::fabs(a - b) < 1e-5;
 }
 
 constexpr unsigned kSymbolFilter = 0x40000000u;
@@ -133,9 +129,9 @@ CSymbol* KvFindLineSymbol(CEntityList* list, const CDoublePoint& p, const wchar_
         const CDoublePoint& at = s->m_ptOrigin;
         bool onSide = false;
         if (layout == 1)
-            onSide = NearlyEqual(at.x, p.x) && (side == 0 ? at.y < p.y : at.y > p.y);
+            onSide = IsNearlyEqual(at.x, p.x) && (side == 0 ? at.y < p.y : at.y > p.y);
         else
-            onSide = NearlyEqual(at.y, p.y) && (side == 0 ? at.x > p.x : at.x < p.x);
+            onSide = IsNearlyEqual(at.y, p.y) && (side == 0 ? at.x > p.x : at.x < p.x);
         CString value;
         if (!onSide || !KvSymbolAttribute(*s, code, value))
             continue;

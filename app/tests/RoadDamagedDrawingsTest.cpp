@@ -5,9 +5,11 @@
 // cannot read logs why and ends with a failure code.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "formats/PrintHandover.h"
 #include "outside/entcore/Text.h"
+#include "fileformats/kvfile/DLL_FileRw.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/ScriptedUser.h"
@@ -141,6 +143,47 @@ TEST_P(AppRoadDamaged, ADrawingCutInItsLaterPagesOpensAndNamesThemOnceAndASaveKe
         EXPECT_TRUE(page->IsModified());
         EXPECT_EQ(KvReadTestBytes(dir.Native(name.c_str())), before);
         EXPECT_EQ(RoadDamagedReadPage(path, 3), 0);
+        program->CloseAllDocuments(FALSE);
+        CScriptedUser::Pump();
+    }
+
+    // A page of the old family whose check byte does not match its bytes
+    // opens like any other: that byte is not compared, and every record is
+    // checked as it is read.
+    {
+        std::string bytes = RoadDamagedFixture("road-z3.zmn");
+        const CString whole = dir.File("whole.zmn");
+        KvWriteTestBytes(dir.Native("whole.zmn"), bytes);
+        std::size_t pageAt = 0;
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(whole, CFile::modeRead | CFile::shareDenyNone));
+            CDLL_FileRw rw;
+            ZbnHeader header{};
+            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
+            const long first = rw.GetStartFat(file, 1);
+            ASSERT_GE(first, 0);
+            pageAt = static_cast<std::size_t>(header.dataOffset) +
+                     static_cast<std::size_t>(first) * static_cast<std::size_t>(header.clusterLength);
+        }
+        int entities = 0;
+        ASSERT_EQ(RoadDamagedReadPage(whole, 1, &entities), 1);
+        // A byte of the page block that no field reads back as an error.
+        bytes[pageAt + 250] = static_cast<char>(bytes[pageAt + 250] ^ 0x5A);
+        KvWriteTestBytes(dir.Native("sum.zmn"), bytes);
+        const CString path = dir.File("sum.zmn");
+        user.ClearMessageBoxes();
+        OpenThroughFileOpen(path);
+        CLentraxView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
+        EXPECT_EQ(view->GetViewPageNo(), 1);
+        CString caption;
+        view->GetParentFrame()->GetWindowText(caption);
+        EXPECT_EQ(caption.Find(RoadDamagedText(IDS_ROAD_DAMAGED_READ_ONLY)), -1) << caption.GetString();
+        CDataContainer* page = view->GetDocument()->GetPageData(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(static_cast<int>(page->m_pList->GetCount()), entities);
         program->CloseAllDocuments(FALSE);
         CScriptedUser::Pump();
     }

@@ -8,11 +8,16 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "resources/ids/kvfile.h"
 #include "view/LentraxView.h"
 
 #include <sys/resource.h>
@@ -38,6 +43,7 @@ constexpr UINT IDS_ROAD_READ_ONLY = 24708;
 constexpr UINT IDS_ROAD_PAGE_READ_FAILED = 25046;
 constexpr UINT IDS_ROAD_PAGES_UNREADABLE = 26951;
 constexpr UINT IDS_ROAD_WRITE_FAILED = 24452;
+constexpr UINT IDS_ROAD_TEXT_NOT_STORABLE = 28047;
 constexpr UINT ID_ROAD_FILE_OPEN = 57601;
 
 CString RoadFailureString(UINT id)
@@ -476,6 +482,68 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
         EXPECT_GT(saved[4].x, 950.0);
         App().CloseAllDocuments(FALSE);
     }
+}
+
+// A page of an old-family drawing holding a text its Shift-JIS file cannot
+// hold: the save says so, with the reason, writes nothing and keeps the page
+// changed; without the text it saves.
+TEST_P(AppRoadFailure, ATextTheOldFamilyCannotHoldIsNotSavedAndSaysWhy)
+{
+    KvScratchFolder dir;
+    const CString path = dir.File("road.zmn");
+    const std::string native = dir.Native("road.zmn");
+    {
+        // A one-page drawing of the old family with a line on it.
+        ZbnHeaderED header;
+        CDLL_Rawfile::ZbnHeaderInit(&header);
+        CDLL_Rawfile maker;
+        ASSERT_EQ(maker.ZbnDataCreate(path, &header), 1) << maker.GetLastErrorString().GetString();
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CEntityList list(10);
+        list.AddTail(new CMovePen(CDoublePoint(300, 300)));
+        list.AddTail(new CLine(CDoublePoint(900, 300)));
+        CDLL_Rawfile writer(&list);
+        CPageInfo record;
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 1), 1) << writer.GetLastErrorString().GetString();
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+        file.Close();
+    }
+    ASSERT_NE(Start(CString(L"\"") + path + L"\""), nullptr);
+    auto* view = dynamic_cast<CLentraxView*>(App().GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    CDataContainer* page = doc->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    user.ClearMessageBoxes();
+    auto* text = new CText;
+    text->SetText(L"FAN \U0001F300");
+    text->SetPoint(CDoublePoint(300, 600));
+    text->m_dHeight = 100;
+    doc->AddEntity(1, text, TRUE, FALSE);
+    page->SetModified(TRUE);
+    const std::string before = KvReadTestBytes(native);
+
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    CString expected;
+    expected.Format(RoadFailureString(IDS_ROAD_TEXT_NOT_STORABLE),
+                    KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT).GetString());
+    EXPECT_EQ(user.LastMessageBoxText(), expected) << user.LastMessageBoxText().GetString();
+    user.ClearMessageBoxes();
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(KvReadTestBytes(native) == before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"road.zmn"});
+
+    text->SetText(L"FAN 1");
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_TRUE(KvReadTestBytes(native) != before);
+    App().CloseAllDocuments(FALSE);
 }
 
 // A drawing's window closed while a line of it is picked: the commands let

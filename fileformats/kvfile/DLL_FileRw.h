@@ -86,9 +86,8 @@ public:
     // Takes the header's stored fields into Header (not the memory-only ones).
     void ZbnHeaderSet(const ZbnHeader* header);
     // Brings a header block read from a file of an older revision up to
-    // revision 2 and decodes it again into Header. Only the block in memory
-    // changes: a read never writes the file. The upgraded header reaches
-    // the disk when the program next writes the header. 1 when upgraded.
+    // revision 2 and decodes it again into Header; 1 when upgraded. Read
+    // then writes the upgraded block back (WriteUpgradedHeader).
     int ZumenHeaderReversion(BYTE* block);
 
     // Page information block in the cluster buffer at position.
@@ -130,6 +129,8 @@ public:
     // A caller that recovers what it can sets KeepPartialRecords: a page read
     // that fails on a damaged record still fails, but the records decoded
     // before the damage stay in the record list and IncompleteRead is set.
+    // Only on request: a damaged page passed off as whole would lose its
+    // rest at the next save.
     int KeepPartialRecords = 0;
     // Where the records of the reads that follow are made when set: the
     // caller's arena (RecordArena.h), which must outlive every record.
@@ -141,6 +142,11 @@ public:
     std::vector<KvRecordSpan>* ReadSpans = nullptr;
     int IncompleteRead = 0;
     CString FileError;
+    // The kind of a refused page write, for callers that must tell a full
+    // drawing or an unconvertible text from other failures: FileError is in
+    // the interface language and no text to compare with.
+    int DataAreaFull = 0;
+    int TextNotConvertible = 0;
 
     // Kind of a file of this family from its first four bytes: 1 drawing,
     // clip or template, 2 symbols, 3 format, 4 figure, 5 circuit, 6 sign
@@ -179,7 +185,8 @@ public:
     // Writes a page (page 0: the header only), creating the file when it is
     // missing. count 0 writes no records; otherwise the whole list from head
     // on is written and the page records how many records were written.
-    // The records and structures passed in are not changed.
+    // The structures passed in are not changed; of the records, only what
+    // CRecordWriter::RepairForWriting repairs.
     int ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head, entity* tail,
                      DataInfo* info, DataApl* apl, int unused = 0);
     int ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
@@ -288,7 +295,12 @@ private:
     int DataReadLoop(CPageStream& stream, unsigned count, int option);
     // Encodes one record behind the bytes of out.
     int DataBufSet(const entity* record, std::vector<BYTE>& out);
-    int ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader);
+    // upgradePath names the file whose header an old revision is upgraded
+    // in (Read); null leaves the file as it is.
+    int ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath);
+    // Writes an upgraded header block over the file's, as one save; a file
+    // that cannot be opened for writing keeps its block and nothing fails.
+    static void WriteUpgradedHeader(const wchar_t* path, const BYTE* block);
     int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
     // ZumenHeaderRead, or the header kept from an earlier read of the file
     // while it stays unchanged.
@@ -296,6 +308,7 @@ private:
     int WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, const entity* head,
                       const DataInfo* info, const DataApl* apl, bool takeWholeHeader);
     int Failed(const wchar_t* why);
+    int FailedUnconvertible(const wchar_t* why);
     void TakeGeometry();
 
     // Symbol files.
@@ -321,7 +334,8 @@ private:
     int DecodeRecords(CPageStream& stream, unsigned count, int option);
     // The record reader's modes as the read modes now set ask.
     RecordReadModes ReaderModes();
-    // Writes bytes as the whole of a new file at path, beside and renamed.
+    // Writes bytes as the whole of a new file at path, beside and renamed:
+    // a failure leaves the old file whole, never a truncated one.
     int WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes);
     // What the symbol and format writes share. Takes the caller's record
     // list and encodes its count records; 0 (the error set) when one cannot

@@ -82,7 +82,10 @@ int CDLL_FileRw::ClipEntryRead(const wchar_t* path, const wchar_t* name, int kin
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_AREA_LIES_OUTSIDE_FILE));
 
     // Entries of the other kind are stepped over, so a format stored after
-    // symbols is found as well.
+    // symbols is found as well, and so is an entry after one without
+    // records: the program walks a clip area entry by entry and reads each
+    // by name, and an entry the walk found but this search refused would be
+    // lost when the clip file is converted.
     BYTE head[kClipEntryHeadSize];
     clip_format format{};
     clip_symbol symbol{};
@@ -160,6 +163,7 @@ int CDLL_FileRw::ClipEntryWrite(CFile& file, long& position, const wchar_t* name
     // The whole entry is made before anything is written, and its head
     // counts the records it really holds.
     std::vector<BYTE> bytes(kClipEntryHeadSize);
+    CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(bytes);
     DWORD written = 0;
     if (!writer.WriteList(head, written))
@@ -303,6 +307,7 @@ int CDLL_FileRw::CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* 
     if (!path || !info || !apl)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_OR_PAGE_INFORMATION));
     std::vector<BYTE> bytes(kCircuitHeadSize);
+    CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(bytes);
     DWORD written = 0;
     if (count != 0 && !writer.WriteList(head, written))

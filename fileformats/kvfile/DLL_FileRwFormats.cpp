@@ -66,6 +66,8 @@ int CDLL_FileRw::FmtDataWrite(const wchar_t* path, SymbolHeader* header, short, 
     // Nothing is written when a record cannot be encoded: the old file stays.
     if (!EncodeRecordList(head, tail, count, records, written))
         return 0;
+    // The count stored is the records written: a reader runs through as
+    // many records as the header says.
     info->recordCount = written;
     SymbolFileHeader = *header;
     std::vector<BYTE> bytes(kFormatHeaderSize);
@@ -103,6 +105,10 @@ int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, u
     MarkOption = markOption;
     const int result = DecodeRecords(stream, decoded.recordCount, option);
     ResetReadModes();
+    // The file's header block was read whole: the caller has it whatever
+    // the records gave.
+    if (header)
+        *header = SymbolFileHeader;
     if (!result)
         return 0;
     // The check byte sums the header too. It is only reported, not enforced.
@@ -110,7 +116,5 @@ int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, u
     BYTE stored = 0;
     CheckSumMismatch = (!stream.ReadByte(stored) || stored != sum) ? 1 : 0;
     count = RecordCount;
-    if (header)
-        *header = SymbolFileHeader;
     return 1;
 }

@@ -43,6 +43,12 @@ int CDLL_FileRw::Failed(const wchar_t* why)
     return 0;
 }
 
+int CDLL_FileRw::FailedUnconvertible(const wchar_t* why)
+{
+    TextNotConvertible = 1;
+    return Failed(why);
+}
+
 int CDLL_FileRw::IsKorvaneData(const char* tag)
 {
     static const struct {
@@ -150,12 +156,13 @@ int CDLL_FileRw::OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
 
 int CDLL_FileRw::ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header)
 {
+    TextNotConvertible = 0;
     if (!header)
         return 0;
     Header = *header;
     BYTE block[kZbnHeaderSize];
     if (!EncodeZbnHeader(Header, block))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     return 1;
@@ -177,7 +184,7 @@ int CDLL_FileRw::ZbnDataCreate(const wchar_t* path, ZbnHeader* header)
     Header = *header;
     std::vector<BYTE> bytes(kNewDrawingSize, 0xFF);
     if (!EncodeZbnHeader(Header, bytes.data()))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
@@ -283,7 +290,20 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     return 1;
 }
 
-int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader)
+void CDLL_FileRw::WriteUpgradedHeader(const wchar_t* path, const BYTE* block)
+{
+    CDrawingFile file;
+    if (!file.OpenReadWrite(path))
+        return;
+    {
+        CSaveJournal save(file);
+        if (file.WriteAt(0, block, kZbnHeaderSize) && file.Flush())
+            save.Commit();
+    }
+    file.Close();
+}
+
+int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath)
 {
     CheckSumMismatch = 0;
     IncompleteRead = 0;
@@ -297,8 +317,8 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
-    if (upgradeHeader)
-        ZumenHeaderReversion(block);
+    if (upgradePath && ZumenHeaderReversion(block))
+        WriteUpgradedHeader(upgradePath, block);
     TakeGeometry();
     CPageStream stream;
     if (!OpenPageStream(file, number, stream))
@@ -320,7 +340,7 @@ int CDLL_FileRw::OpenedRead(CDrawingFile& file, int number, int option)
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
-    return ReadPageOf(file, kind, number, option, false);
+    return ReadPageOf(file, kind, number, option, nullptr);
 }
 
 int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
@@ -335,7 +355,7 @@ int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
-    return ReadPageOf(file, kind, number, option, true);
+    return ReadPageOf(file, kind, number, option, path);
 }
 
 int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
@@ -463,6 +483,8 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
                                const entity* head, const DataInfo* info, const DataApl* apl, bool takeWholeHeader)
 {
     FileError.Empty();
+    DataAreaFull = 0;
+    TextNotConvertible = 0;
     if (!header)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_HEADER));
     // Page, tables and header reach the disk as one save, or not at all.
@@ -501,8 +523,10 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         std::vector<BYTE> records;
         CRecordWriter writer(records);
         DWORD written = 0;
-        if (count != 0 && !writer.WriteList(head, written))
+        if (count != 0 && !writer.WriteList(head, written)) {
+            TextNotConvertible = writer.TextNotConvertible() ? 1 : 0;
             return Failed(writer.LastError());
+        }
         MemoCount = writer.MemoCount();
         PageInfo = info ? *info : DataInfo{};
         PageApl = apl ? *apl : DataApl{};
@@ -511,17 +535,19 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         PageInfo.memoFlag = MemoCount > 0 ? 1 : 0;
         std::vector<BYTE> stream(kPageBlockSize);
         if (!EncodePageBlock(PageInfo, PageApl, stream.data()))
-            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+            return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
         stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
         stream.insert(stream.end(), records.begin(), records.end());
         stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
-        if (!container.WritePage(page, stream))
+        if (!container.WritePage(page, stream)) {
+            DataAreaFull = container.DataAreaFull() ? 1 : 0;
             return Failed(container.LastError());
+        }
         RecordCount = written;
     }
     SetFixed(Header.updatedDate, TodayText());
     if (!EncodeZbnHeader(Header, block))
-        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
+        return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     if (!save.Commit())
@@ -539,6 +565,7 @@ int CDLL_FileRw::ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short p
 {
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     return WritePageWork(file, header, page, count, head, info, apl, false);
 }
 
@@ -550,6 +577,7 @@ int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page
     const CString target = FileNameCheck(path);
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     // An existing drawing takes the page in place, as one journaled save: a
     // copy of the whole drawing per page would cost the file, not the page,
     // and its rename would cut off others who have the drawing open.

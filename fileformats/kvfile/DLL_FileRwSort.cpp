@@ -90,11 +90,12 @@ void CDLL_FileRw::DataSort(unsigned count)
             LogicToMatrixPoint(&info, point, cell);
             const long long column = cell[0];
             const long long row = cell[1];
-            // A cell outside the grid would land in another row's or
-            // column's cell; such records keep their place among the others.
-            const bool inGrid = column >= 0 && row >= 0 && (info.layoutCode == 1 ? row < rows : column < columns);
+            // A negative column or row has no cell: such records keep their
+            // place among the others. Any other index below the cell count
+            // is placed by its index alone.
+            const bool placeable = column >= 0 && row >= 0;
             const long long index = info.layoutCode == 1 ? column * rows + row : row * columns + column;
-            if (inGrid && index < cells) {
+            if (placeable && index < cells) {
                 placed.push_back({index, r});
                 continue;
             }

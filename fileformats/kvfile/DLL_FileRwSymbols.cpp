@@ -164,6 +164,15 @@ void CDLL_FileRw::ResetReadModes()
     SymbolRead = 0;
 }
 
+namespace {
+
+CString NotOfKind(int kind)
+{
+    return KvLibraryText(L"KVFILE", kind == kKindSymbols ? IDS_KVFILE_NOT_SYMBOL_FILE : IDS_KVFILE_NOT_SIGN_SYMBOL_FILE);
+}
+
+}  // namespace
+
 int CDLL_FileRw::ReadSymbolOf(CDrawingFile& file, int kind, int number, int option)
 {
     CheckSumMismatch = 0;
@@ -216,11 +225,13 @@ int CDLL_FileRw::ReadSymbolFile(CDrawingFile& file, int kind, int number, int op
     char tag[5] = {};
     if (file.ReadAt(0, tag, 4) != 4)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
-    // A symbol block read from a sign-symbol file (or the reverse) would
-    // hand back a header the file never held.
-    if (IsKorvaneData(tag) != kind)
-        return Failed(kind == kKindSymbols ? L"not a symbol file" : L"not a sign-symbol file");
-    return ReadSymbolOf(file, kind, number, option);
+    // Either library is read by its own kind: a symbol read of a
+    // sign-symbol file decodes the sign-symbol block, and the symbol block
+    // handed back is not one from the file (the reverse alike).
+    const int fileKind = IsKorvaneData(tag);
+    if (fileKind != kKindSymbols && fileKind != kKindSignSymbols)
+        return Failed(NotOfKind(kind));
+    return ReadSymbolOf(file, fileKind, number, option);
 }
 
 int CDLL_FileRw::ReadSymbolPath(const wchar_t* path, int kind, int number, int option)
@@ -279,7 +290,7 @@ int CDLL_FileRw::WriteSymbolWork(CDrawingFile& file, int kind, short number, con
 {
     char tag[5] = {};
     if (file.ReadAt(0, tag, 4) != 4 || IsKorvaneData(tag) != kind)
-        return Failed(kind == kKindSymbols ? L"not a symbol file" : L"not a sign-symbol file");
+        return Failed(NotOfKind(kind));
     if (!SymbolHeaderRead(file))
         return 0;
     // The readers refuse a number beyond the capacity, so it is never written.
@@ -305,6 +316,8 @@ int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, in
                                    const std::vector<BYTE>& stream)
 {
     const CString target = FileNameCheck(path);
+    // Written into a copy beside the library that replaces it when
+    // complete: a failed write leaves the library whole.
     const CString temp = CDrawingFile::TempPathBeside(target);
     if (CDrawingFile::Exists(target)) {
         if (!CDrawingFile::CopyWhole(target, temp))
@@ -339,6 +352,8 @@ int CDLL_FileRw::StartSymbolWrite(const wchar_t* path, const SymbolHeader* heade
     FileError.Empty();
     if (!path || !header || !info)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
+    // Refused, not reported as written: a success that wrote nothing would
+    // leave the caller believing the symbol stored.
     if (!IsWritableNumber(number))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     return 1;
@@ -349,6 +364,7 @@ int CDLL_FileRw::EncodeRecordList(entity* head, entity* tail, unsigned count, st
 {
     RecordHead = head;
     RecordTail = tail;
+    CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(records);
     written = 0;
     if (count != 0 && !writer.WriteList(head, written))

@@ -101,7 +101,7 @@ CString CDimensionBuilder::ValueText(double value, int decimals, bool keepZeroFr
                     zeros = false;
             }
             if (zeros)
-                text = text.Left(dot);
+                CutAtDot(text);
         }
     }
     return text;
@@ -168,9 +168,9 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::LinearText(const dimension2&
     double q2[2];
     double towardPick = 0;  // direction a of kind 0
     if (kind == 0) {
-        if (std::fabs(p1[0] - p2[0]) < 1)
+        if (WithinOne(p1[0], p2[0]))
             p2[0] = p1[0];
-        if (std::fabs(p1[1] - p2[1]) < 1)
+        if (WithinOne(p1[1], p2[1]))
             p2[1] = p1[1];
         double dir[2];
         GeoSub(p2, p1, dir);
@@ -311,7 +311,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::AngularText(const dimension2
 
     auto place = [&](double angle) {
         const double m = NormalizeAngle(angle);
-        const bool lower = (m > GEO_PI && m <= GEO_TWO_PI) || std::fabs(m) < 1e-5 || std::fabs(m - GEO_TWO_PI) < 1e-5;
+        const bool lower = (m > GEO_PI && m <= GEO_TWO_PI) || NearlyEqual(m, 0.0) || NearlyEqual(m, GEO_TWO_PI);
         const double radius = lower ? r - 5 : r + 5;
         out.position[0] = c[0] + radius * std::cos(m);
         out.position[1] = c[1] + radius * std::sin(m);
@@ -353,7 +353,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::AngularText(const dimension2
         out.damaged = true;
         return out;
     }
-    if ((turned > GEO_HALF_PI && turned <= 4.71238898) || std::fabs(turned - 4.71238898) < 1e-5)
+    if ((turned > GEO_HALF_PI && turned <= 4.71238898) || NearlyEqual(turned, 4.71238898))
         angle -= 180;
     out.angle = angle;
     out.textSlant = d.textSlant;
@@ -369,7 +369,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::IsometricText(const dimensio
     out.text = ValueText(LinearValue(length), d.decimals, d.keepZeroFraction != 0);
 
     double axis = 0;
-    if (std::fabs(p1[0] - p2[0]) > 1e-5) {
+    if (!NearlyEqual(p1[0], p2[0])) {
         axis = GeoAngleOfXY(p2[0] - p1[0], p2[1] - p1[1]);
         const double degrees = std::wcstod(Rounded(axis * kDegreesPerRadian, 2), nullptr);
         if (degrees == 30 || degrees == 210) {

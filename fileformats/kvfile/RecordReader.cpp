@@ -437,6 +437,7 @@ CRecordReader::Outcome CRecordReader::DecodePolyline(Step& st)
     p->x = ReadLeDouble(b + 8);
     p->y = ReadLeDouble(b + 16);
     const short n = ReadLe16(b + 24);
+    // A negative count read as unsigned would ask for a huge array.
     if (n < 0)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_POINT_COUNT));
     if (!ReadPoints(m_stream, static_cast<unsigned long long>(n), p->points))

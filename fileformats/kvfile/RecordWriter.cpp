@@ -71,6 +71,14 @@ bool CRecordWriter::Fail(const wchar_t* why)
     return false;
 }
 
+bool CRecordWriter::FailUnconvertible()
+{
+    // Only the first failure is reported, so only it sets the kind.
+    if (m_error.IsEmpty())
+        m_unconvertible = true;
+    return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+}
+
 void CRecordWriter::Put16(int value)
 {
     BYTE b[2];
@@ -112,7 +120,7 @@ bool CRecordWriter::PutFixed(const wchar_t* text, std::size_t capacity, int widt
     const std::size_t at = m_out.size();
     PutZeros(static_cast<std::size_t>(width));
     if (!WriteFixedText(m_out.data() + at, width, text, capacity))
-        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+        return FailUnconvertible();
     return true;
 }
 
@@ -130,7 +138,7 @@ bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
     const std::string bytes = n > 0 ? WideToCp932(std::wstring_view(text, static_cast<std::size_t>(n)), &unconvertible)
                                     : std::string();
     if (unconvertible)
-        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
+        return FailUnconvertible();
     if (static_cast<long long>(bytes.size()) > maxBytes)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_TOO_LONG_FOR_RECORD));
     Put16(static_cast<int>(bytes.size()));
@@ -334,10 +342,22 @@ bool CRecordWriter::PutDimension(const dimension2* d, bool complete)
     return true;
 }
 
+void CRecordWriter::RepairForWriting(entity* head)
+{
+    for (entity* r = head; r; r = r->next) {
+        if ((r->type == kRecPenMove || r->type == kRecLine) && (r->layer == 0 || r->layer > 256))
+            r->layer = 1;
+        else if (r->type == kRecSymbol && r->extra[0] > 7 && r->extra[1] > 127)
+            r->extra[3] = 0;
+    }
+}
+
 bool CRecordWriter::WriteRecord(const entity* r)
 {
     if (!r)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MISSING_RECORD));
+    // A value the reader would refuse (not a number, out of its range) is
+    // refused here, so no page is written that cannot be read back.
     const wchar_t* unreadable = nullptr;
     if (!RecordNumbersReadable(*r, &unreadable))
         return Fail(unreadable);
@@ -345,7 +365,8 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecPenMove:
     case kRecLine: {
         const auto* line = static_cast<const LineRecord*>(r);
-        // The layer is repaired on the bytes only; the caller's record stays.
+        // Repaired on the bytes as well, for a record RepairForWriting did
+        // not see.
         const unsigned layer = (r->layer == 0 || r->layer > 256) ? 1u : r->layer;
         Put8(r->type);
         Put8(LayerByte(layer));
@@ -738,6 +759,8 @@ bool CRecordWriter::IsSkipped(const entity* r)
         return TextLength(t->text, t->textLength) == 0;
     }
     if (r->type == kRecGroup) {
+        // A group without members is left out: the reader drops a group of
+        // count 0 and would then read its flagged records as ordinary ones.
         const auto* g = static_cast<const GroupRecord*>(r);
         return !g->memberHead || g->memberHead == ListHeadMark();
     }

@@ -29,12 +29,20 @@ public:
     // Memo records (types 60 and 61) written so far.
     int MemoCount() const { return m_memoCount; }
     const CString& LastError() const { return m_error; }
+    // Whether the failure was a text code page 932 cannot hold.
+    bool TextNotConvertible() const { return m_unconvertible; }
 
     // True when the list walk would leave the record out.
     static bool IsSkipped(const entity* record);
+    // What a write changes in the records themselves, before they are
+    // encoded: a segment's or pen move's layer of 0 or above 256 becomes 1,
+    // and a symbol whose extra[1] moves into the 16-bit field has extra[3]
+    // cleared. The writer's own encoding gives the same bytes either way.
+    static void RepairForWriting(entity* head);
 
 private:
     bool Fail(const wchar_t* why);
+    bool FailUnconvertible();
     void Put8(int value) { m_out.push_back(static_cast<BYTE>(value)); }
     void Put16(int value);
     void Put32(std::uint32_t value);
@@ -57,5 +65,6 @@ private:
     int m_memoCount = 0;
     int m_depth = 0;
     bool m_chainOk = true;
+    bool m_unconvertible = false;
     CString m_error;
 };

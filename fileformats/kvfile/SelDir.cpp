@@ -35,6 +35,8 @@ int CSelDir::SelectDir(wchar_t* directory)
     CString chosen(directory);
     if (!SelectDir(chosen))
         return 0;
+    // The caller's buffer holds MAX_PATH characters; a longer choice is cut
+    // rather than written past its end.
     const size_t length = std::min<size_t>(static_cast<size_t>(chosen.GetLength()), MAX_PATH - 1);
     std::wmemcpy(directory, chosen.GetString(), length);
     directory[length] = 0;

@@ -1,5 +1,7 @@
 #include "fileformats/kvfile/SelDirDialog.h"
 
+#include "fileformats/kvfile/ByteTexts.h"
+
 #include "platform/core/AsciiCase.h"
 #include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
@@ -19,10 +21,10 @@ constexpr int kDriveCombo = 1007;
 constexpr UINT kFolderPictures = 131;
 
 // An item text up to its first " ... ", the form compared and joined.
-CString NameOf(const CString& text)
+CString NameOf(CString text)
 {
-    const int cut = text.Find(L" ... ");
-    return cut >= 0 ? text.Left(cut) : text;
+    CutAtText(text, L" ... ");
+    return text;
 }
 
 CString RootOf(wchar_t letter)

@@ -20,11 +20,13 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDrawingContainer;
 class CFile;
+class CSaveJournal;
 
 // A step of an action chart is stored in the record of type 30; the chart
 // reads its members under these names.
@@ -209,6 +211,11 @@ public:
     void ResetBuffer();
     int WrittenCount() const { return m_WrittenCount; }
     const CString& LastError() const { return m_LastError; }
+    // Whether the last write was refused because the file had no cluster
+    // left for it (neither a free one nor one of the rewritten chain's own):
+    // a caller tells a full file from other failures by this, not by the
+    // text, which comes in the interface language.
+    bool DataAreaFull() const { return m_DataAreaFull; }
 
     // Chart settings, set by the caller before a page with a chart is written.
     int StepRadius = 0;
@@ -235,6 +242,13 @@ private:
     // Which information block heads the stream that DataWriteLoop ends.
     enum class StreamKind { Page, Symbol };
     int Fail(const wchar_t* why);
+    int FailFull(const wchar_t* why);
+    // A cluster for the stream being written: a free one, else the next of
+    // the rewritten chain's own (m_Reusable); -1 when neither is left.
+    int TakeCluster();
+    bool IsReused(int cluster) const;
+    // What is left of the old chain once the new one is in place.
+    std::vector<int> UnusedOldClusters() const;
     bool DatesBefore1970(const ZbnHeader* header, const DataApl* apl);
     int ByteBlockDataSet(const entity* record, int& p);
     int WriteSymbolWork(CFile& file, short number, unsigned count);
@@ -273,4 +287,14 @@ private:
     StreamKind m_StreamKind = StreamKind::Page;
     Clock m_Clock;
     double m_LastPoint[2] = {0.0, 0.0};
+    bool m_DataAreaFull = false;
+    // The chain of the page or symbol being rewritten, and how many of its
+    // clusters the new stream has taken over.
+    std::vector<int> m_Reusable;
+    std::size_t m_Reused = 0;
+    // Set for a write in place: a cluster of the old chain is only
+    // overwritten inside a save that can be rolled back.
+    bool m_JournalOnReuse = false;
+    // Only set while a write runs, so a copy of the writer never shares one.
+    std::shared_ptr<CSaveJournal> m_Journal;
 };

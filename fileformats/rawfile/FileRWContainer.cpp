@@ -5,6 +5,7 @@
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/Exceptions.h"
@@ -115,6 +116,31 @@ int CFileRW::Fail(const wchar_t* why)
     return 0;
 }
 
+int CFileRW::FailFull(const wchar_t* why)
+{
+    m_DataAreaFull = true;
+    return Fail(why);
+}
+
+int CFileRW::TakeCluster()
+{
+    const int cluster = GetBlankFat();
+    if (cluster >= 0 || m_Reused >= m_Reusable.size())
+        return cluster;
+    return m_Reusable[m_Reused++];
+}
+
+bool CFileRW::IsReused(int cluster) const
+{
+    const auto end = m_Reusable.begin() + static_cast<std::ptrdiff_t>(m_Reused);
+    return std::find(m_Reusable.begin(), end, cluster) != end;
+}
+
+std::vector<int> CFileRW::UnusedOldClusters() const
+{
+    return std::vector<int>(m_Reusable.begin() + static_cast<std::ptrdiff_t>(m_Reused), m_Reusable.end());
+}
+
 void CFileRW::FileNameCheck(wchar_t* path)
 {
     if (!path)
@@ -220,6 +246,9 @@ unsigned CFileRW::ZbnHeaderWSet(unsigned char* b)
     return kHeaderEnd;
 }
 
+// This family's own block is decoded (UTF-16 texts, the geometry at 2923):
+// read as a first-family block it would give nonsense for every file this
+// writer makes.
 void CFileRW::ZbnHeaderRSet(const unsigned char* b)
 {
     ZbnHeader& h = Header;
@@ -444,21 +473,29 @@ int CFileRW::DataWriteLoop(CFile& file, int& position, unsigned count, WORD& clu
     const std::size_t length = m_Buffer.size();
     const std::size_t clusterLength = static_cast<std::size_t>(ClusterLength);
     const std::size_t needed = (length + clusterLength - 1) / clusterLength;
+    const std::size_t reusedBefore = m_Reused;
     std::vector<WORD> chain{cluster};
     while (chain.size() < needed) {
-        const int next = GetBlankFat();
+        const int next = TakeCluster();
         if (next < 0) {
             fat = before;
-            return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
+            m_Reused = reusedBefore;
+            return FailFull(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
         }
         chain.push_back(static_cast<WORD>(next));
     }
+    // Overwriting the old chain in place is only safe inside a save that a
+    // failure rolls back; a write into a copy of the file needs none.
+    if (m_JournalOnReuse && m_Reused > 0 && !m_Journal)
+        m_Journal = std::make_shared<CSaveJournal>(file);
     m_Buffer.resize(needed * clusterLength, 0);
     CDrawingFile f(file);
     for (std::size_t i = 0; i < needed; ++i) {
         const BYTE* piece = m_Buffer.data() + i * clusterLength;
-        if (!f.WriteAt(DataPos + static_cast<long long>(chain[i]) * ClusterLength, piece, ClusterLength)) {
+        const long long at = DataPos + static_cast<long long>(chain[i]) * ClusterLength;
+        if (!(IsReused(chain[i]) ? f.WriteAt(at, piece, ClusterLength) : f.WriteFresh(at, piece, ClusterLength))) {
             fat = before;
+            m_Reused = reusedBefore;
             return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_CLUSTER_CANNOT_BE_WRITTEN));
         }
     }
@@ -474,8 +511,11 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
                           entity* tail, DataInfo* info, DataApl* apl, int)
 {
     m_LastError.Empty();
+    m_DataAreaFull = false;
     if (!path || !header)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_PATH_OR_HEADER_GIVEN));
+    // Refused before anything is written: beyond the table an entry would
+    // land in the FAT.
     if (page < 0 || page > kHighestPageNumber)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_NUMBER_OUTSIDE_1_2999));
     if (DatesBefore1970(header, page > 0 ? apl : nullptr))
@@ -552,10 +592,15 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
             Header.highestPage = page;
         const long oldFirst = container.StartCluster(page);
         // Taken before the new chain is allocated (see ReleaseClusters).
-        const std::vector<int> oldChain = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
-        const int first = GetBlankFat();
+        // Free clusters first, so the old page stays whole until the table
+        // switches; its own clusters when none are free, so that a full
+        // drawing can still have a page rewritten (this writes into a copy).
+        m_Reusable = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
+        m_Reused = 0;
+        m_JournalOnReuse = false;
+        const int first = TakeCluster();
         if (first < 0) {
-            result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
+            result = FailFull(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
         } else {
             ResetBuffer();
             PageInfo.recordCount = count;
@@ -572,13 +617,16 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
                 WriteLe16(entry + 1, first);
                 if (!container.WriteFat() || !drawing.WriteAt(PageTablePos + 3LL * page, entry, 3))
                     result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_TABLES_CANNOT_BE_WRITTEN));
-                if (result && !oldChain.empty()) {
-                    container.ReleaseClusters(oldChain);
+                const std::vector<int> unused = UnusedOldClusters();
+                if (result && !unused.empty()) {
+                    container.ReleaseClusters(unused);
                     if (!container.WriteFat())
                         result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_TABLES_CANNOT_BE_WRITTEN));
                 }
             }
         }
+        m_Reusable.clear();
+        m_Reused = 0;
     }
     m_Container = nullptr;
     if (result) {

@@ -43,6 +43,8 @@ int CFileRW::CheckChartRecord(const entity* record)
                 return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_SIGN_LIST_STEP_DAMAGED));
             for (int j = 0; j < a->rowCounts[list]; ++j) {
                 const BYTE* entry = a->rows[list] + j * kTableRowSize;
+                // The mark and colour index the tables; a larger one would
+                // read past their end.
                 if (entry[0] >= kSignMarks || entry[1] >= kSignMarks)
                     return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_SIGN_STEP_HAS_UNKNOWN_MARK_OR_COLOUR));
             }

@@ -4,6 +4,7 @@
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/LibraryText.h"
@@ -147,8 +148,11 @@ int CFileRW::SymDataWrite(CFile& file, const wchar_t* path, SymbolHeader* header
                           entity* head, entity* tail, SymHeader* symbol, int create)
 {
     m_LastError.Empty();
+    m_DataAreaFull = false;
     if (!header || !symbol)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_SYMBOL_LIBRARY_HEADER_OR_SYMBOL_INFORMATION));
+    // Refused, not reported as written: a success that wrote nothing would
+    // leave the caller believing the symbol stored.
     if (number < 1 || number > kHighestSymbolNumber)
         return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     std::vector<wchar_t> cut;
@@ -197,13 +201,22 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
     }
     m_Container = &container;
     const long oldFirst = container.StartCluster(number);
-    // Taken before the new chain is allocated (see ReleaseClusters).
-    const std::vector<int> oldChain = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
-    const int first = GetBlankFat();
+    // Taken before the new chain is allocated (see ReleaseClusters). Free
+    // clusters first, so the old symbol stays whole until the index
+    // switches; its own clusters when none are free, so that a full library
+    // can still have a symbol rewritten. The library is written in place,
+    // so a reused cluster is only overwritten inside a save that a failure
+    // rolls back.
+    m_Reusable = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
+    m_Reused = 0;
+    m_JournalOnReuse = true;
+    const int first = TakeCluster();
     int result = 0;
     if (first < 0) {
-        result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_LIBRARY_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
+        result = FailFull(KvLibraryText(L"Rawfile", IDS_RAWFILE_LIBRARY_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
     } else {
+        if (m_Reused > 0)
+            m_Journal = std::make_shared<CSaveJournal>(file);
         ResetBuffer();
         SymHead.recordCount = count;
         SymbolInfoWSet();
@@ -217,15 +230,23 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
             WriteLe16(entry + 1, first);
             if (!container.WriteFat() || !library.WriteAt(g.pageTablePos + 3LL * number, entry, 3))
                 result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_TABLES_CANNOT_BE_WRITTEN));
-            if (result && !oldChain.empty()) {
-                container.ReleaseClusters(oldChain);
+            const std::vector<int> unused = UnusedOldClusters();
+            if (result && !unused.empty()) {
+                container.ReleaseClusters(unused);
                 if (!container.WriteFat())
                     result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_TABLES_CANNOT_BE_WRITTEN));
             }
+            if (result && m_Journal && !m_Journal->Commit())
+                result = Fail(m_Journal->LastError().GetString());
             if (result && !library.Flush())
                 result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_CANNOT_BE_WRITTEN));
         }
     }
+    // Dropped without Commit, the held writes never reach the disk.
+    m_Journal.reset();
+    m_Reusable.clear();
+    m_Reused = 0;
+    m_JournalOnReuse = false;
     m_Container = nullptr;
     return result;
 }

@@ -419,7 +419,7 @@ int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
         EDToZmn(m_ZbnHeader, zmn);
         CDLL_FileRw rw;
         if (!rw.ZumenHeaderWrite(file, &zmn))
-            return Fail(kErrFile, rw.FileError.GetString());
+            return Fail(rw.TextNotConvertible ? kErrText : kErrFile, rw.FileError.GetString());
         // The block keeps days only: the copy says what a read gives back.
         m_ZbnHeader.createdTime = CPageBlockMap::DateTextToTime(zmn.createdDate);
         m_ZbnHeader.editedTime = CPageBlockMap::DateTextToTime(zmn.updatedDate);

@@ -48,6 +48,7 @@ public:
         kErrNoPage = 5,       // the page does not exist
         kErrDataFull = 6,     // no free cluster is left
         kErrConvert = 7,      // the entities cannot be coded
+        kErrText = 8,         // a text has a character the file's 8-bit code page cannot hold
     };
 
     explicit CDLL_Rawfile(CObList* list = nullptr);

@@ -336,12 +336,9 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     const UINT recordCount = rw.RecordCount;
     rw.RecordHead = rw.RecordTail = nullptr;
     CDataMemConv conv;
-    // Old drawings with memo records are known to carry a check byte that
-    // does not match; every other page must match it.
-    if (rw.CheckSumMismatch && block.memoFlag == 0) {
-        conv.FreeStructMemory(records, recordCount);
-        return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
-    }
+    // The check byte of this family is not compared: old drawings carry
+    // pages whose byte does not match, and every record is checked as it is
+    // decoded, so such a page opens like any other.
     // Charts of this family (action and cycle charts) become drawing
     // primitives in the newer ones.
     for (const entity* r = records; r; r = r->next)
@@ -557,12 +554,12 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
     conv.FreeStructMemory(head, count);
     if (!ok) {
         const CString why = rw->FileError;
-        if (why == L"no free cluster left") {
+        if (rw->DataAreaFull) {
             m_bDataAreaFull = 1;
             return Fail(kErrDataFull, why);
         }
-        if (why.Find(L"code page 932") >= 0)
-            return Fail(kErrConvert, why);
+        if (rw->TextNotConvertible)
+            return Fail(kErrText, why);
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
     m_ZbnHeader.pageCount = rw->Header.highestPage;

@@ -575,7 +575,7 @@ int CDLL_Rawfile::WriteSymbol(const wchar_t* path, CFile* open, int kind, Symbol
             ok = writer.SymDataWrite(*open, nullptr, &h, number, records.Count(), records.Head(), records.Tail(), &s, 0);
         }
         if (!ok) {
-            if (writer.LastError().Find(L"free cluster") >= 0) {
+            if (writer.DataAreaFull()) {
                 m_bDataAreaFull = 1;
                 return Fail(kErrDataFull, writer.LastError());
             }

@@ -118,6 +118,37 @@ TEST_F(ClipFileTest, EntriesAreFoundByNameWithoutRegardToCaseAndPastTheOtherKind
     EXPECT_EQ(count, 0u);
 }
 
+// An entry without records is stepped over like any other, so the entries
+// after it are found as a walk through the area finds them.
+TEST_F(ClipFileTest, AnEntryWithoutRecordsDoesNotHideTheEntriesAfterIt)
+{
+    const long start = position;
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_EQ(rw.ClipFormatWrite(file, position, L"EMPTY", nullptr, 0, info, ref), 1) << rw.FileError.GetString();
+    file.Close();
+    Append(1, L"RELAY", 4);
+    Append(0, L"NEXT");
+    EXPECT_EQ(ReadLe32(FileBytes(native).data() + start), 114);
+    unsigned count = 7;
+    SymHeader found{};
+    {
+        TakenList taken{rw};
+        ASSERT_EQ(rw.ClipFormatRead(path, L"empty", count, &found, nullptr), 1) << rw.FileError.GetString();
+        EXPECT_EQ(count, 0u);
+    }
+    {
+        TakenList taken{rw};
+        ASSERT_EQ(rw.ClipFormatRead(path, L"next", count, &found, nullptr), 1) << rw.FileError.GetString();
+        EXPECT_EQ(count, 4u);
+    }
+    {
+        TakenList taken{rw};
+        ASSERT_EQ(rw.ClipSymbolRead(path, L"relay", 4, count, &found), 1) << rw.FileError.GetString();
+        EXPECT_EQ(count, 4u);
+    }
+}
+
 TEST_F(ClipFileTest, DamagedClipAreasFailClearly)
 {
     const long start = position;

@@ -128,8 +128,9 @@ TEST_F(DataSortTest, PagesWithoutAUsableGridAndRecordsOutsideItKeepTheirPlace)
         EXPECT_EQ(Order(), (std::vector<entity*>{t, s})) << c.what;
     }
 
-    // Left of the grid, right of it and below it: nothing wraps into
-    // another cell, and nothing reads outside the grid.
+    // Left of the grid no cell, right of it a cell by its index alone (row
+    // 0 column 5 is index 5, the cell of row 1 column 0), below it an
+    // index past the cells: only the one right of it is placed.
     FreeRecordList(rw.RecordHead);
     rw.StartRecordList();
     SetUp();
@@ -139,7 +140,7 @@ TEST_F(DataSortTest, PagesWithoutAUsableGridAndRecordsOutsideItKeepTheirPlace)
     entity* below = Place(kRecSymbol, 0, 4, 3);
     entity* inside = Place(kRecSymbol, 4, 3, 4);
     rw.DataSort(rw.RecordCount);
-    EXPECT_EQ(Order(), (std::vector<entity*>{inside, t, left, right, below}));
+    EXPECT_EQ(Order(), (std::vector<entity*>{right, inside, t, left, below}));
 }
 
 TEST_F(DataSortTest, ADoubledPageHasTwiceTheRows)

@@ -1,11 +1,15 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
+#include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/RecordWriter.h"
 #include "DrawingTestFiles.h"
 #include "TestClock.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -166,6 +170,113 @@ TEST(DrawingPageTest, ADamagedPageFailsAndGivesWhatCameBeforeOnlyWhenAsked)
     rw.KeepPartialRecords = 0;
     EXPECT_EQ(rw.DataReadWork(file, 10795, 30795, 0, count, &info, nullptr), 0);
     EXPECT_EQ(rw.RecordCount, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A revision-0 drawing read by its path is upgraded on the disk; one that
+// cannot be written is read all the same and left as it was.
+TEST(DrawingPageTest, AReadByPathLeavesAnOldHeaderUpgradedOnTheDisk)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("OLD.ZMN");
+    CDLL_FileRw writer;
+    ZbnHeader header = NewHeader(writer);
+    TestList list;
+    list.Add<PointRecord>(kRecPoint)->x = 5;
+    DataInfo info{};
+    DataApl apl{};
+    ASSERT_EQ(writer.ZbnDataWrite(path, &header, 1, list.count, list.head, list.tail, &info, &apl), 1)
+        << writer.FileError.GetString();
+    std::vector<BYTE> old = FileBytes(folder.Native("OLD.ZMN"));
+    old[4] = 0;
+    for (int at : {88, 95, 1771, 1776, 1778, 1791})
+        old[static_cast<std::size_t>(at)] = 0x41;
+    old[1770] = 0x12;
+    old[1777] = 0x5A;
+    const std::string native = folder.Native("OLD.ZMN");
+
+    struct Case {
+        const char* what;
+        bool writable;
+    };
+    for (const Case c : {Case{"a file that cannot be written", false}, Case{"a writable file", true}}) {
+        SCOPED_TRACE(c.what);
+        PutFileBytes(native, old);
+        CDLL_FileRw rw;
+        if (!c.writable)
+            CDrawingFile::SetFaultAfter(0);
+        const int read = rw.Read(path, 1, 0);
+        CDrawingFile::SetFaultAfter(-1);
+        ASSERT_EQ(read, 1) << rw.FileError.GetString();
+        EXPECT_EQ(rw.RecordCount, 1u);
+        EXPECT_EQ(rw.Header.revision, 2);
+        EXPECT_EQ(rw.Header.modeCode, 2);
+        EXPECT_EQ(rw.Header.modeByte, 0x5A);
+        FreeRecordList(rw.RecordHead);
+        rw.RecordHead = rw.RecordTail = nullptr;
+        const std::vector<BYTE> now = FileBytes(native);
+        ASSERT_EQ(now.size(), old.size());
+        if (!c.writable) {
+            EXPECT_EQ(now, old);
+            // The fault stands for a kill: what it left beside goes.
+            std::filesystem::remove(native + ".kvjournal");
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(native + ".kvjournal"));
+        EXPECT_EQ(now[4], 2);
+        for (int at = 88; at < 96; ++at)
+            EXPECT_EQ(now[static_cast<std::size_t>(at)], 0) << at;
+        for (int at = 1771; at < 1792; ++at)
+            EXPECT_EQ(now[static_cast<std::size_t>(at)], at == 1777 ? 0x5A : 0) << at;
+        EXPECT_EQ(now[1770], 0x02);
+        EXPECT_EQ(now[1777], 0x5A);
+        // Only the header block changed.
+        EXPECT_TRUE(std::equal(now.begin() + kZbnHeaderSize, now.end(), old.begin() + kZbnHeaderSize));
+        EXPECT_TRUE(std::equal(now.begin() + 5, now.begin() + 88, old.begin() + 5));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A page write repairs the records themselves as it encodes them: a pen
+// move's layer 0 becomes 1, a symbol whose extra[1] moves into the 16-bit
+// field has extra[3] cleared; every other record stays as it was.
+TEST(DrawingPageTest, AWriteRepairsALayerAndASymbolsExtraInTheRecordsThemselves)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("R.ZMN");
+    CDLL_FileRw rw;
+    ZbnHeader header = NewHeader(rw);
+    TestList list;
+    auto* move = list.Add<LineRecord>(kRecPenMove);
+    move->layer = 0;
+    auto* line = list.Add<LineRecord>(kRecLine);
+    line->layer = 300;
+    auto* symbol = list.Add<SymbolRecord>(kRecSymbol);
+    symbol->extra[0] = 9;
+    symbol->extra[1] = 300;
+    symbol->extra[3] = 5;
+    auto* small = list.Add<SymbolRecord>(kRecSymbol);
+    small->extra[0] = 9;
+    small->extra[1] = 100;
+    small->extra[3] = 5;
+    auto* circle = list.Add<CircleRecord>(kRecCircle);
+    circle->layer = 0;
+    DataInfo info{};
+    DataApl apl{};
+    ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, list.count, list.head, list.tail, &info, &apl), 1)
+        << rw.FileError.GetString();
+    EXPECT_EQ(move->layer, 1u);
+    EXPECT_EQ(line->layer, 1u);
+    EXPECT_EQ(symbol->extra[1], 300);
+    EXPECT_EQ(symbol->extra[3], 0);
+    EXPECT_EQ(small->extra[3], 5);
+    EXPECT_EQ(circle->layer, 0u);
 }
 
 }  // namespace

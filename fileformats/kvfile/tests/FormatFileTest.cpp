@@ -133,6 +133,15 @@ TEST_F(FormatFileTest, OtherFilesAndDamagedFormatsAreRefused)
         EXPECT_EQ(count, 0u) << c.what;
         EXPECT_EQ(rw.RecordHead, nullptr) << c.what;
     }
+
+    // Records that fail to decode after a whole header: the caller still
+    // gets the file's header.
+    PutFileBytes(native, std::vector<BYTE>(good.begin(), good.end() - 20));
+    SymbolHeader back{};
+    unsigned count = 0;
+    EXPECT_EQ(rw.FmtDataRead(path, &back, 0, count, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(back.tag[0], L'#');
+    EXPECT_EQ(back.tag[1], L'F');
 }
 
 TEST_F(FormatFileTest, AFailedWriteKeepsTheOldFormat)

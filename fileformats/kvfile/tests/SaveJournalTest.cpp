@@ -99,6 +99,8 @@ protected:
         // the two free clusters and one of its own, and touches the FAT, the
         // page table and the header.
         header.clusterCount = 8;
+        // The current revision: a read by path leaves such a file as it is.
+        header.revision = 2;
         ASSERT_EQ(rw.ZbnDataCreate(path, &header), 1);
         ASSERT_EQ(WritePage(rw, path, header, 2, 3 * 2048, 0x20), 1);
         ASSERT_EQ(WritePage(rw, path, header, 1, 3 * 2048 - 100, 0x10), 1);

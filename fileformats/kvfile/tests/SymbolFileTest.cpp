@@ -1,4 +1,5 @@
 #include "LibraryTestFiles.h"
+#include "platform/core/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST_F(SymbolFileTest, AWriteThatFailsKeepsTheOldLibrary)
     EXPECT_EQ(std::distance(entries, std::filesystem::directory_iterator()), 1);  // no file left beside it
 }
 
-TEST_F(SymbolFileTest, SignSymbolsKeepTheirCodeAndTextAndTheKindsAreNotMixed)
+TEST_F(SymbolFileTest, SignSymbolsKeepTheirCodeAndTextAndEitherReaderTakesEitherKind)
 {
     CString signPath = folder.File("LIB.SSG");
     SymbolHeader signHeader = NewSymbolFileHeader(L"#SSG", 2048);
@@ -187,14 +188,43 @@ TEST_F(SymbolFileTest, SignSymbolsKeepTheirCodeAndTextAndTheKindsAreNotMixed)
         EXPECT_EQ(rw.Read(signPath, 5, 0), 1);
         EXPECT_EQ(rw.RecordCount, 4u);
     }
-    SymHeader symbolInfo{};
-    EXPECT_EQ(rw.SymDataRead(signPath, nullptr, 5, count, &symbolInfo, 0), 0);
-    EXPECT_EQ(rw.RecordHead, nullptr);
+    // The symbol reader reads a sign-symbol file's records; the block it
+    // hands back is not the file's (the sign-symbol block went elsewhere).
+    {
+        TakenList taken{rw};
+        SymHeader symbolInfo{};
+        symbolInfo.symbolNumber = 77;
+        count = 0;
+        ASSERT_EQ(rw.SymDataRead(signPath, nullptr, 5, count, &symbolInfo, 0), 1) << rw.FileError.GetString();
+        EXPECT_EQ(count, 4u);
+        EXPECT_NE(rw.RecordHead, nullptr);
+        EXPECT_NE(symbolInfo.symbolNumber, 5);
+        EXPECT_STREQ(rw.SignSymbolInfo.signCode, L"CODE123456");
+    }
     ASSERT_EQ(WriteSample(5), 1);
-    EXPECT_EQ(rw.SignSymDataRead(path, nullptr, 5, count, &readInfo, 0), 0);
+    {
+        TakenList taken{rw};
+        SignSymHeader signInfo{};
+        count = 0;
+        ASSERT_EQ(rw.SignSymDataRead(path, nullptr, 5, count, &signInfo, 0), 1) << rw.FileError.GetString();
+        EXPECT_GT(count, 0u);
+        EXPECT_STREQ(signInfo.signCode, L"CODE123456");  // the object's, not the file's
+        EXPECT_EQ(rw.SymbolInfo.symbolNumber, 5);
+    }
+    // A writer still refuses the other kind, with its reason in the
+    // interface language.
     TestList more;
     AddSampleRecords(more);
-    EXPECT_EQ(rw.SignSymDataWrite(path, &header, 6, more.count, more.head, more.tail, &info), 0);
+    const struct {
+        LANGID language;
+        const wchar_t* reason;
+    } languages[] = {{1033, L"not a sign-symbol file"}, {1041, L"サインシンボルファイルではありません"}};
+    for (const auto& c : languages) {
+        KvSetResourceLanguage(c.language);
+        EXPECT_EQ(rw.SignSymDataWrite(path, &header, 6, more.count, more.head, more.tail, &info), 0);
+        EXPECT_EQ(rw.FileError, CString(c.reason));
+    }
+    KvSetResourceLanguage(0);
 }
 
 TEST_F(SymbolFileTest, ASelectionCountsALineAsTwoRecords)

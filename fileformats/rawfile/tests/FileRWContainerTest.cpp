@@ -429,11 +429,19 @@ TEST_F(FileRWContainer, AFullFatLeavesTheFileByteIdentical)
     header.highestPage = 0;
     EXPECT_EQ(Write(path, 2, &two), 0);
     EXPECT_EQ(ReadAll(path), b);
-    EXPECT_EQ(Write(path, 1, &two), 0);  // a rewrite of an existing page as well
+    EXPECT_TRUE(writer.DataAreaFull());
+    // A rewrite of page 1 takes the free cluster and its own old one.
+    const long first = ReadLeU16(ReadAll(path).data() + 8192 + 3 * 1 + 1);
+    EXPECT_EQ(Write(path, 1, &two), 1) << writer.LastError().GetString();
+    EXPECT_FALSE(writer.DataAreaFull());
+    b = ReadAll(path);
+    EXPECT_EQ(ReadLeU16(b.data() + 8192 + 3 * 1 + 1), 700u);
+    EXPECT_EQ(ReadLeU16(b.data() + 17192 + 2 * 700), static_cast<unsigned>(first));
+    EXPECT_EQ(ReadPage(path, 1).size(), 2u * 2048u);
+    // Now not even a page of one record has room.
+    EXPECT_EQ(Write(path, 2, &list), 0);
+    EXPECT_TRUE(writer.DataAreaFull());
     EXPECT_EQ(ReadAll(path), b);
-    EXPECT_NE(writer.LastError().Find(L"free cluster"), -1);
-    // One cluster is enough for a page of one record.
-    EXPECT_EQ(Write(path, 2, &list), 1);
 }
 
 TEST_F(FileRWContainer, TheMemoMarkGoesToTheMemoFlagByte)

@@ -174,9 +174,55 @@ TEST_F(FileRWLibrary, AFullLibraryIsLeftByteIdentical)
     block.bytes = new BYTE[7000]();
     EXPECT_EQ(WriteSymbol(path, 2, &list, false), 0);
     EXPECT_EQ(ReadFileBytes(path), before);
+    // Its own cluster and the two free ones are not enough either.
     EXPECT_EQ(WriteSymbol(path, 1, &list, false), 0);
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_NE(writer.LastError().Find(L"free cluster"), -1);
+    EXPECT_TRUE(writer.DataAreaFull());
+    EXPECT_FALSE(fs::exists(m_dir / "full.STL.kvjournal")) << "no save may stay behind";
+}
+
+TEST_F(FileRWLibrary, ASymbolOfAFullLibraryIsRewrittenIntoItsOwnClusters)
+{
+    // Three clusters, each symbol takes one: the library is full.
+    library.clusterCount = 3;
+    library.clusterLength = 1024;
+    library.dataOffset = 30064 + 6;
+    const std::wstring path = Path("own.STL");
+    ListHolder one;
+    one.Add<PointRecord>(kRecPoint);
+    ASSERT_EQ(WriteSymbol(path, 1, &one, true), 1) << writer.LastError().GetString();
+    ASSERT_EQ(WriteSymbol(path, 2, &one, false), 1);
+    ASSERT_EQ(WriteSymbol(path, 3, &one, false), 1);
+    EXPECT_EQ(WriteSymbol(path, 4, &one, false), 0);
+    EXPECT_TRUE(writer.DataAreaFull());
+
+    // Symbol 2 edited: two points now, still one cluster, its own.
+    ListHolder two;
+    two.Add<PointRecord>(kRecPoint);
+    two.Add<PointRecord>(kRecPoint);
+    ASSERT_EQ(WriteSymbol(path, 2, &two, false), 1) << writer.LastError().GetString();
+    EXPECT_FALSE(writer.DataAreaFull());
+    std::vector<BYTE> b = ReadFileBytes(path);
+    EXPECT_EQ(ReadLeU16(b.data() + 64 + 3 * 1 + 1), 1u);
+    EXPECT_EQ(ReadLeU16(b.data() + 30064 + 2), 0xFFFEu);
+    const BYTE* stream = b.data() + 30070 + 1024;
+    EXPECT_EQ(ReadLeU16(stream), 2u);
+    EXPECT_EQ(ReadLeU32(stream + 2), 2u);
+    // The other symbols are untouched.
+    EXPECT_EQ(ReadLeU32(b.data() + 30070 + 2), 1u);
+    EXPECT_EQ(ReadLeU32(b.data() + 30070 + 2048 + 2), 1u);
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename(), "own.STL") << "nothing stays beside the library";
+
+    // Grown past its own cluster with none free: refused, the old symbol whole.
+    ListHolder big;
+    auto& block = big.Add<ByteBlockRecord>(kRecByteBlock);
+    block.byteCount = 3000;
+    block.bytes = new BYTE[3000]();
+    const std::vector<BYTE> before = ReadFileBytes(path);
+    EXPECT_EQ(WriteSymbol(path, 2, &big, false), 0);
+    EXPECT_TRUE(writer.DataAreaFull());
+    EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(FileRWLibrary, TheSymbolBlockHoldsItsValuesAndFixedConstants)

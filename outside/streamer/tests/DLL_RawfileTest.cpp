@@ -3,6 +3,7 @@
 // across rewrites, and a damaged file fails with a reason.
 #include "outside/streamer/DLL_Rawfile.h"
 
+#include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
@@ -22,6 +23,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/DataMemConv.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/File.h"
 #include "outside/streamer/tests/LibraryFixture.h"
@@ -274,6 +276,65 @@ TEST(Rawfile, ARewriteTakesFreshClustersAndReleasesTheOldChain)
     DeleteAll(back);
 }
 
+// A full drawing and a text the file cannot hold are told apart from other
+// failures by their kind, not by the reason's words, which follow the
+// interface language.
+TEST(Rawfile, AFullVer40DrawingAndAnUnconvertibleTextAreToldInEitherLanguage)
+{
+    for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+        SCOPED_TRACE(language);
+        KvSetResourceLanguage(language);
+        Scratch folder;
+        const CString path = folder.File("F.ZMN");
+        Create(path);
+        {
+            // Every cluster but the first three in use.
+            ZbnHeader zmn{};
+            CDLL_FileRw rw;
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &zmn), 1);
+            file.Close();
+            std::vector<BYTE> bytes = FileBytes(path);
+            for (int k = 3; k < zmn.clusterCount; ++k)
+                WriteLe16(bytes.data() + zmn.fatOffset + 2 * k, 0xFFFE);
+            PutBytes(std::string(CStringA(path).GetString()), bytes);
+        }
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        {
+            CObList list;
+            for (int i = 0; i < 400; ++i) {
+                auto* c = new CCircle;
+                c->m_dRadius = c->m_dRadius2 = 5;
+                list.AddTail(c);
+            }
+            CDLL_Rawfile raw(&list);
+            CPageInfo info;
+            EXPECT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &info, 0), 0);
+            EXPECT_EQ(raw.m_bDataAreaFull, 1);
+            EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrDataFull);
+            DeleteAll(list);
+        }
+        {
+            CObList list;
+            auto* text = new CText;
+            text->m_Text = L"A\U0001F600";
+            text->m_dHeight = 35;
+            list.AddTail(text);
+            CDLL_Rawfile raw(&list);
+            CPageInfo info;
+            EXPECT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &info, 0), 0);
+            EXPECT_EQ(raw.m_bDataAreaFull, 0);
+            EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrText);
+            DeleteAll(list);
+        }
+        EXPECT_EQ(WriteCircles(file, 1, 3), 1);
+        file.Close();
+    }
+    KvSetResourceLanguage(0);
+}
+
 TEST(Rawfile, DamagedFilesFailWithAReason)
 {
     Scratch folder;
@@ -316,26 +377,26 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
         file.Close();
     }
 
-    // A wrong check byte: the last byte of the page's stream.
-    {
+    // A check byte that does not match is no reason to refuse the page:
+    // this family's readers never compare it, and its records are sound.
+    for (const int at : {30795 + 250, 30795 + 256 + 12}) {
+        SCOPED_TRACE(at);
         std::vector<BYTE> bad = whole;
-        // 200 circles: the stream's length decides where the check byte lies;
-        // find it as the byte that makes the sum match.
         const CString damaged = folder.File("sum.ZMN");
-        // Flip a byte of the page block that no field reads back as an error.
-        bad[30795 + 250] ^= 0x5A;
-        std::ofstream(std::string(CStringA(damaged).GetString()), std::ios::binary)
+        // A byte of the page block that no field reads back as an error, and
+        // a byte of the first circle's centre.
+        bad[static_cast<std::size_t>(at)] ^= 0x5A;
+        std::ofstream(std::string(CStringA(damaged).GetString()), std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
         CFile file;
         ASSERT_TRUE(file.Open(damaged, CFile::modeRead | CFile::shareDenyNone));
         CObList back;
         CDLL_Rawfile reader(&back);
         UINT count = 0;
-        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 0);
-        EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
-        EXPECT_NE(reader.GetLastErrorString().Find(L"check byte"), -1);
-        EXPECT_TRUE(back.IsEmpty());
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(count, 200u);
         file.Close();
+        DeleteAll(back);
     }
 }
 

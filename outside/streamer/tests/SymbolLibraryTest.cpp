@@ -10,6 +10,7 @@
 #include "fileformats/rawfile/FileRW.h"
 #include "outside/flatten/DataMemConv.h"
 #include "outside/streamer/tests/LibraryFixture.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
 
 #include <chrono>
@@ -402,6 +403,49 @@ TEST(SymbolLibraries, ALibraryWrittenBySecondFamilyWriterReadsBack)
     ASSERT_NE(circle, nullptr);
     EXPECT_DOUBLE_EQ(circle->m_dRadius, 33.0);
     DeleteAll(read);
+}
+
+// A full library of the second family sets the flag in either interface
+// language, and a symbol of it can still be edited in its own clusters.
+TEST(SymbolLibraries, AFullSecondFamilyLibraryIsToldInEitherLanguageAndStillTakesAnEdit)
+{
+    for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+        SCOPED_TRACE(language);
+        KvSetResourceLanguage(language);
+        Scratch dir;
+        const CString path = dir.File("full.stl");
+        {
+            // Three clusters: one symbol each.
+            SymbolHeader h{};
+            h.indexOffset = 64;
+            h.fatOffset = 30064;
+            h.clusterCount = 3;
+            h.dataOffset = 30064 + 6;
+            h.capacity = 9999;
+            h.clusterLength = 1024;
+            CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+            CFileRW writer;
+            ASSERT_EQ(writer.SymbolDataCreate(file, nullptr, &h, 1), 1);
+        }
+        CObList list;
+        for (short n = 1; n <= 3; ++n)
+            ASSERT_EQ(Write(kTags[0], path, n, list, 10.0 * n), 1) << n;
+        {
+            Figure(list, 40.0);
+            CDLL_Rawfile rw(&list);
+            SymbolHeader header{};
+            SymHeader info = Info(4, L"RELAY");
+            EXPECT_EQ(rw.SymDataWrite(path, &header, 4, 0, nullptr, nullptr, &info, 0), 0);
+            EXPECT_EQ(rw.m_bDataAreaFull, 1);
+            EXPECT_EQ(rw.GetLastErrorCode(), CDLL_Rawfile::kErrDataFull);
+            DeleteAll(list);
+        }
+        ASSERT_EQ(Write(kTags[0], path, 2, list, 25.0), 1);
+        EXPECT_DOUBLE_EQ(RadiusOf(kTags[0], path, 1), 10.0);
+        EXPECT_DOUBLE_EQ(RadiusOf(kTags[0], path, 2), 25.0);
+        EXPECT_DOUBLE_EQ(RadiusOf(kTags[0], path, 3), 30.0);
+    }
+    KvSetResourceLanguage(0);
 }
 
 TEST(SymbolLibraries, DamagedChainsAndTablesFailWithoutACrash)
