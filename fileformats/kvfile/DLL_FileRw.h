@@ -286,8 +286,6 @@ private:
     long GetNextFat(CDrawingFile& file, long cluster);
     // Decodes count records from the stream into the object's list.
     int DataReadLoop(CPageStream& stream, unsigned count, int option);
-    // Encodes one record behind the bytes of out.
-    int DataBufSet(const entity* record, std::vector<BYTE>& out);
     int ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader);
     int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
     // ZumenHeaderRead, or the header kept from an earlier read of the file
