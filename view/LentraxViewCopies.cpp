@@ -694,7 +694,9 @@ void CLentraxView::JumpToLocationOn(int page, const LocationHit* hit, BOOL tellF
         ShowLocationMark(hit->point, hit->symbolNo);
         return;
     }
-    // The mark is out of sight: the view of that page moves to it.
+    // The mark is out of sight: the drawing jumps there.
+    if (ViewDialogHost().GoToPageLocation(*doc, target->m_nPage, hit->point, hit->symbolNo))
+        return;
     if (target != this) {
         if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr)
             if (CFrameWnd* frame = target->GetParentFrame())
