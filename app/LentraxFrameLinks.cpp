@@ -51,13 +51,19 @@ namespace {
 // drawing view gets the frame's own defaults.
 class CLentraxFrameViewLink : public CFrameViewLink {
 public:
-    // A hit shown with its mark (message 0x826E) on page n of the view's drawing.
+    // A place shown with its mark (message 0x826E) on page n of the view's
+    // drawing: the view jumps there, keeping its scale.
     void ShowSearchHit(CView* view, int page, void* hit) override
     {
-        auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
-        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
-        if (doc != nullptr && app != nullptr && hit != nullptr)
-            KvShowSearchHit(*app, *doc, page, *static_cast<const CTextSearch*>(hit));
+        CLentraxView* v = Drawing(view);
+        if (v == nullptr || hit == nullptr)
+            return;
+        const auto* place = static_cast<const CTextSearch*>(hit);
+        CLentraxView::LocationHit at;
+        at.symbolNo = place->m_nSymNo;
+        at.point = place->m_ptPos;
+        at.page = static_cast<WORD>(page);
+        v->JumpToPageLocation(page, &at);
     }
     BOOL GetVisibleWorldRect(CView* view, CDoubleRect& rect) override
     {

@@ -5,6 +5,7 @@
 #include "app/CutoffPasteHook.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceSetV50Dialog.h"
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
@@ -19,6 +20,7 @@
 #include "document/DocumentAppState.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
+#include "document/Reference.h"
 #include "document/ToolLink.h"
 #include "files/DocumentHeaderServices.h"
 #include "formats/FormatPropertySheet.h"
@@ -248,6 +250,17 @@ public:
     BOOL OpenDrawingAtPage(const CString& path, int page) override
     {
         return KvAppFrameLink().OpenDrawingOrProject(path, page);
+    }
+    // The cross-reference jump: the page's view zooms (JUMP/EXPAND) or
+    // scrolls to the place and marks it.
+    BOOL GoToPageLocation(CLentraxDoc& doc, int page, const CDoublePoint& point, int symbolNo) override
+    {
+        CReference entry;
+        entry.Page = static_cast<WORD>(page);
+        entry.Position = point;
+        entry.SymbolNumber = static_cast<WORD>(symbolNo);
+        KvJumpToReference(doc, page, entry);
+        return TRUE;
     }
     // The format a page of an expanded drawing carries, as a document of
     // its own (kind 7); one already open for that page comes forward.

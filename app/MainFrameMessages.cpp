@@ -21,6 +21,7 @@
 #include "common/PageGrid.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/DocTemplate.h"
@@ -122,21 +123,19 @@ CLentraxDoc* CMainFrame::ActiveDrawing() const
 
 void CMainFrame::SetActivePageLayer(CLayerTable* layer, int which)
 {
-    CView* view = GetActiveChildView();
-    auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
-    if (layer == nullptr || doc == nullptr)
+    auto* view = dynamic_cast<CPageView*>(GetActiveChildView());
+    if (layer == nullptr || view == nullptr)
         return;
-    const int page = ViewPageNo(view);
     const int number = layer->GetLayerNo();
     switch (which) {
     case 0:
-        doc->SetPageDisplayLayer(page, number, layer->IsDisplayed());
+        view->SetPageLayerDisplay(number, layer->IsDisplayed());
         break;
     case 1:
-        doc->SetPageLockLayer(page, number, layer->IsLocked());
+        view->SetPageLayerLock(number, layer->IsLocked());
         break;
     default:
-        doc->SetPagePrintLayer(page, number, layer->IsPrinted());
+        view->SetPageLayerPrint(number, layer->IsPrinted());
         break;
     }
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Half the side of the box a shown hit is zoomed to.
-constexpr double kShownHitMargin = 700.0;
-
 CLentraxView* ViewOfPage(CLentraxDoc& doc, int page)
 {
     for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
@@ -86,22 +83,6 @@ void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch
     } else if (!view->ScrollToShowPoint(hit->m_ptPos)) {
         view->Invalidate(TRUE);
     }
-}
-
-void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSearch& hit)
-{
-    CLentraxView* view = ViewShowing(app, doc, page, FALSE);
-    if (view == nullptr)
-        return;
-    BringUp(app, *view);
-    if (TheProgramSettings().jump.expand) {
-        const CDoubleRect target(hit.m_ptPos.x - kShownHitMargin, hit.m_ptPos.y - kShownHitMargin,
-                                 hit.m_ptPos.x + kShownHitMargin, hit.m_ptPos.y + kShownHitMargin);
-        view->ZoomToWorldRect(&target, FALSE, TRUE);
-    } else {
-        view->ScrollToShowPoint(hit.m_ptPos);
-    }
-    view->ShowLocationMark(hit.m_ptPos, hit.m_nSymNo);
 }
 
 void KvShowComparePage(CLentraxApp& app, CLentraxDoc& doc, int page, const CString& path)

@@ -1,7 +1,7 @@
 #pragma once
 // Showing what the search windows found: the document's current hit (its
 // page brought up and zoomed or scrolled to, the previous hit's mark gone)
-// and a hit shown with its location mark. The view does the drawing; this
+// and the compared page. The view does the drawing; this
 // decides which view and how.
 
 #include "platform/core/String.h"
@@ -19,6 +19,3 @@ const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc);
 // none): in the view that shows it, else the drawing opened at the page in
 // the present window.
 void KvShowComparePage(CLentraxApp& app, CLentraxDoc& doc, int page, const CString& path);
-// Shows the hit on page n with its location mark, in the view that shows
-// the page, or in the page opened for it.
-void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSearch& hit);

@@ -4,8 +4,9 @@
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
-#include "document/DataContainer.h"
+#include "document/PageView.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/Document.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
@@ -75,8 +76,8 @@ void CWindowManagerDialog::FillWindowList()
             const int kind = GetFileKind(doc->GetPathName());
             for (POSITION vp = doc->GetFirstViewPosition(); vp != nullptr;) {
                 CView* view = doc->GetNextView(vp);
-                CDataContainer* page = CMainFrame::ViewPageData(view);
-                const BOOL modified = page != nullptr && page->IsModified();
+                const auto* pageView = dynamic_cast<const CPageView*>(view);
+                const BOOL modified = pageView != nullptr && pageView->IsPageModified() != 0;
                 const int index = m_list.AddString(
                     WindowListLabel(doc->GetPathName(), kind, CMainFrame::ViewPageNo(view), modified));
                 m_list.SetItemDataPtr(index, view);

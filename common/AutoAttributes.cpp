@@ -38,16 +38,6 @@ CText* AsText(CObject* o)
     return t && t->m_nType == ENTITY_TEXT ? t : nullptr;
 }
 
-// A library symbol's figure by name and kind, loaded on a miss when asked.
-CObList* LibraryFigure(const CString& name, int kind, bool load)
-{
-    KvCachedSymbol entry;
-    CSymbolServices& services = KvSymbolServices();
-    if (services.FindSymbolByName(name, kind, entry) || (load && services.LoadSymbolByName(name, kind, entry)))
-        return entry.entities;
-    return nullptr;
-}
-
 void FillAddress(CSymbol& symbol)
 {
     AutoAttributeSettings::Address& s = TheAutoAttributeSettings().address;
@@ -211,11 +201,6 @@ int HasRcRaRbNaNbText(CObList* list)
             return 1;
     }
     return 0;
-}
-
-int IsCommentOnlySymbol(const CString& name, int kind)
-{
-    return IsCommentOnlyFigure(LibraryFigure(name, kind, true));
 }
 
 int IsCommentOnlyFigure(CObList* figure)

@@ -55,8 +55,7 @@ int IsLsAttributeCode(const CString& code);
 // 1 when both codes have the same type and it is not the never-inherited one.
 int HaveSameAttributeType(const CString& a, const CString& b);
 int HasRcRaRbNaNbText(CObList* list);
-// 1 when the library figure's attribute codes are all comment codes.
-int IsCommentOnlySymbol(const CString& name, int kind);
+// 1 when the figure's attribute codes are all comment codes.
 int IsCommentOnlyFigure(CObList* figure);
 // 1 when the figure is only the symbol's own attribute texts and none has a value.
 int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure);

@@ -1,6 +1,7 @@
 #include "common/TextSearch.h"
 
 #include "common/AppShell.h"
+#include "common/DelimitedText.h"
 #include "common/Formula.h"
 #include "common/NumberText.h"
 #include "platform/core/StringList.h"
@@ -8,21 +9,6 @@
 #include "uitools/StringEx.h"
 
 #include <algorithm>
-
-namespace {
-
-void SplitWords(const CString& text, CStringList& words)
-{
-    int start = 0;
-    for (int i = 0; i <= text.GetLength(); ++i) {
-        if (i == text.GetLength() || text[i] == L' ' || text[i] == 0x3000) {
-            words.AddTail(text.Mid(start, i - start));
-            start = i + 1;
-        }
-    }
-}
-
-}  // namespace
 
 int MatchSearchText(const CString& pattern, const CString& text, BOOL caseSensitive, BOOL whole, BOOL prefix,
                     BOOL words)
@@ -39,7 +25,7 @@ int MatchSearchText(const CString& pattern, const CString& text, BOOL caseSensit
         return t.GetLength() >= p.GetLength() && t.Left(p.GetLength()) == p ? 1 : 0;
     if (words) {
         CStringList parts;
-        SplitWords(p, parts);
+        SplitAtBlanks(p, parts);
         if (parts.GetCount() < 2)
             return t.Find(p) >= 0 ? 1 : 0;
         for (POSITION pos = parts.GetHeadPosition(); pos;) {

@@ -105,20 +105,6 @@ int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
     return KvWriteFileAtomic(KvNativePath(path), out.data(), out.size()) ? 1 : 0;
 }
 
-int WorkspaceNeedsUnicode(const CProject& project)
-{
-    const CString folder = GetFolderOfPath(project.m_strFile);
-    for (POSITION pos = project.m_Drawings.GetHeadPosition(); pos;) {
-        wchar_t relative[MAX_PATH] = {};
-        MakeRelativePath(folder, project.m_Drawings.GetNext(pos), relative, TRUE);
-        CString line;
-        line.Format(L"\tFILE:%s\n", relative);
-        if (HasBadCharacter(line))
-            return 1;
-    }
-    return 0;
-}
-
 int MakeAbsolutePath(const CString& path, const CString& base, wchar_t* result)
 {
     const CString absolute = PathIsRelative(path) ? KvResolvePath(base, path) : path;

@@ -13,8 +13,6 @@ int ReadWorkspaceHeaderFields(const CString& path, CProject& project);
 // Rewrites the creator and remarks lines, keeping every other line and the
 // file's encoding; the file is replaced only when the new one is complete.
 int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project);
-// 1 when a drawing line of the workspace would not survive an 8-bit file.
-int WorkspaceNeedsUnicode(const CProject& project);
 // path made absolute against base (the current folder is left alone).
 int MakeAbsolutePath(const CString& path, const CString& base, wchar_t* result);
 // The relative path from base to file; with fallBack the file unchanged

@@ -54,8 +54,6 @@ public:
     // The same over prefix + key, "^" marks removed, rows whose exclusion
     // text ends with " R" left out.
     int CheckDuplicatePairs(int nKeyCol, int nPrefixCol, int nExcludeCol, BOOL bQuiet);
-    // TRUE when a cell holds a character the 8-bit drawing texts cannot keep.
-    BOOL HasForbiddenCharacters();
 
     // Per-column tables of the cell editors (columns 0 to 1023).
     BYTE m_arInputKind[1024] = {};

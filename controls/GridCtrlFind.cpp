@@ -6,7 +6,6 @@
 #include "controls/GridDialogs.h"
 #include "controls/GridUndo.h"
 
-#include "common/SjisCheck.h"
 #include "common/TextSearch.h"
 #include "common/TrailingNumber.h"
 #include "resources/ids/controls.h"
@@ -241,13 +240,3 @@ int CGridCtrl::CheckDuplicatePairs(int nKeyCol, int nPrefixCol, int nExcludeCol,
     return pairs;
 }
 
-// ---- characters ----
-
-BOOL CGridCtrl::HasForbiddenCharacters()
-{
-    for (int row = 1; row < m_nRows; ++row)
-        for (int col = 1; col < m_nCols; ++col)
-            if (HasBadCharacter(GetItemText(row, col)))
-                return TRUE;
-    return FALSE;
-}

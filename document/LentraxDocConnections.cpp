@@ -409,8 +409,9 @@ void CLentraxDoc::RedrawLibrarySymbol(const CString& symbolPath, int symbolNumbe
         if (v == nullptr) {
             continue;
         }
+        // The page may name its library with folder or extension.
         CDataContainer* c = GetPageData(v->GetViewPageNo());
-        if (c == nullptr || c->m_PageInfo.m_strSymbolLibrary.CompareNoCase(name) != 0) {
+        if (c == nullptr || FileTitle(c->m_PageInfo.m_strSymbolLibrary).CompareNoCase(name) != 0) {
             continue;
         }
         ForEachSymbol(c->m_pList, [&](CSymbol* s) {

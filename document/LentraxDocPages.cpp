@@ -298,12 +298,7 @@ void CLentraxDoc::SetPageLayer(int page, int layer, BOOL on, int which)
         if (v == nullptr || v->GetViewPageNo() != page) {
             continue;
         }
-        for (POSITION pos = c->m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = c->m_pList->GetNext(pos);
-            if (e->m_nLayer == layer) {
-                v->DrawViewEntity(e, mode);
-            }
-        }
+        v->DrawLayer(layer, mode);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/ListHeadings.h"
 #include "common/ReferenceFormat.h"
+#include "document/EntityListFunctions.h"
 #include "document/PageDialogLink.h"
 #include "document/RefManager.h"
 #include "outside/streamer/ZbnHeaderED.h"
@@ -215,7 +216,7 @@ BOOL CPageList::IsListed(int inUse, int kind) const
     case 9:
         return inUse && kind <= 6;
     case 10:
-        return kind == 1;
+        return IsPageKindOne(kind);
     case 14:
         return inUse && kind >= 1 && kind <= 6;
     default:

@@ -38,6 +38,9 @@ public:
     virtual void SetViewFormatData(CDataContainer*) {}
     // Draws one entity with a drawing mode (-1 draws, 10 erases).
     virtual void DrawViewEntity(CEntity* entity, int mode) = 0;
+    // Draws every entity on a layer, the page's and its format's, with a
+    // colour code (-1 own colours, 10 erases): a layer switched on or off.
+    virtual void DrawLayer(int, int) {}
     // Draws again what lies in a rectangle of the page (world units).
     virtual void RedrawViewArea(const CDoubleRect& area) = 0;
     // Marks the screen rectangle of a page rectangle for the next paint.
@@ -53,6 +56,16 @@ public:
     virtual BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // Paints the view's invalid part now.
     virtual void PaintViewNow() = 0;
+
+    // The layer bar's flags for the page the view shows: the document sets
+    // the layer's bit in the page's display, lock or print set and redraws
+    // the layer in the page's views.
+    void SetPageLayerDisplay(int layer, BOOL on);
+    void SetPageLayerLock(int layer, BOOL on);
+    void SetPageLayerPrint(int layer, BOOL on);
+
+    // Nonzero when the page the view shows has unsaved changes.
+    virtual int IsPageModified() const { return 0; }
 
     // What a save takes from the view. A view that keeps no grid answers
     // FALSE and the page keeps its own.

@@ -8,6 +8,7 @@
 #include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
 #include "document/DocumentFrameLink.h"
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "exchange/BatchSymbolNumbers.h"
@@ -72,7 +73,7 @@ std::vector<int> KvHistoryPagesToDo(const std::vector<KvHistoryPage>& rows, UINT
             break;
         case ID_HISTORY_SET_UNSET:
             // Only soft-circuit pages still without an original.
-            take = row.kind == 1 && row.originalTime == 0;
+            take = IsPageKindOne(row.kind) && row.originalTime == 0;
             break;
         default:
             break;

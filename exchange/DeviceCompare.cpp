@@ -11,6 +11,7 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/win/WinApi.h"
+#include "symbols/SymbolAttributes.h"
 #include "uitools/StringEx.h"
 
 #include <algorithm>
@@ -839,7 +840,7 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                     stdShown = ShownText(pAtt->m_Value, pAtt->m_Code, FALSE, FALSE, FALSE);
                     cmpShown = ShownText(qAtt->m_Value, qAtt->m_Code, TRUE, FALSE, FALSE);
                     mismatch = true;
-                } else if (pAtt->m_Code == L"*GC" || pAtt->m_Code == L"*GS") {
+                } else if (IsMainSubCommentAttribute(pAtt->m_Code)) {
                     // Main and sub comment may stand the other way round.
                     const CString qGc = DevAttValueOf(*q, L"*GC");
                     const CString qGs = DevAttValueOf(*q, L"*GS");

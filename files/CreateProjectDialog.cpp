@@ -201,20 +201,3 @@ BOOL RunNewProject(CProjectBar& bar, CWnd* parent)
         bar.m_wndTree.EnsureVisible(entry->m_hItem);
     return TRUE;
 }
-
-void OnMissingWorkspaceClicked(CProjectBar& bar, CFileInfomation* entry)
-{
-    if (entry == nullptr)
-        return;
-    if (PathFileExists(entry->m_strPath)) {
-        bar.AddToProjectBar(entry->m_strPath, FALSE);
-        entry->m_bMissing = 0;
-        return;
-    }
-    CNotFoundFileWorkSpaceDialog dialog(&bar);
-    CString text;
-    text.LoadString(IDS_WORKSPACE_NOT_FOUND);
-    dialog.m_strMessage.Format(text, entry->m_strPath.GetString());
-    if (dialog.DoModal() == 3)
-        bar.SendCommandToFrame(32796);
-}

@@ -61,6 +61,3 @@ protected:
 // New Project: the dialog, the folder, the file, and the workspace added to
 // the bar and shown. FALSE when nothing was created.
 BOOL RunNewProject(CProjectBar& bar, CWnd* parent);
-// A click on a missing workspace: added again when its file is back, else
-// the notice; "Exclude from workspace" sends command 32796 to the frame.
-void OnMissingWorkspaceClicked(CProjectBar& bar, CFileInfomation* entry);

@@ -48,17 +48,6 @@ int DrawingVersionCode(const CString& path)
     return HeaderVersionCode(reader.m_ZbnHeader);
 }
 
-// The base name of a path: no folder, no extension.
-CString BaseNameOf(const CString& path)
-{
-    CString name = path;
-    const int slash = std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/'));
-    if (slash >= 0)
-        name = name.Mid(slash + 1);
-    const int dot = name.ReverseFind(L'.');
-    return dot >= 0 ? name.Left(dot) : name;
-}
-
 // Page n of a file that is not open, as a new container; the original-
 // drawing copies go to the second list.
 std::unique_ptr<CDataContainer> ReadClosedPage(const CString& path, int page, bool checkVersion)
@@ -247,26 +236,12 @@ CDataContainer* CFramePageServices::OnCopyPreviewPageData(const CString& path, i
 LRESULT CFramePageServices::OnSymbolChanged(const CString& libraryPath, LPARAM numberAndPhase)
 {
     const WORD number = LOWORD(static_cast<DWORD>(numberAndPhase));
-    const int mode = HIWORD(static_cast<DWORD>(numberAndPhase)) == 0 ? 10 : -1;
-    const CString library = BaseNameOf(libraryPath);
+    const BOOL after = HIWORD(static_cast<DWORD>(numberAndPhase)) != 0;
     std::vector<CLentraxDoc*> docs;
     FrameFileHost().GetOpenDocuments(docs);
-    for (CLentraxDoc* doc : docs) {
-        if (doc->m_nDocKind != 1)
-            continue;
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-            auto* view = dynamic_cast<CPageView*>(doc->GetNextView(pos));
-            CDataContainer* c = view ? doc->GetPageData(view->GetViewPageNo()) : nullptr;
-            if (c == nullptr || c->m_pList == nullptr
-                || BaseNameOf(c->m_PageInfo.m_strSymbolLibrary).CompareNoCase(library) != 0)
-                continue;
-            for (POSITION e = c->m_pList->GetHeadPosition(); e;) {
-                CEntity* entity = c->m_pList->GetNext(e);
-                if (entity->m_nType == ENTITY_SYMBOL && static_cast<CSymbol*>(entity)->m_nSymNo == number)
-                    view->DrawViewEntity(entity, mode);
-            }
-        }
-    }
+    for (CLentraxDoc* doc : docs)
+        if (doc->m_nDocKind == 1)
+            doc->RedrawLibrarySymbol(libraryPath, number, after);
     return 0;
 }
 

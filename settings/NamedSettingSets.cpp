@@ -1,6 +1,6 @@
 #include "settings/NamedSettingSets.h"
 
-#include "platform/core/ProgramFolder.h"
+#include "common/PathNames.h"
 #include "platform/core/files/DeferredWrites.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -24,21 +24,6 @@ std::map<NamedSetKind, CString>& RedirectedPaths()
 {
     static std::map<NamedSetKind, CString> paths;
     return paths;
-}
-
-const wchar_t* FileNameOf(NamedSetKind kind)
-{
-    switch (kind) {
-    case NamedSetKind::WireNumber:
-        return L"awns.dat";
-    case NamedSetKind::Numbering:
-        return L"nmbs.dat";
-    case NamedSetKind::Address:
-        return L"ioadr.dat";
-    case NamedSetKind::Unit:
-        break;
-    }
-    return L"iounit.dat";
 }
 
 CString ActivePath(NamedSetKind kind)
@@ -147,9 +132,17 @@ CString GetIniString(const wchar_t* section, const wchar_t* key, const wchar_t* 
 
 CString GetNamedSetFilePath(NamedSetKind kind)
 {
-    CString path;
-    path.Format(L"%s\\%s", static_cast<const wchar_t*>(KvProgramFolder()), FileNameOf(kind));
-    return path;
+    switch (kind) {
+    case NamedSetKind::WireNumber:
+        return GetWireNumberSetFilePath();
+    case NamedSetKind::Numbering:
+        return GetNumberingSetFilePath();
+    case NamedSetKind::Address:
+        return GetIoAddressSetFilePath();
+    case NamedSetKind::Unit:
+        break;
+    }
+    return GetIoUnitSetFilePath();
 }
 
 BOOL IsValidSetName(const wchar_t* name)
@@ -376,23 +369,6 @@ BOOL SaveUnitSet(const wchar_t* name, int type, const wchar_t* maker, int tensuu
         }
     });
 }
-
-namespace {
-
-BOOL DeleteSetFile(NamedSetKind kind)
-{
-    const CString path = GetNamedSetFilePath(kind);
-    if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
-        DeleteFile(path);
-    return TRUE;
-}
-
-}  // namespace
-
-BOOL DeleteWireNumberSetFile() { return DeleteSetFile(NamedSetKind::WireNumber); }
-BOOL DeleteNumberingSetFile() { return DeleteSetFile(NamedSetKind::Numbering); }
-BOOL DeleteAddressSetFile() { return DeleteSetFile(NamedSetKind::Address); }
-BOOL DeleteUnitSetFile() { return DeleteSetFile(NamedSetKind::Unit); }
 
 // ---- CNamedSetFileRewrite ----
 

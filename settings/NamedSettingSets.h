@@ -51,8 +51,3 @@ BOOL SaveAddressSet(const wchar_t* name, const wchar_t* head, int headMethod, co
 BOOL SaveUnitSet(const wchar_t* name, int type, const wchar_t* maker, int tensuu, const CStringArray& templates,
                  BOOL ask);
 
-// Delete the whole file; TRUE.
-BOOL DeleteWireNumberSetFile();
-BOOL DeleteNumberingSetFile();
-BOOL DeleteAddressSetFile();
-BOOL DeleteUnitSetFile();

@@ -137,7 +137,7 @@ public:
     int AppendPartsAttributeToTexts(const wchar_t* code);
     int EditSymbolPageProperties();
     int EditSignSymbolPageProperties();
-    int IsPageModified() const;
+    int IsPageModified() const override;
     int IsOldVersionDocument() const;
     int GetMaxPageCount() const;
     // Duplicates of the listed entities added to the page with the undo
@@ -484,10 +484,7 @@ public:
     // 1 when the view changed to show the point, 0 when it was visible.
     int ScrollToShowPoint(const CDoublePoint& point);
     void InvalidatePolygon(POINT* points, int count);
-    void DrawLayer(int layer, int colour);
-    void SetPageLayerDisplay(int layer, BOOL on);
-    void SetPageLayerLock(int layer, BOOL on);
-    void SetPageLayerPrint(int layer, BOOL on);
+    void DrawLayer(int layer, int colour) override;
     int IsLayerDisplayed(int layer) const;
     LRESULT PaintSelection();
     void EndEditedSymbolMark();

@@ -694,7 +694,9 @@ void CLentraxView::JumpToLocationOn(int page, const LocationHit* hit, BOOL tellF
         ShowLocationMark(hit->point, hit->symbolNo);
         return;
     }
-    // The mark is out of sight: the view of that page moves to it.
+    // The mark is out of sight: the drawing jumps there.
+    if (ViewDialogHost().GoToPageLocation(*doc, target->m_nPage, hit->point, hit->symbolNo))
+        return;
     if (target != this) {
         if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr)
             if (CFrameWnd* frame = target->GetParentFrame())
@@ -753,29 +755,30 @@ void CLentraxView::DrawLayer(int layer, int colour)
 {
     if (GetSafeHwnd() == nullptr || m_pPage == nullptr)
         return;
+    CObList* format = !m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr ? m_pFormat->m_pList : nullptr;
+    // What the layer covers, the format's entities with the page's, is
+    // repainted as the page's sets now say: the paint leaves a hidden layer
+    // out, so the erase is the paint's. A symbol is repainted whatever its
+    // own layer: its members may lie on this one.
+    const auto repaint = [&](CObList* list) {
+        if (list == nullptr)
+            return;
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            auto* e = static_cast<CEntity*>(list->GetNext(pos));
+            if (e != nullptr && (e->m_nLayer == layer || e->m_nType == ENTITY_SYMBOL))
+                InvalidateViewArea(ShownArea(e), kGripReach + 1);
+        }
+    };
+    repaint(m_pPage->m_pList);
+    repaint(format);
+    if (colour == 10)
+        return;
+    // A layer switched on is drawn at once as well, ahead of the paint.
     DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
         renderer.DrawLayerEntities(dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
-        if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
-            renderer.DrawLayerEntities(dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
+        if (format != nullptr)
+            renderer.DrawLayerEntities(dc, format, static_cast<unsigned>(layer), colour);
     });
-}
-
-void CLentraxView::SetPageLayerDisplay(int layer, BOOL on)
-{
-    if (CLentraxDoc* doc = GetDocument())
-        doc->SetPageDisplayLayer(m_nPage, layer, on);
-}
-
-void CLentraxView::SetPageLayerLock(int layer, BOOL on)
-{
-    if (CLentraxDoc* doc = GetDocument())
-        doc->SetPageLockLayer(m_nPage, layer, on);
-}
-
-void CLentraxView::SetPageLayerPrint(int layer, BOOL on)
-{
-    if (CLentraxDoc* doc = GetDocument())
-        doc->SetPagePrintLayer(m_nPage, layer, on);
 }
 
 int CLentraxView::IsLayerDisplayed(int layer) const

@@ -12,6 +12,7 @@
 #include "platform/core/Types.h"
 
 class CDataContainer;
+class CDoublePoint;
 class CLentraxDoc;
 class CRectItem;
 class CRefArea;
@@ -64,6 +65,13 @@ public:
     }
     // Opens a drawing or format file at a page.
     virtual BOOL OpenDrawingAtPage(const CString& /*path*/, int /*page*/) { return FALSE; }
+    // The drawing's own jump to a place of its page: a view of the page
+    // comes forward, shows the place and marks it. FALSE: no such jump here,
+    // the view scrolls to the place itself.
+    virtual BOOL GoToPageLocation(CLentraxDoc&, int /*page*/, const CDoublePoint& /*point*/, int /*symbolNo*/)
+    {
+        return FALSE;
+    }
     // The main frame's page property sheet for a drawing page; TRUE when
     // the user changed something.
     virtual BOOL EditPageProperties(CLentraxDoc&, int /*page*/, CDataContainer&) { return FALSE; }

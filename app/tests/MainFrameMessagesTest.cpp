@@ -71,6 +71,12 @@ public:
     LRESULT SendViewMessage(UINT m, WPARAM w, LPARAM l) override { return SendMessage(m, w, l); }
     BOOL PostViewMessage(UINT m, WPARAM w, LPARAM l) override { return PostMessage(m, w, l); }
     void PaintViewNow() override {}
+    int IsPageModified() const override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(GetDocument());
+        CDataContainer* shown = doc != nullptr ? doc->GetPageData(page) : nullptr;
+        return shown != nullptr && shown->IsModified() ? 1 : 0;
+    }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {

@@ -1,11 +1,13 @@
 // The style bar's layer combo through the started program: the user opens
 // its list with the mouse, switches the page's layer off and on again at
-// the row's display square (the square's picture and the drawing follow),
+// the row's display square (the square's picture and the drawing, its
+// title block included, follow),
 // and makes another layer current by clicking its name; the click that
 // follows a choice at once belongs to the list, not to the drawing.
 
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "controls/PopupCloseStamp.h"
@@ -43,6 +45,21 @@ std::vector<COLORREF> LayerRoadPixels(HWND window, const CRect& part)
     return out;
 }
 
+// Ink within a pixel of the world point p as the view shows it now: what
+// the last change left to repaint is painted, nothing more.
+bool LayerRoadShownInkAt(CLentraxView* view, CDoublePoint p)
+{
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
+                return true;
+    return false;
+}
+
 class AppRoadLayerCombo : public KvRoadProgramTest {
 protected:
     int layerBefore = 0;
@@ -72,13 +89,19 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadLayerCombo);
 TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCurrent)
 {
     KvScratchFolder dir;
-    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "layers.pdn")));
+    const KvRoadDrawingFiles files =
+        KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "layers.pdn", home.File("Symbol"), home.File("Format"));
+    ASSERT_TRUE(StartProgram(files.drawing));
     CLentraxView* view = ActiveView();
     ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pFormat, nullptr);
     CComboBoxLayer& combo = Frame()->Bars()->m_controls.m_wndLayerCombo;
     ASSERT_NE(combo.GetSafeHwnd(), nullptr);
-    // The marker line of page 1 stands on layer 0.
+    // The marker line of page 1 and the format's frame stand on layer 0;
+    // nothing of the page lies on the frame's left side.
+    const CDoublePoint onFrame(KvRoadPlaces::kFrameLeft, 1500);
     ASSERT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    ASSERT_TRUE(KvRoadInkAt(view, onFrame));
 
     CScriptedUser user;
     CRect field;
@@ -102,16 +125,18 @@ TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCur
     EXPECT_TRUE(combo.IsDropListVisible());
     const std::vector<COLORREF> hidden = LayerRoadPixels(list.GetSafeHwnd(), displaySquare);
     EXPECT_NE(hidden, shown);
-    view->UpdateWindow();
     Settle();
+    // The switch itself repaints the title block's part of the layer.
+    EXPECT_FALSE(LayerRoadShownInkAt(view, onFrame));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    EXPECT_FALSE(KvRoadInkAt(view, onFrame));
 
     // And on again.
     listMouse.Click(CPoint(row0.left + 8, row0.top + 3));
     Settle();
     EXPECT_EQ(LayerRoadPixels(list.GetSafeHwnd(), displaySquare), shown);
-    view->UpdateWindow();
     Settle();
+    EXPECT_TRUE(LayerRoadShownInkAt(view, onFrame));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
 
     // The pointer crossing the drawing leaves the dropped list its keys:

@@ -110,7 +110,8 @@ TEST_P(AppRoadShellTexts, MenusTipsAndContextMenusReadAsWritten)
     EXPECT_EQ(MenuOnRightClick(&project.m_wndTree, labelMiddle(drawing)),
               (std::vector<CString>{English() ? L"Exclude from Workspace (&C)" : L"ワークスペースより除外する(&C)"}));
 
-    // A workspace gone since the last run: clicking it offers to exclude it.
+    // A workspace gone since the last run: clicking it offers to exclude it,
+    // and the offer taken, it leaves the bar.
     CFileInfomation* gone = project.AddMissingWorkspace(dir.File("gone.MPW"));
     ASSERT_NE(gone, nullptr);
     HTREEITEM goneItem = nullptr;
@@ -124,12 +125,13 @@ TEST_P(AppRoadShellTexts, MenusTipsAndContextMenusReadAsWritten)
         exclude = d.Text(2389);
         for (const std::string& fault : KvCheckShownTexts(d.Dialog()->GetSafeHwnd()).faults)
             ADD_FAILURE() << fault;
-        d.Click(IDOK);
+        d.Click(2389);
     });
     project.m_wndTree.ClearSelection();
     CScriptedMouse(&project.m_wndTree).Click(labelMiddle(goneItem));
     CScriptedUser::Pump();
     EXPECT_EQ(exclude, English() ? L"Exclude from workspace" : L"ワークスペースより除外する");
+    EXPECT_EQ(project.FindProjectEntry(dir.File("gone.MPW")), nullptr);
 
     // The symbol bar's own menu: docking, then hide.
     CSymbolBar& symbols = bars->m_wndSymbolBar;

@@ -9,12 +9,15 @@
 #include "app/MainFrame.h"
 #include "app/WindowManagerDialog.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/OleDropTarget.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
@@ -129,6 +132,18 @@ TEST_P(AppRoadShellWindows, WindowManagementBringsTheChosenWindowForwardAndClose
     EXPECT_EQ(listed.size(), 2u);
     EXPECT_EQ(ActivePath().CompareNoCase(first), 0);
 
+    // The first drawing's marker line picked and deleted: its row bears the
+    // changed mark.
+    CLentraxView* front = ActiveView();
+    ASSERT_NE(front, nullptr);
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(front);
+    mouse.Click(front->ScrolledToClient(front->WorldToDevice(CDoublePoint(600, 300))));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvUserKey(front->GetSafeHwnd(), VK_DELETE);
+    CScriptedUser::Pump();
+
     // Close Window: the chosen window goes, the list keeps the other one.
     std::vector<CString> after;
     user.OnDialog(CWindowManagerDialog::IDD, [&](CDialogDriver& d) {
@@ -144,7 +159,7 @@ TEST_P(AppRoadShellWindows, WindowManagementBringsTheChosenWindowForwardAndClose
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kWindowManagement));
     CScriptedUser::Pump();
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].CompareNoCase(first + L"-1"), 0);
+    EXPECT_EQ(after[0].CompareNoCase(first + L"-1 *"), 0);
     const std::vector<CString> open = OpenPaths();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].CompareNoCase(first), 0);

@@ -123,6 +123,28 @@ TEST_P(AppRoadWireDeviceSearch, ListsWiresWithTheirDevicesFiltersAndShowsADevice
     EXPECT_TRUE(shown->m_bLocationMark);
     EXPECT_EQ(shown->m_locationMarkPoint, CDoublePoint(1000, 2570));
 
+    // A place out of sight, after the user zoomed in elsewhere on the page:
+    // the drawing's jump zooms to it (JUMP/EXPAND is on), centres it and
+    // marks it.
+    const CDoubleRect elsewhere(2500, 100, 3100, 700);
+    shown->ZoomToWorldRect(&elsewhere, FALSE, TRUE);
+    CScriptedUser::Pump();
+    const CDoublePoint s1Place(1000, 2370);
+    ASSERT_FALSE(shown->IsPointInClient(s1Place));
+    const HTREEITEM s1 = FindChild(dialog->m_Tree, L"201", L"BS1");
+    ASSERT_NE(s1, nullptr);
+    dialog->m_Tree.SelectItem(s1);
+    dialog->JumpTo(s1);
+    CScriptedUser::Pump();
+    EXPECT_EQ(ActiveView(), shown);
+    EXPECT_TRUE(shown->m_bLocationMark);
+    EXPECT_EQ(shown->m_locationMarkPoint, s1Place);
+    CRect client;
+    shown->GetClientRect(&client);
+    const CPoint s1At = shown->ScrolledToClient(shown->WorldToDevice(s1Place));
+    EXPECT_NEAR(s1At.x, client.CenterPoint().x, client.Width() / 20);
+    EXPECT_NEAR(s1At.y, client.CenterPoint().y, client.Height() / 20);
+
     // A wire-number row carries no place: nothing moves.
     const HTREEITEM wire = dialog->m_Tree.GetParentItem(device);
     dialog->m_Tree.SelectItem(wire);

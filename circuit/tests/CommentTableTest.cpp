@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +117,16 @@ TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
         CommentRows read = {Row({L"old"})};
         ASSERT_TRUE(ReadCommentTableFile(path, c.kind, read));
         EXPECT_EQ(read, c.readBack);
+    }
+    // The characters the Japanese code page cannot keep, or keeps wrongly,
+    // make the file UTF-16; half-width kana does not.
+    for (const auto& [text, unicode] : {std::pair{L"電磁接触器 ｶﾅ", false}, std::pair{L"\u00C3", true},
+                                        std::pair{L"\u00C7", true}, std::pair{L"\u00CD", true},
+                                        std::pair{L"한글", true}}) {
+        SCOPED_TRACE(static_cast<int>(text[0]));
+        const std::string bytes =
+            FormatCommentTableFile({Row({L"X1", L"", L"", L"ok", text})}, CommentTableKind::GeneralRelay);
+        EXPECT_EQ(bytes.rfind("\xFF\xFE", 0) == 0, unicode);
     }
     // Extra fields are cut, quoted cells decoded as CSV, empty lines skipped.
     const CString path = dir.File("odd.FTB");

@@ -97,10 +97,9 @@ TEST(AutoAttributes, LibraryFigureTests)
     bare.list->AddTail(NewText(L"*DN"));
     bare.list->AddTail(new CContPoint);
 
-    EXPECT_EQ(IsCommentOnlySymbol(L"note", 1), 1);
-    EXPECT_EQ(cache.loads, 1);
-    EXPECT_EQ(IsCommentOnlySymbol(L"relay", 1), 0);
-    EXPECT_EQ(IsCommentOnlySymbol(L"absent", 1), 0);
+    EXPECT_EQ(IsCommentOnlyFigure(comments.list.get()), 1);
+    EXPECT_EQ(IsCommentOnlyFigure(mixed.list.get()), 0);
+    EXPECT_EQ(IsCommentOnlyFigure(nullptr), 0);
 
     std::unique_ptr<CSymbol> blank(NewSymbol({{L"*DN", L""}}));
     std::unique_ptr<CSymbol> filled(NewSymbol({{L"*DN", L"K1"}}));

@@ -67,7 +67,7 @@ TEST(DelimitedText, QuotedFieldsReadBackWhatTheWriterDoubles)
 
 TEST(DelimitedText, SplittersAtCharactersTabsAndBlanks)
 {
-    CStringList a, b, c, d, e, f;
+    CStringList a, b, c, d, f;
     EXPECT_EQ(SplitTextByChar(L"", L',', a), 0);
     SplitTextByChar(L",x", L',', b);
     ExpectItems(b, {L"", L"x"}, ",x");
@@ -75,12 +75,12 @@ TEST(DelimitedText, SplittersAtCharactersTabsAndBlanks)
     ExpectItems(c, {L"a", L"", L"b", L""}, "a,,b,");
     SplitTextByString(L"one\r\ntwo\r\n", L"\r\n", d);
     ExpectItems(d, {L"one", L"two", L""}, "crlf");
-    SplitTabFieldsToList(L"", e);
-    ExpectItems(e, {L""}, "empty tab text");
     SplitAtBlanks(L"red\u3000blue  x", f);
     ExpectItems(f, {L"red", L"blue", L"", L"x"}, "blanks");
     CStringArray array;
     EXPECT_EQ(SplitTabFieldsToArray(L"a\tb\t", array), 3);
+    CStringArray empty;
+    EXPECT_EQ(SplitTabFieldsToArray(L"", empty), 1);  // one empty field
 
     CString left = L"L", right = L"R";
     EXPECT_EQ(SplitAtFirstComma(L"abc", left, right), 0);

@@ -135,13 +135,6 @@ TEST(Workspace, PathsAndBadCharacters)
     EXPECT_STREQ(out, L"C:\\w\\sub\\a.zmn");
     ASSERT_EQ(MakeAbsolutePath(L"D:\\x.zmn", L"C:\\w", out), 1);
     EXPECT_STREQ(out, L"D:\\x.zmn");
-
-    CProject project;
-    project.m_strFile = L"C:\\w\\p.kws";
-    project.m_Drawings.AddTail(L"C:\\w\\a.zmn");
-    EXPECT_EQ(WorkspaceNeedsUnicode(project), 0);
-    project.m_Drawings.AddTail(L"C:\\w\\Ç.zmn");
-    EXPECT_EQ(WorkspaceNeedsUnicode(project), 1);
 }
 
 }  // namespace

@@ -112,7 +112,6 @@ public:
     static CString CsrPath(const CString& drawingPath);
     // Appends the csr file's records to the staging list.
     PinFileResult ReadCsr(const CString& drawingPath);
-    int ReadCsrFile(const CString& drawingPath) { return ReadCsr(drawingPath).ok; }
     // Writes the coil pin list beside the csr file and renames it over; an
     // empty list leaves the file as it is. 0 when it could not be written.
     int WriteCsrFile(const CString& drawingPath) const;

@@ -179,7 +179,7 @@ TEST_F(PinDataFiles, CsrRecordsRoundTripAtFullWidth)
     EXPECT_EQ(bytes.substr(97, 3), std::string("K2 ", 3));
 
     CPinData back;
-    ASSERT_EQ(back.ReadCsrFile(Path("X.ZMW")), 1);
+    ASSERT_EQ(back.ReadCsr(Path("X.ZMW")).ok, 1);
     ASSERT_EQ(back.m_Staging.GetCount(), 2);
     const auto* r = static_cast<CCoilPin*>(back.m_Staging.GetHead());
     EXPECT_EQ(r->m_strCoil, name33);

@@ -270,7 +270,7 @@ TEST_F(PinDialogs, CoilListAssignmentsGoToTheSideFileOnlyWhenChanged)
         dialog.DoModal();
     }
     CPinData back;
-    back.ReadCsrFile(drawing);
+    back.ReadCsr(drawing);
     ASSERT_EQ(back.m_Staging.GetCount(), 2);
     EXPECT_EQ(static_cast<CCoilPin*>(back.m_Staging.GetTail())->m_strCoil, L"K2");
     EXPECT_EQ(static_cast<CCoilPin*>(back.m_Staging.GetTail())->m_strSpec, L"MY4");

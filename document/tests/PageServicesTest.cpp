@@ -167,33 +167,33 @@ TEST(PageServices, LayerSetsAndTheModifiedFlag)
 {
     CLentraxDoc doc;
     CDataContainer* c = AddEmptyLoadedPage(doc, 1);
-    auto* onThree = new CText;
-    onThree->m_nLayer = 3;
-    onThree->m_Pos = c->m_pList->AddTail(onThree);
-    auto* other = new CText;
-    other->m_Pos = c->m_pList->AddTail(other);
-    CRecordingView view(1);
+    CRecordingView view(1), otherPage(2);
     doc.AddView(&view);
+    doc.AddView(&otherPage);
+    using Draw = std::pair<int, int>;
 
-    doc.SetPageDisplayLayer(1, 3, FALSE);
+    // Through the view, as the layer bar reaches the page.
+    view.SetPageLayerDisplay(3, FALSE);
     EXPECT_TRUE(c->IsModified());
     EXPECT_EQ(c->m_PageInfo.m_dwLayerDisp[0] & 8u, 0u);
-    ASSERT_EQ(view.m_Draws.size(), 1u);
-    EXPECT_EQ(view.m_Draws[0], std::make_pair(static_cast<CEntity*>(onThree), 10));
-    doc.SetPageDisplayLayer(1, 3, TRUE);
+    EXPECT_EQ(view.m_LayerDraws, (std::vector<Draw>{{3, 10}}));
+    view.SetPageLayerDisplay(3, TRUE);
     EXPECT_FALSE(c->IsModified());  // back as saved
-    EXPECT_EQ(view.m_Draws.back().second, -1);
+    EXPECT_EQ(view.m_LayerDraws.back(), Draw(3, -1));
 
-    doc.SetPageLockLayer(1, 40, TRUE);
+    view.SetPageLayerLock(40, TRUE);
     EXPECT_EQ(c->m_PageInfo.m_dwLayerLock[1], 1u << 8);
     EXPECT_TRUE(c->IsModified());
-    EXPECT_EQ(view.m_Draws.size(), 2u);  // locking draws nothing
-    doc.SetPagePrintLayer(1, 3, FALSE);
+    EXPECT_EQ(view.m_LayerDraws.size(), 2u);  // locking draws nothing
+    view.SetPageLayerPrint(3, FALSE);
     doc.SetPageLockLayer(1, 40, FALSE);
     EXPECT_TRUE(c->IsModified());  // the print set still differs
     doc.SetPagePrintLayer(1, 3, TRUE);
     EXPECT_FALSE(c->IsModified());
     doc.SetPageDisplayLayer(2, 3, FALSE);  // not loaded: nothing
+    EXPECT_TRUE(otherPage.m_LayerDraws.empty());
+    EXPECT_TRUE(view.m_Draws.empty());
+    doc.RemoveView(&otherPage);
     doc.RemoveView(&view);
 }
 

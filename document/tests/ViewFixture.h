@@ -28,6 +28,7 @@ public:
         ++m_nPageSet;
     }
     void DrawViewEntity(CEntity* entity, int mode) override { m_Draws.emplace_back(entity, mode); }
+    void DrawLayer(int layer, int colour) override { m_LayerDraws.emplace_back(layer, colour); }
     void RedrawViewArea(const CDoubleRect& area) override { m_Areas.push_back(area); }
     LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -46,6 +47,7 @@ public:
     CDataContainer* m_pPage = reinterpret_cast<CDataContainer*>(1);
     int m_nPageSet = 0;
     std::vector<std::pair<CEntity*, int>> m_Draws;
+    std::vector<std::pair<int, int>> m_LayerDraws;
     std::vector<CDoubleRect> m_Areas;
     std::vector<Message> m_Messages;
     std::vector<Message> m_Posted;

@@ -293,8 +293,6 @@ private:
     long GetNextFat(CDrawingFile& file, long cluster);
     // Decodes count records from the stream into the object's list.
     int DataReadLoop(CPageStream& stream, unsigned count, int option);
-    // Encodes one record behind the bytes of out.
-    int DataBufSet(const entity* record, std::vector<BYTE>& out);
     // upgradePath names the file whose header an old revision is upgraded
     // in (Read); null leaves the file as it is.
     int ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath);

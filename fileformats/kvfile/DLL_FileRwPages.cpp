@@ -469,16 +469,6 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
 
 // --- Writing ---
 
-int CDLL_FileRw::DataBufSet(const entity* record, std::vector<BYTE>& out)
-{
-    CRecordWriter writer(out);
-    const bool ok = writer.WriteRecord(record);
-    MemoCount += writer.MemoCount();
-    if (!ok)
-        FileError = writer.LastError();
-    return ok ? 1 : 0;
-}
-
 int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count,
                                const entity* head, const DataInfo* info, const DataApl* apl, bool takeWholeHeader)
 {

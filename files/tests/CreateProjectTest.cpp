@@ -112,37 +112,4 @@ TEST(CreateProject, NewProjectMakesFolderFileAndItem)
     EXPECT_EQ(user.MessageBoxes()[1].text, L"It is a wrong pathname!");
 }
 
-TEST(CreateProject, MissingWorkspaceNoticeOffersExclusion)
-{
-    ResourceScope resources;
-    KvScratchFolder folder;
-    ProjectBarWindow w;
-    CScriptedUser user;
-    CFileInfomation* entry = w.bar.AddMissingWorkspace(folder.File("Lost.MPW"));
-    CString shown;
-    user.OnDialog(723, [&](CDialogDriver& d) {
-        shown = d.Text(1445);
-        d.Click(2389);
-    });
-    OnMissingWorkspaceClicked(w.bar, entry);
-    EXPECT_EQ(shown, L"\"" + folder.File("Lost.MPW") + L"\" does not exist !");
-    EXPECT_EQ(w.frame->commands, std::vector<UINT>{32796});
-
-    // OK only closes the notice.
-    w.frame->commands.clear();
-    user.AnswerDialog(723, IDOK);
-    OnMissingWorkspaceClicked(w.bar, entry);
-    EXPECT_TRUE(w.frame->commands.empty());
-
-    // The file is back: the workspace comes back in place.
-    CWorkspaceFields fields;
-    fields.m_strName = L"Lost";
-    ASSERT_TRUE(WriteNewWorkspaceFile(folder.File("Lost.MPW"), fields));
-    OnMissingWorkspaceClicked(w.bar, entry);
-    EXPECT_FALSE(entry->m_bMissing);
-    EXPECT_EQ(w.Tree().GetItemText(entry->m_hItem), L"Lost.MPW");
-    EXPECT_EQ(w.Image(entry->m_hItem), 1);
-    EXPECT_EQ(w.bar.CountChildItems(w.bar.GetRootTreeItem()), 1);
-}
-
 }  // namespace

@@ -248,7 +248,6 @@ TEST_F(NamedSets, ARewriteReplacesTheFileOnlyWhenCommitted)
         ASSERT_TRUE(rewrite.Commit());
     }
     EXPECT_EQ(GetFileAttributes(path), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteWireNumberSetFile());
 }
 
 }  // namespace
