@@ -23,6 +23,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "render/PaintState.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
@@ -359,12 +360,18 @@ TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttribute
     symbol->m_bOwn = 1;
     symbol->m_pOwnList = new CEntityList(10);
     auto* mark = new CText;
-    mark->m_Text = L"%%x1p2h3m4 cam";
+    // Three terminal strokes 40 apart from the origin to the right, the
+    // first and the last used.
+    mark->m_Text = L"%%x0p40h60m0 cam";
     symbol->m_pOwnList->AddTail(mark);
     symbol->m_AttList.AddTail(new CSymAttText(L"*DN", L"SW1"));
     symbol->m_nNotchCount = 5;
     symbol->m_nNotchMask = 0x0011;
+    symbol->m_nLineCount = 3;
+    symbol->m_nConnectMask = 0b101;
     run.page->m_pList->AddTail(symbol);
+    const CDoublePoint stroke(840, 820);
+    ASSERT_TRUE(KvRoadInkAt(run.view, stroke));
 
     CScriptedUser user;
     CString notches, caption;
@@ -375,7 +382,15 @@ TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttribute
         d.Check(CCumSwitchSet::IDC_POSITION_FIRST + 6);
         d.Click(IDOK);
     });
-    user.OnDialog(CSymAttEditDialog::IDD, [&](CDialogDriver& d) { d.Click(IDCANCEL); });
+    // While the attribute dialog is open the symbol is the one being edited,
+    // and its strip still shows between the dialog's own redraws.
+    bool editedWhileOpen = false;
+    bool stripWhileOpen = false;
+    user.OnDialog(CSymAttEditDialog::IDD, [&](CDialogDriver& d) {
+        editedWhileOpen = KvAttributeEdit().on && KvAttributeEdit().symbol == symbol && !KvAttributeEdit().second;
+        stripWhileOpen = KvRoadInkAt(run.view, stroke);
+        d.Click(IDCANCEL);
+    });
     // The attribute edit of one symbol, as Symbol Information Edit asks the view.
     run.view->SendMessage(VM_EDIT_SYMBOL_ATTRIBUTES, reinterpret_cast<WPARAM>(symbol), 0);
     CScriptedUser::Pump();
@@ -385,5 +400,9 @@ TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttribute
     EXPECT_EQ(notches, CString(L"5"));
     EXPECT_EQ(symbol->m_nNotchCount, 7);
     EXPECT_EQ(symbol->m_nNotchMask, 0x0051);
+    EXPECT_TRUE(editedWhileOpen);
+    EXPECT_TRUE(stripWhileOpen);
+    EXPECT_FALSE(KvAttributeEdit().on);
+    EXPECT_TRUE(KvRoadInkAt(run.view, stroke));
     Shutdown(run.app);
 }
