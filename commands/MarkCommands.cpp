@@ -22,6 +22,8 @@ constexpr UINT IDS_MARKING_DIAGONAL = 24035;
 constexpr UINT IDS_SAME_POINT = 24128;
 constexpr UINT IDS_MARK_STEP = 24497;
 // The name of each mark kind: dot, slash, the four arrows, the two terms.
+// Each kind has a name of its own: a prompt saying "slash" while an arrow
+// is placed would name the wrong mark.
 constexpr UINT kMarkNameIds[8] = {24495, 24496, 25987, 25988, 25989, 25990, 25991, 25992};
 constexpr double kArrowHalfAngle = 0.26179938;
 

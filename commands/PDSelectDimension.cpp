@@ -124,7 +124,9 @@ CDoublePoint DimensionEndPointLeader(const CMeasurement& m, const CDoublePoint& 
 void PlaceDimensionValueEnd(CMeasurement& m, const CDoublePoint& leader)
 {
     m.m_Text.m_ptOrigin = leader;
-    // The text reads from the centre outwards.
+    // The text reads from the centre outwards: taken from the text base,
+    // which is the leader point itself now, the direction would be none and
+    // the angle always 0.
     m.m_ptMid = m.m_ptCenter;
     SetMeasureTextAngle(m, leader);
     m.m_ptMid = leader;
@@ -231,7 +233,8 @@ int CPDSelect::RunDimensionEdit(int mode, const CDoublePoint& point)
     case SelectEditMode::DimensionHeightChange:
     case SelectEditMode::DimensionsHeightChange: {
         // Every dimension is changed on a copy first; the page is touched
-        // only when all of them take the new height.
+        // only when all of them take the new height, so a late refusal
+        // leaves no half-written step behind.
         CObList changed(10);
         int dimensions = 0;
         int ok = 1;

@@ -643,7 +643,8 @@ int CPDSelect::ResizeFrame(int mode, const CDoublePoint& point)
         return 0;
     }
     // Balloons are normalised as framed texts are: a frame dragged past its
-    // opposite edge would otherwise keep x1 > x2.
+    // opposite edge would otherwise keep x1 > x2, and its handles, which sit
+    // on the normalised frame, would then move the opposite edge.
     frame.NormalizeRect();
     if (balloon) {
         auto* flow = static_cast<CFlow*>(only);

@@ -138,7 +138,7 @@ void CRubberBand::Track(CDC* dc, CPoint client, const CDoublePoint& world)
     if (m_bSuspended || m_nCount < 0 || m_nCount >= kRubberBandPointCapacity) {
         return;
     }
-    if (m_bVisible && m_ptClient[m_nCount] == client) {
+    if (IsAtLastPoint(client)) {
         return;
     }
     Erase(dc);

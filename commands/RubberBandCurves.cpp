@@ -239,6 +239,7 @@ void CRubberBand::DrawPolygon(CDC* dc, CPoint s, CPoint c)
     SegmentUnclipped(dc, s, c);
     const auto& params = TheProgramSettings().params;
     const int n = params.polygonEdge;
+    // A hand-edited count below 1 would divide the turn by zero.
     if (n < 1) {
         return;
     }

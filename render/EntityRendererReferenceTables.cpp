@@ -17,7 +17,9 @@
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -25,6 +27,9 @@ namespace {
 constexpr double kRefLabelHeight = 50.0;
 constexpr double kRefTickLength = 30.0;
 constexpr double kRefLabelGap = 7.0;
+// A doubled table's cell lists nine contacts a column, 32 apart.
+constexpr int kDoubledEntriesPerCell = 9;
+constexpr double kDoubledEntryPitch = 32.0;
 
 }  // namespace
 
@@ -45,7 +50,7 @@ int KvDeviceNameWrap(const KvReferenceTableDefinition& def)
 
 int KvDoubledTableCells(int contacts)
 {
-    return contacts <= 0 ? 1 : (contacts - 1) / 9 + 1;
+    return contacts <= 0 ? 1 : (contacts - 1) / kDoubledEntriesPerCell + 1;
 }
 
 CString KvReferenceAreaLabel(const CRefArea& area, bool column, int i)
@@ -389,27 +394,28 @@ BOOL CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
                 stop();
                 break;
             }
-            // Every cell of the coil gets its head once, whichever list
-            // runs into it.
-            for (int k = cell; k < cell + need && k < capacity; ++k)
-                CReferenceCells::DrawReferenceCellHeaderAt(*this, dc, k, cells, static_cast<int>(ink), name,
-                                                           kTableTextHeight, drawer);
+            // The first cell of the table, and the cell of a coil without
+            // contacts, get their head here; an entry that opens any other
+            // cell draws that cell's head itself. Both lists open the same
+            // cells, so a head already drawn is not drawn over again.
+            std::set<std::tuple<double, double, std::wstring>> drawn;
+            const KvTableTextDrawer once = [&](CDC* d, CText& t) {
+                if (drawn.emplace(t.m_ptOrigin.x, t.m_ptOrigin.y, std::wstring(CString(t.m_Text).GetString())).second)
+                    drawer(d, t);
+            };
+            if (cell == 0 || coil.contactCount == 0)
+                CReferenceCells::DrawReferenceCellHeaderAt(*this, dc, cell, cells, static_cast<int>(ink), name,
+                                                           kTableTextHeight, once);
             int a = 0, b = 0;
             for (int k = 0; k < coil.contactCount; ++k) {
                 const KvCoilContact& contact = coil.contacts[k];
-                const bool aContact = contact.kind == 0;
-                const int index = aContact ? a++ : b++;
-                CDoublePoint at;
-                if (!CReferenceCells::GetCellPoint(cells, cell + index / 9, at))
-                    continue;
-                CText t;
-                CReferenceCells::SetupTableText(*this, t, static_cast<int>(ink), cells.fontFace, cells.charSet);
-                t.SetText(contact.position.GetString());
-                t.m_ptOrigin.x = at.x + (aContact ? 1.0 : 2.0) * cells.columnWidth - 3;
-                t.m_ptOrigin.y = at.y - (cells.headHeight + 35 + (index % 9) * 32.0 + 5);
-                t.m_nPosiH = 2;
-                t.m_dHeight = kTableTextHeight;
-                drawer(dc, t);
+                KvReferenceEntry entry;
+                entry.aContact = contact.kind == 0 ? TRUE : FALSE;
+                entry.text = contact.position;
+                const int index = entry.aContact ? a++ : b++;
+                CReferenceCells::DrawReferenceCellText(*this, dc, cell, name, cells, entry, index,
+                                                       kDoubledEntriesPerCell, static_cast<int>(ink),
+                                                       kTableTextHeight, kDoubledEntryPitch, once);
             }
             cell += need;
         }

@@ -31,6 +31,9 @@ OperandFormats FormatsOf(const KvFunctionBlock& block)
 BOOL COperandList::ScanAttributes(const CSymbol& symbol, CString& operands, KvFunctionBlock& block)
 {
     operands.Empty();
+    // Each symbol starts from nothing: values carried over from the symbol
+    // painted before would make a symbol's list depend on paint order (a
+    // partial repaint draws it after another symbol than a full one does).
     block = KvFunctionBlock();
     int fsSeen = 0;
     for (POSITION pos = symbol.m_AttList.GetHeadPosition(); pos;) {

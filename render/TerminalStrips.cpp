@@ -1,10 +1,12 @@
 #include "render/TerminalStrips.h"
 
+#include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
 #include "render/EntityRenderer.h"
+#include "render/PaintState.h"
 #include "render/VectorGlyphs.h"
 #include "settings/ProgramSettings.h"
 #include "uitools/DoubleRect.h"
@@ -65,29 +67,12 @@ void MarkRect(CEntityRenderer& r, const KvTerminalMarkRecord& rec, const CDouble
 
 }  // namespace
 
-int CTerminalStrips::UsedTerminalRuns(WORD used, int count, int* firsts, int* lasts, int capacity)
-{
-    int runs = 0, first = -1;
-    for (int k = 0; k < count; ++k) {
-        if (!TerminalUsed(used, k))
-            continue;
-        if (first < 0)
-            first = k;
-        if (k == count - 1 || !TerminalUsed(used, k + 1)) {
-            if (runs < capacity) {
-                firsts[runs] = first;
-                lasts[runs] = k;
-            }
-            ++runs;
-            first = -1;
-        }
-    }
-    return runs;
-}
-
 void CTerminalStrips::DrawTerminalMarks(CEntityRenderer& r, const KvTerminalMarkRecord& rec)
 {
     if (rec.count <= 0 || !rec.marking || !rec.dc)
+        return;
+    const KvAttributeEditState& edit = KvAttributeEdit();
+    if (edit.on && edit.second && r.m_pSymbol != nullptr && edit.symbol == r.m_pSymbol)
         return;
     const CamSwitchMark& m = *rec.marking;
     const bool down = m.axis == 1;

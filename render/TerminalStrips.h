@@ -31,7 +31,4 @@ class CTerminalStrips {
 public:
     // Strokes and marks of one strip (erased by invalidation with colour 10).
     static void DrawTerminalMarks(CEntityRenderer& r, const KvTerminalMarkRecord& record);
-    // The runs of consecutive used terminals among the first count, as
-    // (first, last) terminal numbers.
-    static int UsedTerminalRuns(WORD used, int count, int* firsts, int* lasts, int capacity);
 };

@@ -16,6 +16,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymbolAttributes.h"
 
@@ -393,9 +394,12 @@ void CSymAttEditDialog::Draw(CSymAttText* att, int highlight, int mode)
     const int saved = colour;
     att->m_nHighlight = highlight;
     att->m_bEdit = 1;
+    // Only the edited attribute's text is drawn or erased by this request.
+    KvAttributeEdit().second = TRUE;
     colour = 0;
     SendDraw(mode);
     colour = saved;
+    KvAttributeEdit().second = FALSE;
     att->m_bEdit = 0;
 }
 
@@ -488,6 +492,7 @@ void CSymAttEditDialog::Commit()
     int& colour = TheProgramSettings().disp.seldataChangecoloer;
     const int saved = colour;
     auto setEdit = [&](int on) {
+        KvAttributeEdit().second = on;
         if (!IsUserCode(att)) {
             att->m_bEdit = on;
             return;

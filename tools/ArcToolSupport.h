@@ -23,7 +23,8 @@ constexpr UINT IDS_ARC_SAME_ELEMENT = 24143;
 constexpr UINT IDS_ARC_OFFSET_STEP = 25069;
 // The quantity field of the offset step counts 1 to 100.
 constexpr int kArcMostOffsetCopies = 100;
-// A polygon has 3 to this many vertices.
+// A polygon has 3 to this many vertices: a typed count of millions would
+// hand the page millions of entities in one step and hang the program.
 constexpr int kMostPolygonEdges = 1000;
 
 namespace kvtools {

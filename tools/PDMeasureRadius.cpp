@@ -4,6 +4,7 @@
 #include "commands/DimensionCore.h"
 #include "commands/RubberBand.h"
 #include "common/GeometryHelpers.h"
+#include "common/MeasureGripEdit.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
@@ -20,7 +21,6 @@ using namespace kvdims;
 
 namespace {
 
-constexpr double kRadiusTurned = 4.71238898;
 constexpr double kRadiusRadToDeg = 57.29577951;
 
 } // namespace
@@ -79,20 +79,14 @@ void CPDMeasureRadius::OnPoint(CDoublePoint* point, CDC*, int)
         m->SetPoints(points, 2);
         m->m_ptCenter = m_ptPickCenter;
         m->m_dRadius = m_dPickRadius;
-        m->m_ptMid = p;
-        m->m_ptPos = p;
         m->m_bFree = 0;
         m->m_Text.SetPoint(p);
         m->m_Text.m_nPosiV = 2;
         // Read from the centre outwards, never upside down.
-        double angle = NormalizeRadians(std::atan2(p.y - m_ptPickCenter.y, p.x - m_ptPickCenter.x));
-        if (angle > M_PI / 2.0 && angle < kRadiusTurned) {
-            angle = NormalizeRadians(angle + M_PI);
-            m->m_Text.m_nPosiH = 1;
-        } else {
-            m->m_Text.m_nPosiH = 2;
-        }
-        m->m_Text.m_dAngle = angle * kRadiusRadToDeg;
+        m->m_ptMid = m_ptPickCenter;
+        SetMeasureTextAngle(*m, p);
+        m->m_ptMid = p;
+        m->m_ptPos = p;
         m->m_Text.m_bProportional = ValueTextProportional();
         const double shown = (radius ? m_dPickRadius : 2.0 * m_dPickRadius) / DimensionScale();
         SetDimensionValueText(*m, shown);

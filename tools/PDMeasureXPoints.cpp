@@ -158,6 +158,8 @@ void CPDMeasureXPoints::OnPoint(CDoublePoint* point, CDC*, int decide)
     } else if (m_bArea) {
         CollectRectangle(p);
     } else if (decide && !m_bPlacing) {
+        // One point makes no pair: placing it would end the command as if
+        // a dimension had been set where none is.
         if (m_nMarkCount < 2) {
             return;
         }

@@ -148,7 +148,8 @@ void CPDTextSizeChange::ApplyTypedInput()
     if (!ReadBarValues(*this, &typed, 1)) {
         return;
     }
-    // A text needs a size; the typed value keeps to the arrows' range.
+    // A text needs a size: 0 or a negative size would be a text nobody can
+    // see or pick, so the typed value keeps to the arrows' range.
     if (typed < kSizeChangeSmallest || typed > kSizeChangeLargest) {
         KvCommandHost().Beep(MB_OK);
         return;

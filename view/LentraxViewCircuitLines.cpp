@@ -59,7 +59,8 @@ CircuitLines LinesOf(const CPageInfo& info)
     return {info.rowCount, static_cast<double>(info.rowPitch)};
 }
 
-// A result-file field, quoted when it holds a comma, quote or line break.
+// A result-file field, quoted when it holds a comma, quote or line break:
+// written plain, a device name with a comma would shift the columns.
 CString CapacityField(const CString& text)
 {
     if (text.FindOneOf(L",\"\r\n") < 0)
@@ -68,7 +69,7 @@ CString CapacityField(const CString& text)
 }
 
 // The folder of a relative result path: the temporary folder, never the
-// process's working folder.
+// process's working folder, which may be anywhere (the program folder).
 CString CapacityResultPath(const CString& path)
 {
     const bool absolute = !path.IsEmpty() && (path[0] == L'/' || path[0] == L'\\' ||
@@ -317,7 +318,8 @@ int CLentraxView::AutoCapacitySetting(int firstLine, int lastLine, const CString
     bool usedDefault = false;
     const std::string bytes = WideToCp932(std::wstring_view(content.GetString(), content.GetLength()), &usedDefault);
     // The file is Shift-JIS only: a text it cannot hold is refused, not
-    // written as something else.
+    // written as something else; the page changes only with a written file,
+    // which goes beside and is renamed, so a failed write loses neither.
     if (usedDefault)
         ShowCapacityMessage(kCapacityTextNotShiftJis);
     const bool written = !usedDefault && !resultPath.IsEmpty() &&

@@ -125,7 +125,8 @@ int FillClipboardFromSelection(CLentraxView* view, CDataContainer* page)
         view->SendMessage(VM_WARNING_TEXT, IDS_VIEW_ALL_LOCKED, 0);
         return 0;
     }
-    // Only now is the old content given up.
+    // Only now is the old content given up: a copy that copies nothing does
+    // not throw away what the user copied before.
     KvEmptyViewClipboard();
     KvViewClipboard& clip = TheViewClipboard();
     clip.list.AddTail(&copies);
@@ -497,6 +498,8 @@ void CLentraxView::OnDeleteOverlapping()
     }
     if (shown)
         progress.DestroyWindow();
+    // Marked modified and shown at once: unmarked, the removal would be lost
+    // at the next page change or written without the user being asked.
     if (removed > 0) {
         m_pPage->SetModified(TRUE);
         doc->UpdateRecordCount(m_nPage);

@@ -55,7 +55,8 @@ bool IsUnsetPoint(const CDoublePoint& p)
     return p.x == 0.0 && p.y == 0.0;
 }
 
-// A write that failed says so: the writer's own reason when it gave one.
+// A write that failed says so, the writer's own reason when it gave one: in
+// silence the user would take the symbol or format for saved.
 void ReportWriteFailure(const CDLL_Rawfile& writer)
 {
     CString text = writer.GetLastErrorString();

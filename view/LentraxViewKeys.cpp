@@ -13,6 +13,7 @@
 #include "view/ViewEditHost.h"
 #include "view/ViewFeedbackSources.h"
 #include "platform/afx/WinApp.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
@@ -206,12 +207,20 @@ void CLentraxView::OnSize(UINT type, int cx, int cy)
     }
 }
 
-BOOL CLentraxView::OnEraseBkgnd(CDC*)
+BOOL CLentraxView::OnEraseBkgnd(CDC* pDC)
 {
     // The paint draws the background; the cursor mark is drawn again after it.
     if (m_bCursorMarkShown) {
         m_bCursorMarkShown = 0;
         m_bRedrawCursorMark = 1;
+    }
+    // A preview with nothing to show takes the face of the dialog it sits in;
+    // the paint draws nothing for it.
+    if (m_bPreview && !m_bPreviewContent && pDC != nullptr) {
+        CRect client;
+        GetClientRect(&client);
+        pDC->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+        return TRUE;
     }
     return FALSE;
 }

@@ -14,6 +14,7 @@
 #include "document/LentraxDoc.h"
 #include "document/Reference.h"
 #include "platform/win/WinApi.h"
+#include "render/ContactComments.h"
 #include "settings/ProgramSettings.h"
 #include "view/ConnectionHits.h"
 #include "view/ViewQueryMessages.h"
@@ -33,26 +34,12 @@ void QueryCopyCoilText(const CString& text, wchar_t* out)
     out[n] = L'\0';
 }
 
-// The coil of a contact's device: its comment, address and location (page
-// number, then the cell's reference text on that page).
+// The coil of a contact's device, by the document's coil lookup: a coil
+// that only the source-drawing records or the comment table know counts.
 bool QueryFindCoilTexts(CLentraxDoc& doc, const CString& name, CString& comment, CString& address, CString& location)
 {
-    const CReference* coil = doc.FindCoilReference(name);
-    if (coil == nullptr)
-        return false;
-    comment = CString(coil->MainComment);
-    address = CString(coil->Address);
-    location.Format(L"%d", static_cast<int>(coil->Page));
-    if (const CPageInfo* page = doc.GetRefPageInfo(coil->Page)) {
-        double x = coil->Position.x;
-        double y = coil->Position.y;
-        WORD row = 0;
-        WORD column = 0;
-        CString cell;
-        if (MakePointReferenceText(*page, x, y, row, column, cell, FALSE, FALSE) > 0)
-            location += cell;
-    }
-    return true;
+    CContactTextSource* source = KvContactSourceFor(&doc);
+    return source != nullptr && source->FindCoilForContact(name, name, comment, address, location);
 }
 
 // Both coil queries: the device name (wParam), and the caller's buffer

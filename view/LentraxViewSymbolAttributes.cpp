@@ -11,6 +11,7 @@
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
+#include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "view/ViewChangeMessages.h"
 #include "view/ViewFeedbackSources.h"
@@ -144,6 +145,12 @@ LRESULT CLentraxView::OnEditSymbolAttributes(WPARAM wParam, LPARAM lParam)
     changeColour = savedChangeColour;
     state.symbol = symbol;
     state.editing = TRUE;
+    // The renderer leaves the symbol's lines and strip alone while the
+    // dialog redraws only the attribute it edits.
+    KvAttributeEditState& drawn = KvAttributeEdit();
+    drawn.on = TRUE;
+    drawn.symbol = symbol;
+    drawn.second = FALSE;
     KvTrackingState& tracking = TheTrackingState();
     tracking.tipsSuppressed = TRUE;
 
@@ -153,6 +160,9 @@ LRESULT CLentraxView::OnEditSymbolAttributes(WPARAM wParam, LPARAM lParam)
     tracking.tipCountdown = 2;
     state.editing = FALSE;
     state.symbol = nullptr;
+    drawn.on = FALSE;
+    drawn.symbol = nullptr;
+    drawn.second = FALSE;
     if (doc != nullptr)
         doc->PaintEntityInViews(m_nPage, symbol, 0);
     if (camChanged)

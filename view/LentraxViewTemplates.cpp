@@ -17,6 +17,7 @@
 #include "symbols/TemplatePages.h"
 #include "view/ViewHost.h"
 #include "fileformats/kvfile/LibraryBlocks.h"
+#include "outside/entcore/OleObject.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Time.h"
 #include "platform/gdi/DC.h"
@@ -69,30 +70,52 @@ int CLentraxView::SaveAsTemplate(const CString& path)
     CLentraxDoc* doc = GetDocument();
     if (doc == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr)
         return 0;
-    if (IsExpandedKind()) {
-        // A one-page drawing under the drawing's own header, the page's
-        // format travelling with it.
-        CDataContainer* extra = doc->FindExtraPageData(m_nPage);
-        BYTE layout[232] = {};
-        BYTE reference136[136] = {};
-        KvCachedFormat format;
-        if (extra != nullptr) {
-            EncodeSymbolInfo(extra->m_SymHeader, layout);
-            std::memcpy(reference136, extra->m_Reference.bytes, reference::kSize);
-            format.entities = extra->m_pList;
-            format.layout232 = layout;
-            format.reference136 = reference136;
-            format.area = &extra->m_RefArea;
+    const auto write = [&]() -> int {
+        if (IsExpandedKind()) {
+            // A one-page drawing under the drawing's own header, the page's
+            // format travelling with it.
+            CDataContainer* extra = doc->FindExtraPageData(m_nPage);
+            BYTE layout[232] = {};
+            BYTE reference136[136] = {};
+            KvCachedFormat format;
+            if (extra != nullptr) {
+                EncodeSymbolInfo(extra->m_SymHeader, layout);
+                std::memcpy(reference136, extra->m_Reference.bytes, reference::kSize);
+                format.entities = extra->m_pList;
+                format.layout232 = layout;
+                format.reference136 = reference136;
+                format.area = &extra->m_RefArea;
+            }
+            return WriteTemplateDrawingFile(path, *m_pPage->m_pList, m_pPage->m_PageInfo, doc->m_ZbnHeader,
+                                            extra != nullptr ? &format : nullptr);
         }
-        return WriteTemplateDrawingFile(path, *m_pPage->m_pList, m_pPage->m_PageInfo, doc->m_ZbnHeader,
-                                        extra != nullptr ? &format : nullptr);
+        CDLL_Rawfile raw(m_pPage->m_pList);
+        if (!raw.WriteTemplate(path, m_pPage->m_PageInfo)) {
+            KvReportFileFailure(path.GetString(), 24284);
+            return 0;
+        }
+        return 1;
+    };
+    // The page's embedded objects travel in the template as one entity at
+    // the end of the list, as a saved page carries them, taken out again
+    // once it is written.
+    CRectItemList items;
+    items.AddTail(&m_pPage->m_OleItems);
+    items.AddTail(&m_pPage->m_LoadedOleItems);
+    std::vector<BYTE> bytes;
+    COleObject* carried = nullptr;
+    if (CLentraxDoc::StoreItemsToBytes(items, bytes) && !bytes.empty()) {
+        carried = new COleObject;
+        carried->SetData(bytes.data(), static_cast<DWORD>(bytes.size()));
+        m_pPage->m_pList->AddTail(carried);
     }
-    CDLL_Rawfile raw(m_pPage->m_pList);
-    if (!raw.WriteTemplate(path, m_pPage->m_PageInfo)) {
-        KvReportFileFailure(path.GetString(), 24284);
-        return 0;
+    const int written = write();
+    if (carried != nullptr) {
+        if (POSITION pos = m_pPage->m_pList->Find(carried))
+            m_pPage->m_pList->RemoveAt(pos);
+        delete carried;
     }
-    return 1;
+    return written;
 }
 
 void CLentraxView::OnSaveAsTemplate()
@@ -356,6 +379,7 @@ int CLentraxView::CreateMetafile()
     if (!ViewDialogHost().AskMetafile(selected, choice))
         return 0;
     HDC metafile = CreateEnhMetaFileW(nullptr, choice.path.GetString(), nullptr, nullptr);
+    // Said, not silent: the user would otherwise look for a file never made.
     if (metafile == nullptr) {
         KvReportFileFailure(choice.path.GetString(), 24284);
         return 0;
@@ -417,6 +441,7 @@ int CLentraxView::CreateMetafile()
     m_paperWidth = savedPaperWidth;
     m_paperHeight = savedPaperHeight;
     if (!written) {
+        // As above: a file that was not written is not passed over in silence.
         KvReportFileFailure(choice.path.GetString(), 24284);
         return 0;
     }

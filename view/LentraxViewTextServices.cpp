@@ -18,6 +18,7 @@
 #include "outside/entcore/Option.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/MapStringToOb.h"
+#include "render/ContactComments.h"
 #include "render/TextResolution.h"
 #include "symbols/SymbolAttributes.h"
 #include "uitools/StringEx.h"
@@ -72,6 +73,8 @@ void KvCopyServiceText(const CString& text, wchar_t* out)
 {
     if (out == nullptr)
         return;
+    // Cut to the service buffer: the senders hand fixed buffers, and an
+    // expanded text can be longer than any of them.
     int n = std::min(text.GetLength(), kViewServiceTextCapacity - 1);
     // A surrogate pair is never split (wchar_t holds whole code points here,
     // but a text read from UTF-16 may still carry halves).
@@ -179,10 +182,12 @@ int CLentraxView::GetCoilSecondComment(const CString& contact, CString& out)
 {
     out.Empty();
     CLentraxDoc* doc = GetDocument();
-    const CReference* coil = doc != nullptr ? doc->FindCoilReference(contact) : nullptr;
-    if (coil == nullptr)
+    CContactTextSource* source = doc != nullptr ? KvContactSourceFor(doc) : nullptr;
+    CString comment, location;
+    if (source == nullptr || !source->FindCoilForContact(contact, contact, comment, out, location)) {
+        out.Empty();
         return 0;
-    out = CString(coil->SubComment);
+    }
     return 1;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "render/PaintState.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
@@ -375,7 +376,14 @@ TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttribute
         d.Check(CCumSwitchSet::IDC_POSITION_FIRST + 6);
         d.Click(IDOK);
     });
-    user.OnDialog(CSymAttEditDialog::IDD, [&](CDialogDriver& d) { d.Click(IDCANCEL); });
+    // While the attribute dialog is open the renderer knows the symbol as
+    // the one being edited (the only-the-edited-attribute flag is set only
+    // around the dialog's own redraws), and forgets it when it closes.
+    bool editedWhileOpen = false;
+    user.OnDialog(CSymAttEditDialog::IDD, [&](CDialogDriver& d) {
+        editedWhileOpen = KvAttributeEdit().on && KvAttributeEdit().symbol == symbol && !KvAttributeEdit().second;
+        d.Click(IDCANCEL);
+    });
     // The attribute edit of one symbol, as Symbol Information Edit asks the view.
     run.view->SendMessage(VM_EDIT_SYMBOL_ATTRIBUTES, reinterpret_cast<WPARAM>(symbol), 0);
     CScriptedUser::Pump();
@@ -385,5 +393,8 @@ TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttribute
     EXPECT_EQ(notches, CString(L"5"));
     EXPECT_EQ(symbol->m_nNotchCount, 7);
     EXPECT_EQ(symbol->m_nNotchMask, 0x0051);
+    EXPECT_TRUE(editedWhileOpen);
+    EXPECT_FALSE(KvAttributeEdit().on);
+    EXPECT_EQ(KvAttributeEdit().symbol, nullptr);
     Shutdown(run.app);
 }

@@ -8,6 +8,7 @@
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitStrings.h"
+#include "common/ExpComment.h"
 #include "commands/PDFuncManager.h"
 #include "commands/Paste.h"
 #include "circuit/CoilReference.h"
@@ -31,7 +32,10 @@
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
+#include "view/ViewQueryMessages.h"
+#include "view/ViewServiceMessages.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -272,6 +276,31 @@ TEST_P(AppRoadCoilReference, RowsOfRebuiltPagesDoNotReachGoneEntries)
     shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_nPage, 3);
+
+    // The view's coil queries find a coil that only the comment table
+    // knows, as the document's coil lookup does.
+    ASSERT_NE(doc->m_pCommentTable, nullptr);
+    auto* listed = new CExpComment;
+    listed->m_E1 = L"K9";
+    listed->m_E2 = L"X";
+    listed->m_E3 = L"X100";
+    listed->m_E4 = L"PUMP";
+    listed->m_E5 = L"PUMP SUB";
+    doc->m_pCommentTable->SetAt(L"K9", listed);
+    doc->m_strMissingCoils.Empty();
+    std::vector<wchar_t> answer(kViewServiceTextCapacity, L'#');
+    EXPECT_EQ(shown->SendMessage(VM_COIL_SECOND_COMMENT, reinterpret_cast<WPARAM>(L"K9"),
+                                 reinterpret_cast<LPARAM>(answer.data())),
+              1);
+    EXPECT_EQ(std::wstring(answer.data()), L"X100");
+    std::vector<wchar_t> comment(512, L'#');
+    EXPECT_EQ(shown->SendMessage(VM_COIL_COMMENT, reinterpret_cast<WPARAM>(L"K9"),
+                                 reinterpret_cast<LPARAM>(comment.data())),
+              1);
+    EXPECT_EQ(std::wstring(comment.data()), TheProgramSettings().concom.subcomment ? L"PUMP SUB" : L"PUMP");
+    EXPECT_EQ(shown->SendMessage(VM_COIL_SECOND_COMMENT, reinterpret_cast<WPARAM>(L"K8"),
+                                 reinterpret_cast<LPARAM>(answer.data())),
+              0);
 }
 
 // The Hard page's pin functions behind their (hidden) buttons, clicked as

@@ -57,6 +57,8 @@ TEST_P(AppRoadFileOpenPreview, ADoubleClickedPageOfThePreviewIsThePageTheDrawing
     bool pageTwoDrawn = false;
     bool pageOneDrawn = true;
     CString nameLine;
+    COLORREF blankCentre = CLR_INVALID;
+    COLORREF blankCorner = CLR_INVALID;
     user.QueueFileDialogAnswer(drawing, [&](HWND host) {
         HWND panel = PanelIn(host);
         ASSERT_NE(panel, nullptr);
@@ -68,12 +70,22 @@ TEST_P(AppRoadFileOpenPreview, ADoubleClickedPageOfThePreviewIsThePageTheDrawing
         for (const std::string& fault : KvCheckShownTexts(panel).faults)
             ADD_FAILURE() << fault;
         ASSERT_EQ(rows, 3);
+        // Before a page is picked the picture is blank in the dialog's face
+        // colour, not white.
+        auto* picture = dynamic_cast<CPagePreview*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, 1064)));
+        ASSERT_NE(picture, nullptr);
+        picture->UpdateWindow();
+        {
+            CRect client;
+            picture->GetClientRect(&client);
+            CClientDC dc(picture);
+            blankCentre = dc.GetPixel(client.CenterPoint().x, client.CenterPoint().y);
+            blankCorner = dc.GetPixel(client.left + 2, client.bottom - 3);
+        }
         // The user clicks page 2: its picture comes up.
         CScriptedMouse mouse(list);
         mouse.Click(RowMiddle(list, 1));
         CScriptedUser::Pump();
-        auto* picture = dynamic_cast<CPagePreview*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, 1064)));
-        ASSERT_NE(picture, nullptr);
         shownPage = picture->m_nPreviewPage;
         pageTwoDrawn = KvRoadInkAt(picture, CDoublePoint(600, 600));
         pageOneDrawn = KvRoadInkAt(picture, CDoublePoint(600, 300));
@@ -92,6 +104,10 @@ TEST_P(AppRoadFileOpenPreview, ADoubleClickedPageOfThePreviewIsThePageTheDrawing
     CScriptedUser::Pump();
 
     EXPECT_EQ(rows, 3);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(face, RGB(255, 255, 255));
+    EXPECT_EQ(blankCentre, face);
+    EXPECT_EQ(blankCorner, face);
     CString heading;
     heading.LoadString(kOpenRoadDrawingName);
     EXPECT_EQ(nameLine.Find(heading + L" : "), 0) << CStringA(nameLine).GetString();

@@ -11,10 +11,12 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/PageComboBox.h"
+#include "document/RectItem.h"
 #include "files/tests/DrawingFixture.h"
 #include "files/CreatePageMethodDialog.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/OleObject.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/Path.h"
@@ -166,11 +168,37 @@ TEST_P(AppRoadTemplatePage, APageSavedAsTemplateInitialisesAnotherPage)
     ASSERT_NE(view, nullptr);
     KvWaitUntilTheViewTakesClicks();
 
+    // The page carries an embedded picture: the template takes it along,
+    // and the page keeps its entities as they were.
+    CDataContainer* shown = view->GetRenderPage();
+    ASSERT_NE(shown, nullptr);
+    auto* picture = new CRectItem(view->GetDocument());
+    const BYTE pictureBytes[] = {7, 7, 7};
+    picture->SetItemData(pictureBytes, sizeof(pictureBytes));
+    shown->m_OleItems.AddTail(picture);
+    const INT_PTR entitiesBefore = shown->m_pList->GetCount();
+
     CScriptedUser user;
     user.QueueFileDialogAnswer(folder + L"\\MINE.TLW");
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33015));
     CScriptedUser::Pump();
     ASSERT_TRUE(std::filesystem::exists(KvNativePath(folder + L"\\MINE.TLW")));
+    EXPECT_EQ(shown->m_pList->GetCount(), entitiesBefore);
+    {
+        CObList entities;
+        CDLL_Rawfile raw(&entities);
+        CPageInfo info;
+        UINT count = 0;
+        ASSERT_EQ(raw.ReadTemplate(folder + L"\\MINE.TLW", info, count), 1);
+        int objects = 0;
+        for (POSITION pos = entities.GetHeadPosition(); pos;) {
+            auto* e = static_cast<CEntity*>(entities.GetNext(pos));
+            if (auto* object = dynamic_cast<COleObject*>(e); object != nullptr && object->m_nSize > 0)
+                ++objects;
+            delete e;
+        }
+        EXPECT_EQ(objects, 1) << "the page's picture is in the template";
+    }
 
     // Page 2 shows its own marker at height 600.
     Frame()->SendMessage(WM_COMMAND, 33103, 0);  // the page bar's Next Page

@@ -5,7 +5,9 @@
 #include "render/tests/RenderTestFixture.h"
 #include "render/tests/RenderTestView.h"
 
+#include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
+#include "render/PaintState.h"
 
 #include <vector>
 
@@ -119,16 +121,6 @@ TEST_F(TerminalStrips, StrokesCrossTheRunDirectionAtEachPitch)
 
 TEST_F(TerminalStrips, UsedTerminalsGetCirclesOrOneRectanglePerRun)
 {
-    int firsts[8], lasts[8];
-    ASSERT_EQ(CTerminalStrips::UsedTerminalRuns(0b1011, 4, firsts, lasts, 8), 2);
-    EXPECT_EQ(firsts[0], 0);
-    EXPECT_EQ(lasts[0], 1);
-    EXPECT_EQ(firsts[1], 3);
-    EXPECT_EQ(lasts[1], 3);
-    // Only 16 terminals can be marked.
-    EXPECT_EQ(CTerminalStrips::UsedTerminalRuns(0xFFFF, 20, firsts, lasts, 8), 1);
-    EXPECT_EQ(lasts[0], 15);
-
     StripView view;
     CEntityRenderer r(&view);
     struct Case {
@@ -143,6 +135,7 @@ TEST_F(TerminalStrips, UsedTerminalsGetCirclesOrOneRectanglePerRun)
         {L"%%y50p100h40m0", 0b1011, 4, 0, 3, 0, 0},
         {L"%%y50p100h40m1", 0b1011, 4, 30, 0, 0, 2},
         {L"%%y50p40h20m0", 0xFFFF, 20, 0, 16, 0, 0},  // 20 terminals fit the page
+        {L"%%y50p40h20m1", 0xFFFF, 20, 0, 0, 1, 0},   // only 16 terminals can be marked
         {L"%%y50p100h40m1", 0, 4, 0, 0, 0, 0},
     };
     for (const Case& k : cases) {
@@ -253,3 +246,45 @@ TEST_F(TerminalStrips, EraseInvalidatesInsteadOfDrawingAndNothingWithoutTerminal
 }
 
 }  // namespace
+
+// While the attribute dialog redraws only the attribute it edits, the
+// symbol it edits gets no strip; other symbols, and the symbol between the
+// dialog's redraws, get theirs.
+TEST_F(TerminalStrips, TheSymbolWhoseAttributeIsRedrawnAloneGetsNoStrip)
+{
+    StripView view;
+    CEntityRenderer r(&view);
+    CSymbol edited, other;
+    const CamSwitchMark m = Marking(L"%%y50p100h40m0");
+    struct Case {
+        BOOL on, second;
+        CSymbol* drawn;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {TRUE, TRUE, &edited, 0},
+        {TRUE, FALSE, &edited, 3},
+        {TRUE, TRUE, &other, 3},
+        {FALSE, TRUE, &edited, 3},
+    };
+    for (const Case& k : cases) {
+        KvAttributeEditState& state = KvAttributeEdit();
+        state.on = k.on;
+        state.second = k.second;
+        state.symbol = &edited;
+        r.m_pSymbol = k.drawn;
+        KvTerminalMarkRecord rec;
+        CRecordingDC dc;
+        rec.dc = &dc;
+        rec.origin = CDoublePoint(100, 900);
+        rec.marking = &m;
+        rec.count = 3;
+        rec.used = 0b101;
+        CTerminalStrips::DrawTerminalMarks(r, rec);
+        const StripCalls calls = StripCallsOf(dc);
+        EXPECT_EQ(calls.lines.size(), k.lines) << k.on << k.second << (k.drawn == &edited);
+        EXPECT_EQ(calls.ellipses.size(), k.lines == 0 ? 0u : 2u);
+    }
+    KvAttributeEdit() = KvAttributeEditState();
+    r.m_pSymbol = nullptr;
+}

@@ -70,6 +70,21 @@ TEST_F(CircularDimensions, DiameterOrRadiusAndTheDisplayModeCarryOverToTheNextCo
     EXPECT_EQ(Last()->m_Text.m_nPosiH, 1);
     const double expected = std::fmod(std::atan2(20.0, -20.0) + M_PI, 2.0 * M_PI) * 57.29577951;
     EXPECT_NEAR(Last()->m_Text.m_dAngle, expected, 1e-6);
+    // Straight up from the centre the text is turned, as the select
+    // command's value move turns it; straight down lies just past the
+    // turning range and reads downwards.
+    struct Straight {
+        CDoublePoint at;
+        double degrees;
+        WORD posiH;
+    };
+    for (const Straight& k : {Straight{{200, 180}, 270.0, 1}, Straight{{200, 120}, 270.0, 2}}) {
+        Click(250, 150);
+        Click(k.at.x, k.at.y);
+        EXPECT_EQ(Last()->m_Text.m_nPosiH, k.posiH) << k.at.y;
+        EXPECT_NEAR(Last()->m_Text.m_dAngle, k.degrees, 1e-4) << k.at.y;
+        EXPECT_TRUE(IsNear(Last()->m_ptMid, k.at.x, k.at.y));
+    }
 }
 
 TEST_F(CircularDimensions, AngleBetweenTwoLinesMeasuresCounterClockwiseFromTheFirst)

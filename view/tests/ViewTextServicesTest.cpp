@@ -310,7 +310,9 @@ TEST(ViewTextServices, TheDocumentsReferenceRecordsAndTheCoilsSecondComment)
     coil->Name = L"K1";
     coil->Code = L"*ds";
     coil->Page = 3;
-    coil->SubComment = std::wstring(600, L's').c_str();
+    // The second text of the coil lookup is the coil's address.
+    coil->SubComment = L"sub";
+    coil->Address = std::wstring(600, L's').c_str();
     manager->m_RefList.AddTail(coil);
     auto* index = new CMapIndex(L"K1");
     index->m_RefList.AddTail(coil);
