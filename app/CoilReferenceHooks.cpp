@@ -81,6 +81,7 @@ BOOL PlaceReferenceSymbol(CLentraxDoc& doc, int number, const std::vector<std::p
     clipboard.sourcePath = doc.GetPathName();
     clipboard.sourcePage = view->GetViewPageNo();
     clipboard.cut = 0;
+    KvTakeClipboardScaleFromView(view);
     view->PostMessage(WM_COMMAND, ID_VIEW_EDIT_PASTE, 0);
     return TRUE;
 }

@@ -1,6 +1,10 @@
 #include "view/ViewClipboard.h"
 
+#include "commands/CommandMessages.h"
 #include "common/EntityCopy.h"
+#include "common/NumberText.h"
+#include "platform/win/WinApi.h"
+#include "view/ViewState.h"
 
 KvViewClipboard& TheViewClipboard()
 {
@@ -13,7 +17,16 @@ void KvEmptyViewClipboard()
     DeleteEntities(&TheViewClipboard().list);
 }
 
-#include "platform/win/WinApi.h"
+void KvTakeClipboardScaleFromView(CWnd* view)
+{
+    KvViewState& state = TheViewState();
+    wchar_t text[256] = {};
+    const BOOL answered =
+        view != nullptr && view->SendMessage(VM_SCALE_TEXT, reinterpret_cast<WPARAM>(text), 256) != 0;
+    const double scale = ParseScaleValue(answered ? text : state.currentScaleText.GetString());
+    TheViewClipboard().sourceScale = scale;
+    state.sourceScale = scale;
+}
 
 namespace {
 KvOldVersionPasteAsk g_oldVersionPasteAsk = nullptr;

@@ -23,6 +23,13 @@ KvViewClipboard& TheViewClipboard();
 // Deletes the clipboard's entities.
 void KvEmptyViewClipboard();
 
+class CWnd;
+// For a buffer the program builds to be placed in the view (a table, a
+// reference symbol): its source scale becomes the scale of the view's page,
+// so the paste places it at its own size, whatever page an earlier copy
+// came from.
+void KvTakeClipboardScaleFromView(CWnd* view);
+
 // The commands of the clipboard, selection and page-wide deletion.
 constexpr unsigned ID_VIEW_EDIT_COPY = 57634;
 constexpr unsigned ID_VIEW_EDIT_CUT = 57635;
@@ -51,7 +58,6 @@ constexpr unsigned IDS_VIEW_OVERLAPS_DELETED = 25047;
 constexpr unsigned IDS_VIEW_ASK_DELETE_OVERLAPS = 25049;
 constexpr unsigned IDS_VIEW_REMOVING_OVERLAPS = 25050;
 
-class CWnd;
 // The warning before newer data is pasted into an older-version drawing;
 // IDOK to go on. The program may install its own dialog (null: the default
 // message box).

@@ -11,6 +11,7 @@
 #include "common/ExpComment.h"
 #include "commands/PDFuncManager.h"
 #include "commands/Paste.h"
+#include "commands/RubberBand.h"
 #include "circuit/CoilReference.h"
 #include "devices/pins/PinCoilSetDlg.h"
 #include "devices/pins/PinData.h"
@@ -416,12 +417,17 @@ TEST_P(AppRoadCoilReference, PinButtonsRunTheAllocationAndStartTheReferencePaste
     };
     ASSERT_TRUE(select(L"K1"));
     user.ClearMessageBoxes();
+    // As a copy taken earlier on a page drawn at 1/10 leaves the buffer: the
+    // reference symbol is still placed at its own size.
+    TheViewClipboard().sourceScale = TheViewState().sourceScale = 0.1;
     click(CCoilRefHard::IDC_ARRANGE);
     EXPECT_TRUE(user.MessageBoxes().empty());
     EXPECT_TRUE(sheet->IsIconic());
     ASSERT_NE(placedSymbol(), nullptr);
     EXPECT_EQ(placedSymbol()->m_nSymNo, 2);
     EXPECT_NE(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
+    ASSERT_NE(CPDFuncManager::GetRubberBand(), nullptr);
+    EXPECT_DOUBLE_EQ(CPDFuncManager::GetRubberBand()->m_dScale, 1.0);
     CPDFuncManager::Cancel();
     sheet->ShowWindow(SW_RESTORE);
     CScriptedUser::Pump();

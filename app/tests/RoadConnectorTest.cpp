@@ -4,7 +4,9 @@
 // saves the list beside it; Check Overlap in the connector-type grid lists
 // the repeated names.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
+#include "document/PageInput.h"
 #include "app/tests/RoadWiredDrawing.h"
 #include "devices/connectors/ConnectorDetailDlg.h"
 #include "devices/connectors/ConnectorFiles.h"
@@ -86,11 +88,48 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     ASSERT_NE(frame, nullptr);
     KvScratchFolder dir;
     const CString drawing = KvMakeThreePageRoadDrawing(dir, "panel.pdn");
+    // The first page is drawn at 1/10, the table goes onto the second at 1/1.
+    KvRoadAddToPage(drawing, 1, {}, [](CPageInfo& info) { info.m_strScale = L"1/10"; });
     WriteSavedList(dir.Native("panel.CP3"));
     user.QueueFileDialogAnswer(drawing);
     frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
     CScriptedUser::Pump();
     ASSERT_NE(program->GetActiveView(), nullptr);
+
+    // Earlier in the session the user cuts and pastes on the 1/10 page: what
+    // that paste leaves behind must not change the size of the table.
+    if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
+        CScriptedMouse mouse(view);
+        const auto at = [view](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
+        const auto press = [view](UINT key, bool control) {
+            if (control)
+                KvUserSetKeyDown(VK_CONTROL, TRUE);
+            KvUserKey(view->GetSafeHwnd(), key);
+            if (control)
+                KvUserSetKeyDown(VK_CONTROL, FALSE);
+            CScriptedUser::Pump();
+        };
+        KvWaitUntilTheViewTakesClicks();
+        mouse.Click(at(CDoublePoint(600, 300)));
+        CScriptedUser::Pump();
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        press('X', true);
+        press(VK_ESCAPE, false);
+        press('V', true);
+        ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5);
+        mouse.Move(at(CDoublePoint(600, 700)));
+        mouse.Click(at(CDoublePoint(600, 700)));
+        CScriptedUser::Pump();
+        press(VK_ESCAPE, false);
+        // Then the second page, typed into the page bar.
+        CPageInput& field = frame->Bars()->m_controls.m_wndPageInput;
+        ASSERT_TRUE(KvUserSetText(field.GetSafeHwnd(), L"2"));
+        ASSERT_TRUE(KvUserKey(field.GetSafeHwnd(), VK_RETURN));
+        CScriptedUser::Pump();
+    }
+    auto* second = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->GetViewPageNo(), 2);
 
     user.ClearMessageBoxes();
     // Edit > Import > Create Connector List, chosen on the menu bar.
@@ -116,6 +155,12 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     CScriptedUser::Pump();
     EXPECT_GT(TheViewClipboard().list.GetCount(), 0);
     EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 0));
+    double builtTitleHeight = 0.0;
+    for (POSITION pos = TheViewClipboard().list.GetHeadPosition(); pos != nullptr;)
+        if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(TheViewClipboard().list.GetNext(pos))))
+            if (CString(text->m_Text) == L"CN1")
+                builtTitleHeight = text->m_dHeight;
+    ASSERT_GT(builtTitleHeight, 0.0);
     // The user places the table on the page with a click.
     if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
         CScriptedMouse mouse(view);
@@ -138,9 +183,10 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
             for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
                 if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
                     const CDoublePoint at = text->m_ptOrigin;
-                    if (CString(text->m_Text) == L"CN1")
+                    if (CString(text->m_Text) == L"CN1") {
+                        EXPECT_DOUBLE_EQ(text->m_dHeight, builtTitleHeight) << "the table at its own size";
                         bodies.emplace_back(CDoublePoint(at.x - 20, at.y + 5), CDoublePoint(at.x + 20, at.y + 35));
-                    else if (CString(text->m_Text) == L"WX")
+                    } else if (CString(text->m_Text) == L"WX")
                         bodies.emplace_back(CDoublePoint(at.x + 5, at.y - 15), CDoublePoint(at.x + 45, at.y + 15));
                 }
         ASSERT_EQ(bodies.size(), 2u);

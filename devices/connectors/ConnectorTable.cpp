@@ -158,6 +158,7 @@ void ArrangeConnectorTable(const CConnector& connector, BOOL wireNo, BOOL commen
     clip.sourceOldVersion = 1;   // made here: the paste asks nothing about older data
     clip.basePoint = clip.savedBasePoint = CDoublePoint(0.0, 0.0);
     TheSelectSharedState().pasteReference = CDoublePoint(0.0, 0.0);
+    KvTakeClipboardScaleFromView(view);
     KvEmptyViewClipboard();
     BuildConnectorTable(connector, wireNo, comment, reference, ConnectorListSettings::Read(true), clip.list);
     view->PostMessage(WM_COMMAND, ID_VIEW_EDIT_PASTE, 0);
