@@ -182,6 +182,28 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     ASSERT_EQ(saved.GetCount(), 1);
     EXPECT_EQ(static_cast<CPinMaster*>(saved.GetHead())->m_strSpec, L"MY4N");
 
+    // Deleting the only model and closing leaves the file as it was.
+    int rowsAfterDelete = -1;
+    user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinMasterDlg*>(d.Dialog());
+        dlg->m_List.SelectItem(0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CPinMasterDlg::IDC_DELETE);
+        rowsAfterDelete = dlg->m_List.GetItemCount();
+        d.Click(IDCANCEL);
+    });
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        d.Click(CPinCoilSetDlg::IDC_REGISTER);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    EXPECT_EQ(rowsAfterDelete, 0);
+    CPinMasterList kept;
+    kept.Load();
+    ASSERT_EQ(kept.GetCount(), 1) << "an emptied list never erases the file";
+    EXPECT_EQ(static_cast<CPinMaster*>(kept.GetHead())->m_strSpec, L"MY4N");
+
     CString caption;
     user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
         caption = d.Caption();
