@@ -613,7 +613,7 @@ bool CEditSymbolDialog::ExportList(const CString& name, const CString& csvPath)
         line.Format(L"\"%d\",\"%s\"\r\n", n, library.NameOf(n).GetString());
         text += line.GetString();
     }
-    // CP932 when every name converts, else UTF-16LE with its mark.
+    // CP932 when every name converts, else UTF-16LE with its mark, so no name is written garbled.
     std::string bytes;
     if (Cp932CanEncode(text)) {
         bytes = WideToCp932(text);

@@ -435,6 +435,7 @@ void CPinMasterDlg::OnCancel()
 {
     if (m_bChanged) {
         const int saved = m_Master.Save();
+        // Said, so the edits are not lost unseen.
         if (!saved)
             ShowPinFileNotWritten(CPinMasterList::DefaultPath());
     }
