@@ -105,8 +105,7 @@ CString FormatFtbLine(const CReference& r, const CString& pageDeviceCode)
 
 BOOL WriteSideTextFile(const CString& path, const CString& text)
 {
-    // The whole text, NULs included: the readers keep what follows one. A text
-    // without a Shift-JIS form goes out as UTF-16 with its mark, not garbled.
+    // The whole text, NULs included: the readers keep what follows one.
     const std::wstring_view wide(text.GetString(), static_cast<size_t>(text.GetLength()));
     // A text the code page cannot carry goes as UTF-16 with its mark, which
     // the readers take too: written in the code page it would lose those
