@@ -10,6 +10,7 @@
 #include "commands/PDSelect.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
+#include "common/NumberingText.h"
 #include "common/ShortcutText.h"
 #include "platform/win/CmdUI.h"
 #include "settings/ProgramSettings.h"
@@ -79,6 +80,7 @@ void CMainFrame::OnNumberingSwitch(UINT id)
     GiveAutoSwitches();
     if (id != ID_AUTO_TEXT_NUMBERING)
         return;
+    TheTextNumbering().countUp = *flag;
     // A running text command of kind 0 or 1 starts over with numbering, or
     // drops what it was given without.
     if (CPDFuncManager::GetFuncType() != 4)

@@ -11,6 +11,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "devices/AutoCountupDialog.h"
+#include "common/NumberingText.h"
 #include "devices/NumberingDialog.h"
 #include "app/MainFrameBars.h"
 #include "circuit/CircuitParamSheet.h"
@@ -275,6 +276,8 @@ void CMainFrame::OnTextNumbering()
     view->SendMessage(VM_HIDE_CURSOR_MARKS);
     int& countUp = TheProgramSettings().numbering.countup;
     countUp = countUp != 0 ? 0 : 1;
+    // The counter follows the switch, so the dialog and the next text see one setting.
+    TheTextNumbering().countUp = countUp;
     if (countUp != 0) {
         CNumberingDialog dialog(this);
         dialog.DoModal();

@@ -183,7 +183,13 @@ void CParametricDialog::ShowCurrentVariable()
     if (index < 0 || index >= static_cast<int>(m_Script.m_Variables.size()))
         return;
     const ParametricVariable& v = m_Script.m_Variables[static_cast<size_t>(index)];
-    SetDlgItemText(IDC_VARIABLE_LABEL, CString(v.alias.empty() ? v.name : v.alias));
+    // Without an alias the label is the letter of the variable's place in the table: A, B, ...
+    CString label;
+    if (v.alias.empty())
+        label.Format(L"%c", static_cast<wchar_t>(L'A' + index));
+    else
+        label = CString(v.alias);
+    SetDlgItemText(IDC_VARIABLE_LABEL, label);
     CString value;
     FormatDecimalTrimmed(v.value, value, 6);
     SetDlgItemText(IDC_VARIABLE_INPUT, value);

@@ -600,6 +600,9 @@ int KvDevelopCommentTables(CLentraxDoc& doc, int selector, int mode, int keyKind
             CCommentDevelopment::CopyCommentsToReferences(doc, page, targets);
         return changed;
     });
+    // The records are already rebuilt page by page above. A full rebuild here would read every
+    // page from the file: loaded pages developed but not yet saved would lose their new
+    // references, and the comments just copied into the records would go with them.
     CCoilContactLists(doc).UpdateAllCoilReferences();
     return 1;
 }

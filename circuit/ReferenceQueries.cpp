@@ -24,33 +24,37 @@ namespace {
 // The built-in forms: row case, column-text case, outside; each by page
 // number and by page name.
 struct PositionForms {
-    const wchar_t* rowByNumber;
-    const wchar_t* rowByName;
-    const wchar_t* textByNumber;
-    const wchar_t* textByName;
-    const wchar_t* outsideByNumber;
-    const wchar_t* outsideByName;
+    CString rowByNumber;
+    CString rowByName;
+    CString textByNumber;
+    CString textByName;
+    CString outsideByNumber;
+    CString outsideByName;
 };
 
-const PositionForms& FormsOf(KvPositionForm form)
+// The six From/To forms from the string tables, beginning at first.
+PositionForms LoadedForms(UINT first)
 {
-    static const PositionForms compact{L"%d%02d", L"%s%02d", L"%d%s", L"%s%s", L"%d**", L"%s**"};
-    static const PositionForms fromJ{L"%d-%02d より", L"%s-%02d より", L"%d-%s より", L"%s-%s より",
-                                     L"%d ページより", L"%s より"};
-    static const PositionForms fromE{L"From %d-%02d", L"From %s-%02d", L"From %d-%s", L"From %s-%s",
-                                     L"From Page.%d", L"From %s"};
-    static const PositionForms toJ{L"%d-%02d へ", L"%s-%02d へ", L"%d-%s へ", L"%s-%s へ", L"%d ページへ", L"%s へ"};
-    static const PositionForms toE{L"To %d-%02d", L"To %s-%02d", L"To %d-%s", L"To %s-%s", L"To Page.%d", L"To %s"};
-    static const PositionForms device{L"%04d-%03d", L"%s-%03d", L"%04d-%s", L"%s-%s", L"%04d", L"%s"};
+    PositionForms f;
+    CString* fields[6] = {&f.rowByNumber, &f.rowByName, &f.textByNumber, &f.textByName, &f.outsideByNumber,
+                          &f.outsideByName};
+    for (UINT k = 0; k < 6; ++k)
+        fields[k]->LoadString(first + k);
+    return f;
+}
+
+PositionForms FormsOf(KvPositionForm form)
+{
     switch (form) {
-    case KvPositionForm::FromJapanese: return fromJ;
-    case KvPositionForm::FromEnglish: return fromE;
-    case KvPositionForm::ToJapanese: return toJ;
-    case KvPositionForm::ToEnglish: return toE;
-    case KvPositionForm::Device: return device;
+    case KvPositionForm::FromJapanese: return LoadedForms(62440);
+    case KvPositionForm::FromEnglish: return LoadedForms(62446);
+    case KvPositionForm::ToJapanese: return LoadedForms(62452);
+    case KvPositionForm::ToEnglish: return LoadedForms(62458);
+    case KvPositionForm::Device:
+        return PositionForms{L"%04d-%03d", L"%s-%03d", L"%04d-%s", L"%s-%s", L"%04d", L"%s"};
     case KvPositionForm::Compact: break;
     }
-    return compact;
+    return PositionForms{L"%d%02d", L"%s%02d", L"%d%s", L"%s%s", L"%d**", L"%s**"};
 }
 
 bool IsCode(const CString& code, const wchar_t* other) { return code.CompareNoCase(other) == 0; }
@@ -80,17 +84,17 @@ CString KvMakePositionText(const CPageInfo& info, int page, const CDoublePoint& 
     CString text = FormatReferenceText(format, page, row, pageName, suffix, -1);
     if (!text.IsEmpty())
         return text;
-    const PositionForms& f = FormsOf(form);
+    const PositionForms f = FormsOf(form);
     const bool named = !pageName.IsEmpty();
     const wchar_t* name = pageName;
     if (kind == 0) {
-        named ? text.Format(f.rowByName, name, static_cast<int>(row))
-              : text.Format(f.rowByNumber, page, static_cast<int>(row));
+        named ? text.Format(f.rowByName.GetString(), name, static_cast<int>(row))
+              : text.Format(f.rowByNumber.GetString(), page, static_cast<int>(row));
     } else if (kind == 1) {
-        named ? text.Format(f.textByName, name, static_cast<const wchar_t*>(cell))
-              : text.Format(f.textByNumber, page, static_cast<const wchar_t*>(cell));
+        named ? text.Format(f.textByName.GetString(), name, static_cast<const wchar_t*>(cell))
+              : text.Format(f.textByNumber.GetString(), page, static_cast<const wchar_t*>(cell));
     } else {
-        named ? text.Format(f.outsideByName, name) : text.Format(f.outsideByNumber, page);
+        named ? text.Format(f.outsideByName.GetString(), name) : text.Format(f.outsideByNumber.GetString(), page);
     }
     return text;
 }

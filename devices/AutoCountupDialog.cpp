@@ -342,9 +342,8 @@ int CAutoCountupDialog::FirstInvalidPart() const
                 return p.id;
         }
     }
-    // The count-up parts are checked only while they are in use (counted
-    // wire numbers); with numbers by reference they cannot be edited.
-    if (m_bWireOn && m_nWireKind == 1) {
+    // Checked with either kind: a switch back to counted numbers finds them valid.
+    if (m_bWireOn) {
         for (const Part& p : {Part{m_strWireHead[0], m_nWireHeadMethod, IDC_WIRE_HEAD_R},
                               Part{m_strWireMid, m_nWireMidMethod, IDC_WIRE_MID},
                               Part{m_strWireTail[0], m_nWireTailMethod, IDC_WIRE_TAIL_R}}) {
@@ -370,9 +369,9 @@ void CAutoCountupDialog::OnOK()
     CountupDeviceSettings& devices = TheCountupDevices();
     if (!devices.devices.IsEmpty() && m_list.GetSafeHwnd() != nullptr) {
         devices.Clear();
-        // The rows keep their order.
+        // Each row goes to the head: the list holds the rows last row first.
         for (int row = 0; row < m_list.GetItemCount(); ++row)
-            devices.devices.AddTail(new CCountupDevice(m_list.GetItemText(row, 0), m_list.GetItemText(row, 1)));
+            devices.devices.AddHead(new CCountupDevice(m_list.GetItemText(row, 0), m_list.GetItemText(row, 1)));
     }
     WriteSettings();
     EndDialog(IDOK);

@@ -1,6 +1,5 @@
 #include "devices/Cables.h"
 
-#include "common/DelimitedText.h"
 #include "common/EntityListUtil.h"
 #include "common/NumberText.h"
 #include "devices/PageGeneration.h"
@@ -108,21 +107,18 @@ KvCableList KvAssembleCables(CDataContainer* page, CObList* selection, CObList* 
     if (!(scaleFactor > 0.0))
         scaleFactor = 10.0;
     auto open = std::make_unique<CCableObject>();
-    bool anything = false;
     auto close = [&](CEntity* last) {
         if (open->m_strName.IsEmpty())
             open->m_strName.LoadString(24282);  // "Untitled"
         open->m_pLast = last;
         cables.push_back(std::move(open));
         open = std::make_unique<CCableObject>();
-        anything = false;
     };
-    CEntity* lastMember = nullptr;
+    // A selection that stops before a cable's closing member leaves that cable unlisted.
     for (POSITION pos = selection->GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(selection->GetNext(pos));
         if (e == nullptr || e->m_bCable == 0)
             continue;
-        anything = true;
         if (e->m_nType == ENTITY_TEXT) {
             if (e->m_nGroup == kNameText)
                 open->m_strName = TextOf(e);
@@ -132,14 +128,10 @@ KvCableList KvAssembleCables(CDataContainer* page, CObList* selection, CObList* 
             if (open->m_pFirst == nullptr)
                 open->m_pFirst = e;
             open->m_dLength += MemberLength(page, e) / scaleFactor;
-            lastMember = e;
         }
         if (e->m_nGroup == kClosingMember)
             close(e);
     }
-    // A selection that stops before the closing member still lists its cable.
-    if (anything)
-        close(lastMember);
 
     if (riseMarks != nullptr)
         for (auto& cable : cables) {
@@ -171,8 +163,8 @@ CString KvFormatCableLength(double millimetres, int unit, int decimals)
 CString KvCableCsvLine(const CString& name, const CString& comment, const CString& length)
 {
     CString line;
-    line.Format(L"\"%s\",\"%s\",%s\r\n", DoubleQuoteMarks(name).GetString(), DoubleQuoteMarks(comment).GetString(),
-                length.GetString());
+    // Quotes inside a name or comment are written as they are.
+    line.Format(L"\"%s\",\"%s\",%s\r\n", name.GetString(), comment.GetString(), length.GetString());
     return line;
 }
 

@@ -23,6 +23,9 @@ constexpr int kAlwaysOn[] = {IDOK, IDCANCEL, CNumberingDialog::IDC_HELP_BUTTON, 
                              CNumberingDialog::IDC_SAVE, CNumberingDialog::IDC_HRZ_WRITE,
                              CNumberingDialog::IDC_ALTER_CHAR, CNumberingDialog::IDC_ENABLE};
 
+// The dialog's own help topic: its template's context.
+constexpr DWORD kNumberingHelpTopic = 0x10000 + CNumberingDialog::IDD;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNumberingDialog, CDialog)
@@ -40,6 +43,7 @@ BEGIN_MESSAGE_MAP(CNumberingDialog, CDialog)
     ON_BN_CLICKED(IDC_SAVE, OnSave)
     ON_BN_CLICKED(IDC_HRZ_WRITE, OnHrzWrite)
     ON_BN_CLICKED(IDC_ALTER_CHAR, OnAlterChar)
+    ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelpButton)
 END_MESSAGE_MAP()
 
 CNumberingDialog::CNumberingDialog(CWnd* parent) : CDialog(IDD, parent)
@@ -52,7 +56,8 @@ CNumberingDialog::CNumberingDialog(CWnd* parent) : CDialog(IDD, parent)
     m_nMidMethod = n.midMethod;
     m_nTailMethod = n.tailMethod;
     m_nLf = n.lfpos;
-    m_bEnable = TheTextNumbering().countUp;
+    // The frame's switch is the one "numbering on" setting the toggle and the bar flip.
+    m_bEnable = n.countup != 0 ? TRUE : FALSE;
     m_strSep1 = n.sep1;
     m_strSep2 = n.sep2;
     m_strSkip = TheCountUpSettings().alfaNotUse;
@@ -94,10 +99,15 @@ BOOL CNumberingDialog::OnInitDialog()
     for (int id : {IDC_HEAD, IDC_MID, IDC_TAIL, IDC_SEP1, IDC_SEP2, IDC_SKIP}) {
         KvNoInputMethod(this, id);
     }
-    if (m_load.SubclassDlgItem(IDC_LOAD, this))
+    // The load and save pictures of the other set dialogs, with their tips.
+    if (m_load.SubclassDlgItem(IDC_LOAD, this)) {
+        m_load.SetIcon(742);
         m_load.SetTooltipText(24368);
-    if (m_save.SubclassDlgItem(IDC_SAVE, this))
+    }
+    if (m_save.SubclassDlgItem(IDC_SAVE, this)) {
+        m_save.SetIcon(743);
         m_save.SetTooltipText(24369);
+    }
     UpdateData(FALSE);
     UpdateStates();
     m_bInit = true;
@@ -195,6 +205,12 @@ void CNumberingDialog::OnAlterChar()
 {
     m_nAction = AlterCharacterString;
     OnOK();
+}
+
+void CNumberingDialog::OnHelpButton()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(kNumberingHelpTopic);
 }
 
 void CNumberingDialog::ToSet(CNumberingSet& set) const

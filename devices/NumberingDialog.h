@@ -46,6 +46,7 @@ protected:
     afx_msg void OnSave();
     afx_msg void OnHrzWrite();
     afx_msg void OnAlterChar();
+    afx_msg void OnHelpButton();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -42,14 +42,19 @@ CNamedSetLoadDialog::~CNamedSetLoadDialog() = default;
 BOOL CNamedSetLoadDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Pictures instead of the template texts: up, down, delete and edit.
     struct Tip {
         int id;
+        int picture;
         UINT text;
     };
-    const Tip tips[] = {{IDC_UP, 24603}, {IDC_DOWN, 24604}, {IDC_DELETE, 24605}, {IDC_RENAME, 25012}};
+    const Tip tips[] = {{IDC_UP, 746, 24603}, {IDC_DOWN, 745, 24604}, {IDC_DELETE, 747, 24605},
+                        {IDC_RENAME, 588, 25012}};
     for (int i = 0; i < 4; ++i) {
-        if (m_buttons[i].SubclassDlgItem(tips[i].id, this))
+        if (m_buttons[i].SubclassDlgItem(tips[i].id, this)) {
+            m_buttons[i].SetIcon(tips[i].picture);
             m_buttons[i].SetTooltipText(static_cast<int>(tips[i].text));
+        }
     }
     switch (m_kind) {
     case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;

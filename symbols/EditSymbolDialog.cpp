@@ -492,7 +492,11 @@ bool CEditSymbolDialog::Apply()
     const CString backup = KvWithExtension(path, L"$$~");
     // The library is rebuilt in a new file of its own family and capacity
     // and put in its place only when every symbol was written: the old
-    // file stays whole until then.
+    // file stays whole until then. Rewriting the index in place and then
+    // writing the symbols would leave a half-applied library, beyond undoing,
+    // when a symbol write fails; so every present row's symbol is copied anew
+    // (a moved row no longer keeps its old record slot) and a failed write
+    // stops the apply with its message.
     int capacity = 0;
     {
         CFile old;
@@ -609,7 +613,7 @@ bool CEditSymbolDialog::ExportList(const CString& name, const CString& csvPath)
         line.Format(L"\"%d\",\"%s\"\r\n", n, library.NameOf(n).GetString());
         text += line.GetString();
     }
-    // CP932 when every name converts, else UTF-16LE with its mark.
+    // CP932 when every name converts, else UTF-16LE with its mark, so no name is written garbled.
     std::string bytes;
     if (Cp932CanEncode(text)) {
         bytes = WideToCp932(text);

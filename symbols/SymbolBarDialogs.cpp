@@ -522,6 +522,7 @@ BOOL CSymbolPropertyDialog::OnInitDialog()
         name->LimitText(40);
     if (auto* number = static_cast<CEdit*>(GetDlgItem(IDC_NUMBER)))
         number->LimitText(4);
+    KvNoInputMethod(this, IDC_NUMBER);
     if (m_bStore)
         SetWindowText(DlgText(IDS_DLG_SAVE_SYMBOL));
     return TRUE;

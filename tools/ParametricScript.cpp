@@ -423,6 +423,7 @@ int CParametricScript::ReadLines(const std::string& bytes, int& line, CString& e
             const int kind = ElementKindOfName(value);
             if (kind == 0)
                 return fail(4, s);
+            // A truthful "not supported" rather than the out-of-memory answer these kinds could give.
             if (kind == kPrmDimR || kind == kPrmDimD)
                 return fail(kErrorUnsupportedKind, s);
             if (kind == kPrmPoly && lastKind != kPrmLine && lastKind != kPrmPoly)

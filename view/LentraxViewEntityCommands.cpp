@@ -326,9 +326,10 @@ void CLentraxView::OnExternalDeviceName()
         if (copy == nullptr)
             continue;
         copy->m_bRedraw = 1;
-        m_pPage->m_pList->RemoveAt(at);
+        // The copy takes the old symbol's place: drawing order and later walks stay as they were.
+        m_pPage->m_pList->SetAt(at, copy);
         e->m_Pos = nullptr;
-        copy->m_Pos = m_pPage->m_pList->AddTail(copy);
+        copy->m_Pos = at;
         for (POSITION a = copy->m_AttList.GetHeadPosition(); a;) {
             auto* att = static_cast<CSymAttText*>(copy->m_AttList.GetNext(a));
             const CString code = att != nullptr ? CString(att->m_Code) : CString();

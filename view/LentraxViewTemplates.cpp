@@ -297,6 +297,7 @@ int CLentraxView::RegisterPatternFile()
         if (raw.PatternWrite(path, bytes.data(), expanded ? L"#PEX" : L"#PTW")) {
             result = 1;
         } else {
+            // Said: a pattern that was not written must not pass for registered.
             KvReportFileFailure(path.GetString(), 24284);
         }
     }
@@ -340,6 +341,7 @@ int CLentraxView::PastePatternFile()
     std::vector<BYTE> bytes(CDLL_Rawfile::kPatternHeadSize, 0);
     UINT count = 0;
     CDLL_Rawfile raw(&clip.list);
+    // Said, instead of pasting an empty buffer.
     if (!raw.PatternRead(path, bytes.data(), count)) {
         KvReportFileFailure(path.GetString(), 25046);
         return 0;

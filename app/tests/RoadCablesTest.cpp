@@ -143,7 +143,8 @@ TEST_P(AppRoadCables, TwoLinesBecomeACableThatIsMeasuredExportedAndArranged)
     EXPECT_STREQ(name, L"W7");
     EXPECT_STREQ(shownLength, L"130.00");
     EXPECT_STREQ(metres, L"0.13");
-    EXPECT_EQ(ReadAll(csv), "\"W7\",\"motor \"\"M1\"\"\",0.13\r\n");
+    // Quotes inside the comment are written as they are.
+    EXPECT_EQ(ReadAll(csv), "\"W7\",\"motor \"M1\"\",0.13\r\n");
     // The table waits in the paste buffer: its frame, lines and six texts.
     int tableTexts = 0;
     for (POSITION pos = TheViewClipboard().list.GetHeadPosition(); pos;)

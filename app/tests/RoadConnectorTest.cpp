@@ -229,11 +229,20 @@ TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingBu
 
     // Details from the window, cancelled; the Japanese headings are shorter
     // and get narrower name and length columns.
+    // With no width stored the comment row shows 600; a bad width stops OK
+    // with the rows above it stored.
     std::vector<int> detailWidths;
+    CString shownCommentWidth, widthRefusal;
     user.OnDialog(531, [&](CDialogDriver& details) {
         auto* detail = static_cast<CConnectorDetailDlg*>(details.Dialog());
         for (int col = 0; col < 3; ++col)
             detailWidths.push_back(detail->m_Grid.GetColumnWidth(col));
+        shownCommentWidth = detail->m_Grid.GetItemText(3, 2);
+        detail->m_Grid.SetItemText(1, 2, L"150");
+        detail->m_Grid.SetItemText(3, 2, L"12a");
+        user.ClearMessageBoxes();
+        details.Click(IDOK);
+        widthRefusal = user.LastMessageBoxText();
         details.Click(IDCANCEL);
     });
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_DETAILS, BN_CLICKED),
@@ -242,6 +251,13 @@ TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingBu
     const double scale = KvAppShell().GetScreenScale();
     const int wide = static_cast<int>((GetParam() == 1 ? 100 : 150) * scale);
     EXPECT_EQ(detailWidths, (std::vector<int>{static_cast<int>(100 * scale), wide, wide}));
+    EXPECT_EQ(shownCommentWidth, L"600");
+    CString notNumberForm, notNumber;
+    notNumberForm.LoadString(25110);
+    notNumber.Format(notNumberForm, L"12a");
+    EXPECT_EQ(widthRefusal, notNumber);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"CONNECTORLIST", L"LEN01", -1), 150u);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"CONNECTORLIST", L"LEN03", -1), static_cast<UINT>(-1));
     EXPECT_FALSE(std::filesystem::exists(dir.Native("empty.CP3")));
 
     // Register Specification: Check Overlap on a column's heading lists the

@@ -3,10 +3,12 @@
 // the part; the wire-number setting is stored under a name (a name stored
 // already asks first, whatever its case) and read back from the list,
 // where a rename done before Cancel still takes effect; OK writes the
-// settings.
+// settings; a bad count-up part is refused with numbers by reference too,
+// and the processed prefixes are kept last row first.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AutoAttributes.h"
+#include "common/CountupDevice.h"
 #include "devices/AutoCountupDialog.h"
 #include "devices/WireNoSetDialogs.h"
 #include "platform/testing/DialogDriver.h"
@@ -52,6 +54,7 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
     std::vector<int> focused;
     bool loaded = false;
     std::vector<CString> renamedTo;
+    bool disabledWhenRefused = false;
     user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
         CWnd* dialog = d.Dialog();
         // Every caption and column head is shown whole.
@@ -158,13 +161,37 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
         });
         d.Click(CAutoCountupDialog::IDC_LOAD_WIRE);
         EXPECT_EQ(d.Text(CAutoCountupDialog::IDC_WIRE_MID), L"300");
+        // Numbers by reference: the count-up parts are disabled, yet a bad
+        // one is still refused.
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"2G");
+        click(CAutoCountupDialog::IDC_WIRE_BY_REFERENCE);
+        disabledWhenRefused = !d.IsEnabled(CAutoCountupDialog::IDC_WIRE_MID);
+        tryOk();
+        click(CAutoCountupDialog::IDC_WIRE_COUNTUP);
         d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"200");
         d.Click(IDOK);
     });
+    // Processed prefixes A, B, C (head first) are stored last row first.
+    TheCountupDevices().Clear();
+    for (const wchar_t* prefix : {L"A", L"B", L"C"})
+        TheCountupDevices().devices.AddTail(new CCountupDevice(prefix, L"1"));
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kCountupSetting));
     CScriptedUser::Pump();
+    std::vector<CString> shownRows;
+    user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(d.Control(CAutoCountupDialog::IDC_LIST)));
+        for (int row = 0; list != nullptr && row < list->GetItemCount(); ++row)
+            shownRows.push_back(list->GetItemText(row, 0));
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kCountupSetting));
+    CScriptedUser::Pump();
+    TheCountupDevices().Clear();
+    EXPECT_EQ(shownRows, (std::vector<CString>{L"C", L"B", L"A"})) << "the next opening lists C, B, A";
     EXPECT_TRUE(loaded);
-    ASSERT_EQ(refusals.size(), 2u);
+    ASSERT_EQ(refusals.size(), 3u);
+    EXPECT_EQ(refusals[2], CountupText(24727));
+    EXPECT_TRUE(disabledWhenRefused);
     EXPECT_EQ(refusals[0], CountupText(24727));
     EXPECT_EQ(focused[0], CAutoCountupDialog::IDC_PLC_MID);
     EXPECT_EQ(refusals[1], CountupText(24726));

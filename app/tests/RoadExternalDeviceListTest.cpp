@@ -61,11 +61,12 @@ void WriteOuterLibrary(const CString& path)
 // Page 1 of the wiring fixture with coil K1 and contact PB1 in box "BOX1"
 // and coil K2 in box "BOX2"; lone: only a device "LONE" in box "BOX9" that
 // no wire reaches.
-CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false)
+CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false, const char* drawing = "outer.pdn",
+                         const char* library = "LIB.STL")
 {
     using namespace linetag_fixture;
-    WriteOuterLibrary(folder.File("LIB.STL"));
-    const CString path = KvMakeTestDrawing(folder, "outer.pdn");
+    WriteOuterLibrary(folder.File(library));
+    const CString path = KvMakeTestDrawing(folder, drawing);
     ZbnHeaderED header;
     CFile file;
     EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
@@ -126,9 +127,9 @@ protected:
     KvScratchFolder dir;
     CString path;
 
-    CMainFrame* Open(bool lone = false)
+    CMainFrame* Open(bool lone = false, const char* drawing = "outer.pdn", const char* library = "LIB.STL")
     {
-        path = MakeOuterDrawing(dir, lone);
+        path = MakeOuterDrawing(dir, lone, drawing, library);
         TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
         if (!StartProgram(path))
             return nullptr;
@@ -195,6 +196,28 @@ TEST_P(AppRoadExternalDeviceList, ListsEachDeviceOnItsOwnPagesWithItsWireNumbers
     view->Invalidate();
     CScriptedUser::Pump();
     KvRoadScreenshot(view, GetParam() == 1 ? "road-external-list-ja.ppm" : "road-external-list-en.ppm");
+}
+
+// An expanded drawing (ZMX) takes its cells' symbols from the library of
+// its family (SMW): the wire numbers at the symbol's terminals show.
+TEST_P(AppRoadExternalDeviceList, AnExpandedDrawingTakesTheSymbolsOfItsOwnLibrary)
+{
+    CMainFrame* frame = Open(false, "outer.ZMX", "LIB.SMW");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(ActiveView(), nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    user.QueueMessageBoxAnswer(IDYES);
+    user.OnDialog(CImportOuterpartsListDialog::IDD, [&](CDialogDriver& d) {
+        d.Select(CImportOuterpartsListDialog::IDC_METHOD, 2);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_EXTERNAL_LIST));
+    CScriptedUser::Pump();
+    ASSERT_EQ(doc->m_ZbnHeader.pageCount, 3);
+    CPageInfo info;
+    const std::set<CString> first = PageTexts(doc->GetPathName(), 2, info);
+    for (const wchar_t* t : {L"[BOX1]", L"101"})
+        EXPECT_TRUE(first.count(t)) << CStringA(t).GetString();
 }
 
 TEST_P(AppRoadExternalDeviceList, ADrawingWithoutExternalDevicesSaysSoAndStaysAsItWas)

@@ -1,7 +1,7 @@
 // External Device Name Change through the started program: with the page's
 // symbols selected, the name typed in "Batch Alteration for Device Name"
 // goes into the *KP and *KN texts of the symbols that carry one, as one
-// undo step; Cancel changes nothing.
+// undo step, each keeping its place in the page; Cancel changes nothing.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
@@ -14,7 +14,6 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,9 +68,8 @@ TEST_P(AppRoadExternalDeviceName, TheNameGoesIntoTheKpAndKnTextsOfTheSelection)
     });
     view->SendMessage(WM_COMMAND, kExternalDeviceNameCommand, 0);
     CScriptedUser::Pump();
-    std::vector<std::wstring> texts = FirstTexts();
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"M-1", L"M-1", L"OLD"}));
+    // The changed symbols keep their places in the page.
+    EXPECT_EQ(FirstTexts(), (std::vector<std::wstring>{L"M-1", L"OLD", L"M-1"}));
     EXPECT_EQ(user.DialogsRun().size(), 2u);
 
     // One undo step brings both back.

@@ -28,6 +28,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
 #include "symbols/SymbolBarDialogs.h"
@@ -253,9 +254,11 @@ TEST_P(RoadHookViewEdits, EditSymbolOfACarriedSymbolOpensItsOwnWindow)
 
     // Page Property of the window: the symbol's own number, renumbered.
     CString shownNumber, shownName;
+    HIMC numberIme = reinterpret_cast<HIMC>(1);
     user.OnDialog(CSymbolPropertyDialog::IDD, [&](CDialogDriver& d) {
         shownNumber = d.Text(CSymbolPropertyDialog::IDC_NUMBER);
         shownName = d.Text(CSymbolPropertyDialog::IDC_NAME);
+        numberIme = ImmGetContext(d.Control(CSymbolPropertyDialog::IDC_NUMBER));
         d.SetText(CSymbolPropertyDialog::IDC_NUMBER, L"8");
         d.Click(IDOK);
     });
@@ -263,6 +266,7 @@ TEST_P(RoadHookViewEdits, EditSymbolOfACarriedSymbolOpensItsOwnWindow)
     Settle();
     EXPECT_EQ(shownNumber, CString(L"7"));
     EXPECT_EQ(shownName, CString(L"Carried"));
+    EXPECT_EQ(numberIme, nullptr) << "the number is typed without the input method";
     EXPECT_EQ(OwnNumber(*symbol), 8);
 
     // Back on the drawing, Edit Symbol brings the same window forward.

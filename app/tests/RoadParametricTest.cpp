@@ -151,7 +151,7 @@ TEST_P(AppRoadParametric, AScriptIsPreviewedSteppedThroughAndPastedWhereTheUserC
     EXPECT_FALSE(backAtFirst);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0], L"WIDTH");
-    EXPECT_EQ(labels[1], L"H0");
+    EXPECT_EQ(labels[1], L"B") << "no alias: the letter of its place in the table";
     EXPECT_GT(previewInk, 0);
     EXPECT_EQ(defaultAfterLast, static_cast<UINT>(IDOK));
 

@@ -12,6 +12,7 @@
 #include "settings/ProgramSettings.h"
 #include "platform/core/files/FileSystem.h"
 #include "devices/pins/PinMasterDlg.h"
+#include "uitools/MtxWnd.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Symbol.h"
 #include "view/LentraxView.h"
@@ -181,6 +182,45 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     saved.Load();
     ASSERT_EQ(saved.GetCount(), 1);
     EXPECT_EQ(static_cast<CPinMaster*>(saved.GetHead())->m_strSpec, L"MY4N");
+
+    // Choosing the model while a matrix cell is being edited shows the
+    // model's pins; the edit ends. Deleting the only model and closing
+    // leaves the file as it was.
+    int rowsAfterDelete = -1;
+    bool editorShownAfterChoice = true;
+    CString firstPinAfterChoice;
+    user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinMasterDlg*>(d.Dialog());
+        dlg->m_pMatrix->EditVisible();
+        CWnd* editor = dlg->m_pMatrix->GetWindow(GW_CHILD);
+        while (editor != nullptr && editor->IsWindowVisible() == FALSE)
+            editor = editor->GetWindow(GW_HWNDNEXT);
+        EXPECT_NE(editor, nullptr) << "a cell editor is open";
+        if (editor != nullptr)
+            editor->SetWindowText(L"77");
+        dlg->ChooseRow(0);
+        editorShownAfterChoice = editor != nullptr && editor->IsWindowVisible() != FALSE;
+        firstPinAfterChoice = dlg->m_pMatrix->GetCellTextPtr(1, 1);
+        dlg->m_List.UnselectItemAll();
+        dlg->m_List.SelectItem(0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CPinMasterDlg::IDC_DELETE);
+        rowsAfterDelete = dlg->m_List.GetItemCount();
+        d.Click(IDCANCEL);
+    });
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        d.Click(CPinCoilSetDlg::IDC_REGISTER);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    EXPECT_EQ(rowsAfterDelete, 0);
+    EXPECT_FALSE(editorShownAfterChoice);
+    EXPECT_EQ(firstPinAfterChoice, L"9");
+    CPinMasterList kept;
+    kept.Load();
+    ASSERT_EQ(kept.GetCount(), 1) << "an emptied list never erases the file";
+    EXPECT_EQ(static_cast<CPinMaster*>(kept.GetHead())->m_strSpec, L"MY4N");
 
     CString caption;
     user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {

@@ -10,6 +10,7 @@
 #include "commands/PDFuncManager.h"
 #include "common/NumberingText.h"
 #include "devices/NumberingDialog.h"
+#include "devices/WireNoSetDialogs.h"
 #include "files/ProjectBar.h"
 #include "settings/DrawSetSheet.h"
 #include "settings/ProgramSettings.h"
@@ -18,10 +19,27 @@
 #include "common/ReferenceFormat.h"
 #include "files/FrameFileCommon.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ShownPicture.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
 
 namespace {
+
+bool IsYellow(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) > 120 && GetBValue(c) < 100; }
+bool IsBlue(COLORREF c) { return GetBValue(c) > 120 && GetBValue(c) > GetRValue(c) + 60; }
+bool IsRed(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 60 && GetBValue(c) < 60; }
+
+// The pixels of a dialog's button in a colour its picture has.
+int PictureInk(CWnd* dialog, int id, bool (*kind)(COLORREF))
+{
+    const CShownPicture shown(dialog->GetSafeHwnd());
+    const CRect r = shown.ChildRect(dialog->GetDlgItem(id)->GetSafeHwnd());
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += kind(shown.Pixel(x, y)) ? 1 : 0;
+    return n;
+}
 
 class AppRoadSettingButtons : public KvRoadProgramTest {
 protected:
@@ -105,29 +123,77 @@ TEST_P(AppRoadSettingButtons, UserButtonsOpenTheirDialogs)
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
 
-TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogAndOffDoesNot)
+TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogTickedAndOffDoesNot)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "numbering.pdn")));
     ASSERT_NE(ActiveView(), nullptr);
+    // As after a start: numbering off.
     int& countUp = TheProgramSettings().numbering.countup;
     countUp = 0;
+    TheTextNumbering().countUp = FALSE;
     CScriptedUser user;
     int dialogs = 0;
-    user.OnDialog(CNumberingDialog::IDD, [&](CDialogDriver& d) {
+    std::vector<int> ticked;
+    std::vector<bool> headEnabled;
+    std::vector<int> loadSave, listButtons;
+    CString helpCaption;
+    auto script = [&](CDialogDriver& d) {
         ++dialogs;
-        d.Click(IDCANCEL);
-    });
+        ticked.push_back(d.CheckState(CNumberingDialog::IDC_ENABLE));
+        headEnabled.push_back(d.IsEnabled(CNumberingDialog::IDC_HEAD));
+        if (dialogs == 1) {
+            // Load and Save, and the load list's four buttons, show pictures.
+            loadSave = {PictureInk(d.Dialog(), CNumberingDialog::IDC_LOAD, IsYellow),
+                        PictureInk(d.Dialog(), CNumberingDialog::IDC_SAVE, IsBlue)};
+            user.OnDialog(CNumberingLoad::IDD, [&](CDialogDriver& load) {
+                listButtons = {PictureInk(load.Dialog(), CNumberingLoad::IDC_UP, IsBlue),
+                               PictureInk(load.Dialog(), CNumberingLoad::IDC_DOWN, IsBlue),
+                               PictureInk(load.Dialog(), CNumberingLoad::IDC_DELETE, IsRed),
+                               PictureInk(load.Dialog(), CNumberingLoad::IDC_RENAME, IsYellow)};
+                load.Click(IDCANCEL);
+            });
+            d.Click(CNumberingDialog::IDC_LOAD);
+            user.ClearMessageBoxes();
+            d.Click(CNumberingDialog::IDC_HELP_BUTTON);
+            if (!user.MessageBoxes().empty())
+                helpCaption = user.MessageBoxes().back().caption;
+            d.Click(IDOK);
+        } else {
+            d.Click(IDCANCEL);
+        }
+    };
+    user.OnDialog(CNumberingDialog::IDD, script);
+    user.OnDialog(CNumberingDialog::IDD, script);
     Frame()->SendMessage(WM_COMMAND, 33462, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(countUp, 1) << "on, whatever the dialog answered";
+    EXPECT_EQ(countUp, 1) << "OK keeps the switch on";
+    EXPECT_TRUE(TheTextNumbering().countUp);
     EXPECT_EQ(Update(33462).m_nChecked, 1);
+    CString helpTitle;
+    helpTitle.LoadString(61770);
+    EXPECT_EQ(helpCaption, helpTitle) << "Help answers";
     Frame()->SendMessage(WM_COMMAND, 33462, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(countUp, 0);
+    EXPECT_FALSE(TheTextNumbering().countUp);
+    Frame()->SendMessage(WM_COMMAND, 33462, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(countUp, 1) << "on, whatever the dialog answered";
+    EXPECT_EQ(ticked, (std::vector<int>{BST_CHECKED, BST_CHECKED}));
+    EXPECT_EQ(headEnabled, (std::vector<bool>{true, true}));
+    ASSERT_EQ(loadSave.size(), 2u);
+    for (int ink : loadSave)
+        EXPECT_GT(ink, 10);
+    ASSERT_EQ(listButtons.size(), 4u);
+    for (int ink : listButtons)
+        EXPECT_GT(ink, 10);
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
+    countUp = 0;
+    TheTextNumbering().countUp = FALSE;
 }
 
 // View > Display/Hide Comments on Contacts (Ctrl+I by default) flips the

@@ -76,9 +76,13 @@ BOOL CConnectorDetailDlg::OnInitDialog()
         m_Grid.SetItemText(0, col, KvLoadText(titles[col]));
         m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * scale));
     }
+    int shown[4] = {settings.widths[0], settings.widths[1], settings.widths[2], settings.widths[3]};
+    // Unstored, the comment row shows 600 here while the table itself falls back to 700.
+    if (CWinApp* app = AfxGetApp())
+        shown[2] = static_cast<int>(app->GetProfileInt(kDetailSection, L"LEN03", 600));
     for (int k = 0; k < 4; ++k) {
         CString width;
-        width.Format(L"%d", settings.widths[k]);
+        width.Format(L"%d", shown[k]);
         m_Grid.SetItemText(k + 1, 0, DefaultConnectorColumnName(k));
         SetConnectorGridCell(m_Grid, k + 1, 1, settings.names[k]);
         SetConnectorGridCell(m_Grid, k + 1, 2, width);
@@ -88,8 +92,8 @@ BOOL CConnectorDetailDlg::OnInitDialog()
 
 void CConnectorDetailDlg::OnOK()
 {
-    // Everything is checked before anything is stored, so a refused OK
-    // leaves the settings as they were.
+    // Row by row: a bad width stops here, the rows above it already stored.
+    CWinApp* app = AfxGetApp();
     for (int row = 1; row <= 4; ++row) {
         const CString width = m_Grid.GetItemText(row, 2);
         if (!AllDigits(width)) {
@@ -99,17 +103,17 @@ void CConnectorDetailDlg::OnOK()
             AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-    }
-    if (!UpdateData(TRUE))
-        return;
-    if (CWinApp* app = AfxGetApp()) {
-        for (int row = 1; row <= 4; ++row) {
+        if (app != nullptr) {
             CString key;
             key.Format(L"NAME%02d", row);
             app->WriteProfileString(kDetailSection, key, m_Grid.GetItemText(row, 1));
             key.Format(L"LEN%02d", row);
-            app->WriteProfileInt(kDetailSection, key, _wtoi(m_Grid.GetItemText(row, 2)));
+            app->WriteProfileInt(kDetailSection, key, _wtoi(width));
         }
+    }
+    if (!UpdateData(TRUE))
+        return;
+    if (app != nullptr) {
         app->WriteProfileInt(kDetailSection, L"SIZE", m_nSize);
         for (int k = 0; k < 5; ++k)
             app->WriteProfileInt(kDetailSection, kSwitchKeys[k], m_nSwitches[k]);

@@ -335,6 +335,7 @@ BOOL CConnectorListDialog::OnInitDialog()
     if (list.read) {
         fromFile = TRUE;
         m_strSaveFile = list.path;
+        // A list cut short inside a record is said, so the user learns it is incomplete before saving over it.
         if (list.damaged)
             ShowDamaged(list.path);
     } else if (m_pDoc != nullptr) {

@@ -293,6 +293,7 @@ void CPinCoilSetDlg::RebuildCoilPins()
 
 void CPinCoilSetDlg::WriteCsr()
 {
+    // A side file that cannot be written is said: the coil specifications would be lost unseen.
     if (!m_CoilPins.WriteCsrFile(m_strPath))
         ShowPinFileNotWritten(CPinData::CsrPath(m_strPath));
 }
@@ -380,6 +381,7 @@ void CPinCoilSetDlg::RunAllocation()
     }
     const int written =
         run.WritePages(*m_pFile, *m_pHeader, m_nPageCount, m_strSymbolFolder, m_nDrawingType, flags, failed);
+    // Pages that could not be written are named together: the run must not pass for a success.
     if (!failed.empty()) {
         CString pages;
         for (int page : failed)
@@ -458,7 +460,8 @@ void COverPinDlg::OnOutput()
     dialog.m_ofn.lpstrTitle = caption;
     if (dialog.DoModal() != IDOK)
         return;
-    // Shift-JIS when every text has a form in it, else UTF-16 with its mark.
+    // Shift-JIS when every text has a form in it, else UTF-16 with its mark:
+    // a device name without a Shift-JIS form would otherwise be written garbled.
     const CString text = OutputText(m_Overflow);
     const std::wstring_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
     std::string bytes;
@@ -471,6 +474,7 @@ void COverPinDlg::OnOutput()
             bytes += static_cast<char>(unit >> 8);
         }
     }
+    // A list that cannot be written is said rather than lost unseen.
     if (!KvWriteFileAtomic(KvNativePath(dialog.GetPathName()), bytes.data(), bytes.size()))
         ShowPinFileNotWritten(dialog.GetPathName());
     EndDialog(IDOK);

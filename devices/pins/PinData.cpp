@@ -205,6 +205,9 @@ PinFileResult CPinMasterList::LoadFile(const CString& path)
 
 int CPinMasterList::SaveFile(const CString& path) const
 {
+    // An emptied list keeps the old file: its records come back at the next read.
+    if (IsEmpty())
+        return 1;
     std::string bytes;
     for (POSITION pos = GetHeadPosition(); pos;) {
         const auto* r = static_cast<const CPinMaster*>(GetNext(pos));

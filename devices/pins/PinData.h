@@ -85,9 +85,8 @@ public:
     PinFileResult LoadFile(const CString& path);
     int Load() { return LoadFile(DefaultPath()).ok; }
     // Writes every record with a model and contacts, beside the
-    // file and renamed over it; an empty list writes an empty file, so
-    // deleted records stay deleted. 0 when the file could not be written
-    // (the old file is then as it was).
+    // file and renamed over it; an empty list leaves the file as it is.
+    // 0 when the file could not be written (the old file is then as it was).
     int SaveFile(const CString& path) const;
     int Save() const { return SaveFile(DefaultPath()); }
     void SortByModel();

@@ -309,6 +309,9 @@ void CPinMasterDlg::OnRowCommand()
     m_pSelected = found;
     PinMasterFields f;
     LoadFields(*found, f);
+    // A press at the matrix's corner ends a cell edit in progress, so its
+    // text cannot land later over the record's pins.
+    m_pMatrix->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
     ShowFields(f);
     m_List.SetFocus();
     EnableOverwrite(TRUE);
@@ -435,6 +438,7 @@ void CPinMasterDlg::OnCancel()
 {
     if (m_bChanged) {
         const int saved = m_Master.Save();
+        // Said, so the edits are not lost unseen.
         if (!saved)
             ShowPinFileNotWritten(CPinMasterList::DefaultPath());
     }

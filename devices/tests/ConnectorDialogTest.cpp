@@ -272,7 +272,7 @@ TEST_F(ConnectorDialogs, DetailsShowDefaultsAndStoreNothingUntilAllIsValid)
     });
     D dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_STREQ(shownComment, L"700");   // the width the table uses
+    EXPECT_STREQ(shownComment, L"600");   // unstored, the dialog shows 600
     EXPECT_TRUE(stayed[0]);
     EXPECT_TRUE(stayed[1]);
     ASSERT_GE(user.MessageBoxes().size(), 2u);
@@ -285,7 +285,7 @@ TEST_F(ConnectorDialogs, DetailsShowDefaultsAndStoreNothingUntilAllIsValid)
     EXPECT_EQ(s.widths[2], 0);   // an empty width is 0
 }
 
-TEST_F(ConnectorDialogs, ARefusedDetailsOkStoresNoRow)
+TEST_F(ConnectorDialogs, ARefusedDetailsOkStoresTheRowsAboveTheBadWidth)
 {
     using D = CConnectorDetailDlg;
     user.OnDialog(D::IDD, [&](CDialogDriver& d) {
@@ -297,7 +297,9 @@ TEST_F(ConnectorDialogs, ARefusedDetailsOkStoresNoRow)
     });
     D dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(ConnectorListSettings::Read(true).widths[0], 120);
+    const ConnectorListSettings s = ConnectorListSettings::Read(true);
+    EXPECT_EQ(s.widths[0], 99);
+    EXPECT_EQ(s.widths[3], 250);
 }
 
 namespace {

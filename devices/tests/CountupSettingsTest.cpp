@@ -81,8 +81,8 @@ TEST_F(CountupSettings, EachPartInUseIsCheckedAgainstItsCountingMethod)
         {"device start empty", [](D& d) { d.m_bDeviceOn = TRUE; d.m_strStart = L""; }, D::IDC_START},
         {"device start empty, part off", [](D& d) { d.m_strStart = L""; }, 0},
         {"counted wire, center Q octal", [](D& d) { d.m_bWireOn = TRUE; d.m_nWireKind = 1; d.m_strWireMid = L"Q"; d.m_nWireMidMethod = 1; }, D::IDC_WIRE_MID},
-        // Numbers by reference: the count-up texts cannot be edited and are not checked.
-        {"wire by reference, center Q octal", [](D& d) { d.m_bWireOn = TRUE; d.m_nWireKind = 0; d.m_strWireMid = L"Q"; d.m_nWireMidMethod = 1; }, 0},
+        // Numbers by reference: the count-up texts are disabled but checked still.
+        {"wire by reference, center Q octal", [](D& d) { d.m_bWireOn = TRUE; d.m_nWireKind = 0; d.m_strWireMid = L"Q"; d.m_nWireMidMethod = 1; }, D::IDC_WIRE_MID},
     };
     for (const Case& c : cases) {
         D dialog;
@@ -118,8 +118,8 @@ TEST_F(CountupSettings, OkRefusesAWrongPartAndStoresTheSettingsWhenRight)
     EXPECT_TRUE(TheAutoAttributeSettings().address.countUp);
     EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, CString(L"Y"));
     EXPECT_EQ(TheAutoAttributeSettings().address.parts.middle, CString(L"010"));
-    // The processed prefixes keep their order, OK after OK.
-    EXPECT_EQ(Prefixes(), (std::vector<CString>{L"A", L"B", L"C"}));
+    // The processed prefixes are stored last row first; a second OK turns them back.
+    EXPECT_EQ(Prefixes(), (std::vector<CString>{L"C", L"B", L"A"}));
     user.AnswerDialog(D::IDD, IDOK);
     D again;
     EXPECT_EQ(again.DoModal(), IDOK);

@@ -112,7 +112,7 @@ TEST_F(PinDataFiles, TextFieldsFillTheirWidthAndLoseTrailingBlanks)
         EXPECT_EQ(static_cast<CPinMaster*>(back.GetNext(pos))->m_strSpec, c.expected);
 }
 
-TEST_F(PinDataFiles, SaveDropsUnusableRecordsAndAnEmptyListEmptiesTheFile)
+TEST_F(PinDataFiles, SaveDropsUnusableRecordsAndAnEmptyListLeavesTheFile)
 {
     CPinMasterList list;
     list.AddTail(NewMaster(L"", L"R", 2));     // no model
@@ -121,10 +121,12 @@ TEST_F(PinDataFiles, SaveDropsUnusableRecordsAndAnEmptyListEmptiesTheFile)
     ASSERT_EQ(list.SaveFile(Path("m.dat")), 1);
     EXPECT_EQ(Read("m.dat").size(), 156u);
 
-    // Deleted records must not come back from the old file.
     list.RemoveAll();
     ASSERT_EQ(list.SaveFile(Path("m.dat")), 1);
-    EXPECT_TRUE(std::filesystem::exists(dir / "m.dat"));
+    EXPECT_EQ(Read("m.dat").size(), 156u);
+    // A list of only unusable records is not empty: it writes no record.
+    list.AddTail(NewMaster(L"S0", L"R", 0));
+    ASSERT_EQ(list.SaveFile(Path("m.dat")), 1);
     EXPECT_EQ(Read("m.dat").size(), 0u);
 }
 

@@ -209,6 +209,44 @@ TEST(Windows, RelationsGeometryAndPlacement)
     EXPECT_EQ(a.m_hWnd, nullptr);
 }
 
+// A window that hands the focus on from its kill-focus, as a page edit does.
+class CHandOnWnd : public CWnd {
+public:
+    CWnd* next = nullptr;
+    int killed = 0;
+
+protected:
+    afx_msg void OnKillFocus(CWnd* newWnd)
+    {
+        CWnd::OnKillFocus(newWnd);
+        ++killed;
+        if (next != nullptr && killed < 100)
+            next->SetFocus();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHandOnWnd, CWnd)
+    ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+TEST(Windows, AFocusHandedOnFromAKillFocusIsToldOnce)
+{
+    CTargetWnd w;
+    ASSERT_TRUE(w.CreateTop());
+    CHandOnWnd a;
+    CWnd b, c;
+    ASSERT_TRUE(a.Create(L"Edit", L"a", WS_VISIBLE, CRect(10, 20, 60, 40), &w, 11));
+    ASSERT_TRUE(b.Create(L"Edit", L"b", WS_VISIBLE, CRect(70, 20, 120, 40), &w, 12));
+    ASSERT_TRUE(c.Create(L"Edit", L"c", WS_VISIBLE, CRect(130, 20, 180, 40), &w, 13));
+    a.SetFocus();
+    a.next = &c;
+    b.SetFocus();
+    EXPECT_EQ(a.killed, 1);
+    EXPECT_EQ(CWnd::GetFocus(), &b) << "the outer call's window";
+    w.DestroyWindow();
+}
+
 TEST(Metrics, AreFixedInTests)
 {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);

@@ -520,6 +520,11 @@ namespace kvwin {
 HWND g_focus = nullptr;
 HWND g_capture = nullptr;
 thread_local bool g_settingFocus = false;
+// The window being told it loses the focus: a SetFocus made while it answers
+// (a page edit hands the focus on from its kill-focus) must not tell it again,
+// or the two calls recurse until the stack runs out. The outer call's window
+// takes the focus in the end, as it did when a handler guarded itself.
+thread_local HWND g_losingFocus = nullptr;
 }  // namespace kvwin
 
 HWND SetFocus(HWND h)
@@ -529,8 +534,12 @@ HWND SetFocus(HWND h)
     HWND old = IsWindow(g_focus) ? g_focus : nullptr;
     if (old == h)
         return old;
-    if (old != nullptr)
+    if (old != nullptr && old != g_losingFocus) {
+        const HWND outer = g_losingFocus;
+        g_losingFocus = old;
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+        g_losingFocus = outer;
+    }
     g_focus = h;
     if (WndData* d = Data(h)) {
         if (d->widget != nullptr) {
