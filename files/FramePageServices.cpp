@@ -244,33 +244,12 @@ CDataContainer* CFramePageServices::OnCopyPreviewPageData(const CString& path, i
     return ReadClosedPage(path, page, true).release();
 }
 
-LRESULT CFramePageServices::OnSymbolChanged(const CString& libraryPath, LPARAM numberAndPhase)
-{
-    const WORD number = LOWORD(static_cast<DWORD>(numberAndPhase));
-    const int mode = HIWORD(static_cast<DWORD>(numberAndPhase)) == 0 ? 10 : -1;
-    const CString library = BaseNameOf(libraryPath);
-    std::vector<CLentraxDoc*> docs;
-    FrameFileHost().GetOpenDocuments(docs);
-    for (CLentraxDoc* doc : docs) {
-        if (doc->m_nDocKind != 1)
-            continue;
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-            auto* view = dynamic_cast<CPageView*>(doc->GetNextView(pos));
-            CDataContainer* c = view ? doc->GetPageData(view->GetViewPageNo()) : nullptr;
-            if (c == nullptr || c->m_pList == nullptr
-                || BaseNameOf(c->m_PageInfo.m_strSymbolLibrary).CompareNoCase(library) != 0)
-                continue;
-            for (POSITION e = c->m_pList->GetHeadPosition(); e;) {
-                CEntity* entity = c->m_pList->GetNext(e);
-                if (entity->m_nType == ENTITY_SYMBOL && static_cast<CSymbol*>(entity)->m_nSymNo == number)
-                    view->DrawViewEntity(entity, mode);
-            }
-        }
-    }
-    return 0;
-}
+namespace {
 
-LRESULT CFramePageServices::OnInvalidateFileViews(const CString& formatPath)
+// Every view of the open drawings that shows a page, as a window and as a
+// page view, with that page's data (null while it is not loaded).
+template <class F>
+void ForEachDrawingPageView(F visit)
 {
     std::vector<CLentraxDoc*> docs;
     FrameFileHost().GetOpenDocuments(docs);
@@ -279,14 +258,39 @@ LRESULT CFramePageServices::OnInvalidateFileViews(const CString& formatPath)
             continue;
         for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
             CView* view = doc->GetNextView(pos);
-            auto* pageView = dynamic_cast<CPageView*>(view);
-            CDataContainer* c = pageView ? doc->GetPageData(pageView->GetViewPageNo()) : nullptr;
-            CDataContainer* format =
-                c ? DocumentCaches().FindCachedFormat(c->m_PageInfo.m_strFormatName) : nullptr;
-            if (format != nullptr && format->m_strPath.CompareNoCase(formatPath) == 0)
-                view->Invalidate(TRUE);
+            if (auto* page = dynamic_cast<CPageView*>(view))
+                visit(*view, *page, doc->GetPageData(page->GetViewPageNo()));
         }
     }
+}
+
+}  // namespace
+
+LRESULT CFramePageServices::OnSymbolChanged(const CString& libraryPath, LPARAM numberAndPhase)
+{
+    const WORD number = LOWORD(static_cast<DWORD>(numberAndPhase));
+    const int mode = HIWORD(static_cast<DWORD>(numberAndPhase)) == 0 ? 10 : -1;
+    const CString library = BaseNameOf(libraryPath);
+    ForEachDrawingPageView([&](CView&, CPageView& view, CDataContainer* c) {
+        if (c == nullptr || c->m_pList == nullptr
+            || BaseNameOf(c->m_PageInfo.m_strSymbolLibrary).CompareNoCase(library) != 0)
+            return;
+        for (POSITION e = c->m_pList->GetHeadPosition(); e;) {
+            CEntity* entity = c->m_pList->GetNext(e);
+            if (entity->m_nType == ENTITY_SYMBOL && static_cast<CSymbol*>(entity)->m_nSymNo == number)
+                view.DrawViewEntity(entity, mode);
+        }
+    });
+    return 0;
+}
+
+LRESULT CFramePageServices::OnInvalidateFileViews(const CString& formatPath)
+{
+    ForEachDrawingPageView([&](CView& view, CPageView&, CDataContainer* c) {
+        CDataContainer* format = c ? DocumentCaches().FindCachedFormat(c->m_PageInfo.m_strFormatName) : nullptr;
+        if (format != nullptr && format->m_strPath.CompareNoCase(formatPath) == 0)
+            view.Invalidate(TRUE);
+    });
     return 0;
 }
 
