@@ -181,11 +181,6 @@ void CMainFrame::GetCircuitBarButtonPopupPoint(int index, CRect& rect) const
         BarButtonPopupPoint(m_pBars->m_wndCircuitBar, index, rect);
 }
 
-void CMainFrame::UpdateSnapButtonImages(int all, int suppress)
-{
-    CSnapModes::Get().UpdateImages(all != 0, suppress != 0);
-}
-
 void CMainFrame::RestoreBarComboSelections()
 {
     // The shapes the select command took from its picked connect lines,

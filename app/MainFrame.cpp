@@ -911,16 +911,6 @@ void CMainFrame::CloseDocumentViewsByKey(const void* key)
     }
 }
 
-void CMainFrame::SetLoadedPageStamp(const CString& path, WORD page, DWORD low, DWORD high)
-{
-    auto* doc = dynamic_cast<CLentraxDoc*>(FindOpenDocument(path));
-    CDataContainer* loaded = doc != nullptr ? doc->GetPageData(page) : nullptr;
-    if (loaded == nullptr)
-        return;
-    loaded->m_PageInfo.m_nMarkedObjects =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | static_cast<std::uint64_t>(low));
-}
-
 int CMainFrame::ActiveDocApplyTexts(CObList* list, int a, const CString& text, int b)
 {
     CLentraxDoc* doc = ActiveDrawing();

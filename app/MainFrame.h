@@ -128,7 +128,6 @@ public:
     void CloseDocumentViewsByKey(const void* key);
     // The two values, low half first, into the stamp after the edit date
     // of the loaded page of the open document of the path.
-    void SetLoadedPageStamp(const CString& path, WORD page, DWORD low, DWORD high);
     // Page operations passed on to the active drawing or to the open
     // document of a path; 0 / NULL when there is none.
     int ActiveDocApplyTexts(CObList* list, int a, const CString& text, int b);
@@ -280,7 +279,6 @@ public:
     int ActiveViewCircuitGridAnswer() const;
     void GetBarButtonPopupPoint(int index, CRect& rect) const;
     void GetCircuitBarButtonPopupPoint(int index, CRect& rect) const;
-    void UpdateSnapButtonImages(int all, int suppress);
     void RestoreBarComboSelections();
     int FillPartsCombo(CWnd* owner);
     // The parts of every classification into the combo, each text once;

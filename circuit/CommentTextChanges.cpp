@@ -167,26 +167,34 @@ CEntity* CCommentTextChanges::DetachEntityGroup(int page, CEntity* e, CEntityLis
         return nullptr;
     CObList* selection = CPDFuncManager::GetSelectionList();
     CEntity* result = nullptr;
-    CEntity* lastMovePen = nullptr;
-    while (pos != nullptr) {
-        POSITION here = pos;
-        CEntity* member = list->GetNext(pos);
-        if (member->m_nGroup == 0)
-            break;
-        CEntity* copy = DuplicateMember(member, lastMovePen);
+    TakeGroupMembers(page, *list, pos, [&](CEntity* member, CEntity* copy) {
         if (member == e) {
             result = copy;
         } else if (selection != nullptr) {
             if (POSITION s = selection->Find(member))
                 selection->SetAt(s, copy);
         }
-        m_doc.RecordRemovedEntity(page, member);
-        list->RemoveAt(here);
         out.AddTail(copy);
+    });
+    return result;
+}
+
+void CCommentTextChanges::TakeGroupMembers(int page, CEntityList& list, POSITION head,
+                                           const std::function<void(CEntity* member, CEntity* copy)>& visit)
+{
+    CEntity* lastMovePen = nullptr;
+    for (POSITION pos = head; pos != nullptr;) {
+        const POSITION here = pos;
+        CEntity* member = list.GetNext(pos);
+        if (member->m_nGroup == 0)
+            break;
+        visit(member, DuplicateMember(member, lastMovePen));
+        m_doc.RecordRemovedEntity(page, member);
+        list.RemoveAt(here);
+        // The group's last member.
         if (member->m_nGroup == 3)
             break;
     }
-    return result;
 }
 
 CEntity* CCommentTextChanges::ChangeGroupedCommentText(int page, CEntity* e, const CString& text)
@@ -256,25 +264,14 @@ void CCommentTextChanges::RenumberCommentTexts(int page, CObList* selection)
             targets.AddTail(copy);
             continue;
         }
-        POSITION pos = FindGroupHead(list, e);
-        CEntity* lastMovePen = nullptr;
-        while (pos != nullptr) {
-            POSITION here = pos;
-            CEntity* member = list->GetNext(pos);
-            if (member->m_nGroup == 0)
-                break;
-            CEntity* copy = DuplicateMember(member, lastMovePen);
+        TakeGroupMembers(page, *list, FindGroupHead(list, e), [&](CEntity* member, CEntity* copy) {
             if (POSITION chosen = selection->Find(member))
                 selection->SetAt(chosen, copy);
             m_doc.PaintEntityInViews(page, member, kEraseInViews);
-            m_doc.RecordRemovedEntity(page, member);
-            list->RemoveAt(here);
             added.AddTail(copy);
             if (isTarget(copy))
                 targets.AddTail(copy);
-            if (member->m_nGroup == 3)
-                break;
-        }
+        });
     }
 
     if (!targets.IsEmpty()) {

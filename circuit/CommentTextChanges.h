@@ -8,6 +8,8 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <functional>
+
 #include "outside/entcore/Entity.h"
 
 class CLentraxDoc;
@@ -42,6 +44,11 @@ public:
 private:
     CEntityList* PageList(int page);
     CEntity* DuplicateMember(CEntity* member, CEntity*& lastMovePen);
+    // Takes the group that starts at head out of the page list member by
+    // member: each is duplicated (its lines keep the copied move pen), handed
+    // with its copy to visit, then recorded as removed and unlinked.
+    void TakeGroupMembers(int page, CEntityList& list, POSITION head,
+                          const std::function<void(CEntity* member, CEntity* copy)>& visit);
 
     CLentraxDoc& m_doc;
 };

@@ -76,7 +76,7 @@ BOOL KvCommentColumnFonts(const ZbnHeaderED* header, const LOGFONT& base, LOGFON
     return TRUE;
 }
 
-BEGIN_MESSAGE_MAP(CEditDictionary, CDialog)
+BEGIN_MESSAGE_MAP(CEditDictionary, CGridEditDialog)
     ON_BN_CLICKED(CEditDictionary::IDC_HELP_BUTTON, OnHelpButton)
     ON_BN_CLICKED(CEditDictionary::IDC_CHANGE_FILE, OnChangeFile)
     ON_BN_CLICKED(CEditDictionary::IDC_IMPORT, OnImport)
@@ -97,7 +97,7 @@ BEGIN_MESSAGE_MAP(CEditDictionary, CDialog)
     ON_COMMAND(CEditDictionary::ID_SORT_DESCENDING, OnSortDescending)
 END_MESSAGE_MAP()
 
-CEditDictionary::CEditDictionary(CObList& list, CWnd* parent) : CDialog(IDD, parent), m_list(list) {}
+CEditDictionary::CEditDictionary(CObList& list, CWnd* parent) : CGridEditDialog(IDD, parent), m_list(list) {}
 
 void CEditDictionary::DoDataExchange(CDataExchange* pDX)
 {
@@ -316,13 +316,6 @@ void CEditDictionary::OnImport()
     ImportText(path, settings.m_nSkipRows, settings.m_nColTypes, settings.m_bAdd);
 }
 
-BOOL CEditDictionary::PreTranslateMessage(MSG* pMsg)
-{
-    if (KvTakeGridDialogKey(pMsg, m_grid, m_bEditing))
-        return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
-}
-
 void CEditDictionary::OnOK()
 {
     m_grid.SortTextItems(1, TRUE);
@@ -352,42 +345,12 @@ void CEditDictionary::OnHelpButton()
         app->WinHelp(0x10000 + IDD);
 }
 
-void CEditDictionary::OnGridBeginEdit(NMHDR*, LRESULT* pResult)
-{
-    m_bEditing = TRUE;
-    *pResult = 0;
-}
-
-void CEditDictionary::OnGridEndEdit(NMHDR*, LRESULT* pResult)
-{
-    m_bEditing = FALSE;
-    EnsureNewEntryRow();
-    *pResult = 0;
-}
-
 const KvGridMenu CEditDictionary::kGridMenu = {IDR_GRID_MENU, ID_CUT, ID_COPY, ID_PASTE, ID_DELETE, ID_UNDO, ID_REDO,
                                               {ID_DELETE_LINE, 0}, {ID_DELETE_LINE, 0}, {0, 0}, 0};
 
 LRESULT CEditDictionary::OnGridMenuPress(WPARAM wParam, LPARAM lParam)
 {
     return KvAnswerGridMenuPress(this, m_grid, kGridMenu, wParam, lParam, &m_nContextRow, &m_nContextCol);
-}
-
-void CEditDictionary::OnCut() { m_grid.SendMessage(WM_COMMAND, 57635); }
-void CEditDictionary::OnCopy() { m_grid.SendMessage(WM_COMMAND, 57634); }
-void CEditDictionary::OnPaste() { m_grid.SendMessage(WM_COMMAND, 57637); }
-void CEditDictionary::OnDelete() { m_grid.SendMessage(WM_COMMAND, 32918); }
-
-void CEditDictionary::OnUndo()
-{
-    if (m_grid.CanUndo())
-        m_grid.Undo();
-}
-
-void CEditDictionary::OnRedo()
-{
-    if (m_grid.CanRedo())
-        m_grid.Redo();
 }
 
 void CEditDictionary::OnInsertLine()
@@ -412,14 +375,5 @@ void CEditDictionary::OnDeleteLine()
     m_grid.Invalidate();
 }
 
-void CEditDictionary::OnSortAscending()
-{
-    m_grid.SortTextItems(m_nContextCol, TRUE);
-    m_grid.Invalidate();
-}
-
-void CEditDictionary::OnSortDescending()
-{
-    m_grid.SortTextItems(m_nContextCol, FALSE);
-    m_grid.Invalidate();
-}
+void CEditDictionary::OnSortAscending() { SortByColumn(m_nContextCol, TRUE); }
+void CEditDictionary::OnSortDescending() { SortByColumn(m_nContextCol, FALSE); }

@@ -6,6 +6,7 @@
 
 #include "controls/GridContextMenu.h"
 #include "controls/GridCtrl.h"
+#include "controls/GridEditDialog.h"
 #include "platform/core/ObList.h"
 #include "platform/core/StringList.h"
 #include "platform/win/Dialog.h"
@@ -29,7 +30,7 @@ std::vector<std::pair<CString, CString>> DictionaryImportPairs(const CStringList
 // switch on (faces and character sets of *GC and *GS over the grid's font).
 BOOL KvCommentColumnFonts(const ZbnHeaderED* header, const LOGFONT& base, LOGFONT& main, LOGFONT& sub);
 
-class CEditDictionary : public CDialog {
+class CEditDictionary : public CGridEditDialog {
 public:
     enum : UINT {
         IDD = 458,
@@ -74,34 +75,28 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override;
     void OnCancel() override;
     afx_msg void OnHelpButton();
     afx_msg void OnChangeFile();
     afx_msg void OnImport();
-    afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
     // The right presses of the grid's row numbers, column headings and cells.
     afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnCut();
-    afx_msg void OnCopy();
-    afx_msg void OnPaste();
-    afx_msg void OnDelete();
-    afx_msg void OnUndo();
-    afx_msg void OnRedo();
     afx_msg void OnInsertLine();
     afx_msg void OnDeleteLine();
     afx_msg void OnSortAscending();
     afx_msg void OnSortDescending();
     DECLARE_MESSAGE_MAP()
 
+    CGridCtrlBase& EditedGrid() override { return m_grid; }
+    // An edited new-entry row makes way for the next one.
+    void OnGridEdited() override { EnsureNewEntryRow(); }
+
 private:
     void SetPairCells(int row, const CString& main, const CString& sub);
     static const KvGridMenu kGridMenu;
 
     CObList& m_list;
-    BOOL m_bEditing = FALSE;
     BOOL m_bCommentFonts = FALSE;
     LOGFONT m_lfMain{};
     LOGFONT m_lfSub{};

@@ -223,18 +223,8 @@ int IsCommentOnlyFigure(CObList* figure)
 
 int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure)
 {
-    if (!figure)
+    if (!figure || HasForeignEntitiesForSymbol(figure, symbol))
         return 0;
-    for (POSITION pos = figure->GetHeadPosition(); pos;) {
-        auto* e = dynamic_cast<CEntity*>(figure->GetNext(pos));
-        if (!e)
-            continue;
-        if (e->m_nType == ENTITY_CONTPOINT)
-            continue;
-        CText* t = AsText(e);
-        if (!t || !symbol.HaveAttribute(CString(t->m_Text)))
-            return 0;
-    }
     int blank = 1;
     ForEachAtt(symbol, [&](CSymAttText& a) {
         if (!CString(a.m_Value).IsEmpty())
@@ -368,7 +358,5 @@ CString GetDeviceNameAtRow(const std::vector<KvRowDevice>& references, const CPa
         if (!takeLast)
             break;
     }
-    if (!found)
-        return CString();
-    return IsDeviceNameAttribute(found->code) ? page.m_strDeviceCode + found->text : found->text;
+    return RowDeviceText(found, page);
 }

@@ -144,6 +144,11 @@ CString FindDeviceTextOnRow(const std::vector<KvRowDevice>& records, const CPage
         if (!takeLast)
             break;
     }
+    return RowDeviceText(found, page);
+}
+
+CString RowDeviceText(const KvRowDevice* found, const CPageInfo& page)
+{
     if (!found)
         return CString();
     if (IsDeviceNameAttribute(found->code))

@@ -50,6 +50,9 @@ struct KvRowDevice {
 // first one, or with takeLast the last one.
 CString FindDeviceTextOnRow(const std::vector<KvRowDevice>& records, const CPageInfo& page,
                             const CDoublePoint& point, BOOL takeLast);
+// What a row device found on a page shows: a device name follows the page's
+// device code; empty when none was found.
+CString RowDeviceText(const KvRowDevice* found, const CPageInfo& page);
 
 // Counts the number after the first '-' of the name up per prefix.
 void CountUpDeviceName(CString& name);

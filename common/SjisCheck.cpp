@@ -32,6 +32,15 @@ CString RepeatCharacter(wchar_t ch, int count)
 }
 
 namespace {
+// f on a copy of a stored text, written back when f says it changed it.
+template <class Field, class F>
+void VisitStored(Field& field, F& f)
+{
+    CString s = field;
+    if (f(s))
+        field = s;
+}
+
 // Calls f(text) for every text of the entity that must survive the 8-bit
 // code page; f may change it.
 template <class F>
@@ -39,18 +48,12 @@ void ForEachTestedText(CEntity* e, F&& f)
 {
     switch (e->m_nType) {
     case ENTITY_TEXT:
-        if (auto* t = dynamic_cast<CText*>(e)) {
-            CString s = t->m_Text;
-            if (f(s))
-                t->m_Text = s;
-        }
+        if (auto* t = dynamic_cast<CText*>(e))
+            VisitStored(t->m_Text, f);
         break;
     case ENTITY_CIRCUMSTR:
-        if (auto* t = dynamic_cast<CCircumStr*>(e)) {
-            CString s = t->m_Text;
-            if (f(s))
-                t->m_Text = s;
-        }
+        if (auto* t = dynamic_cast<CCircumStr*>(e))
+            VisitStored(t->m_Text, f);
         break;
     case ENTITY_OPTION:
         if (auto* o = dynamic_cast<COption*>(e)) {
@@ -61,27 +64,18 @@ void ForEachTestedText(CEntity* e, F&& f)
     case ENTITY_SYMBOL:
         if (auto* s = dynamic_cast<CSymbol*>(e)) {
             for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
-                if (auto* a = dynamic_cast<CSymAttText*>(s->m_AttList.GetNext(pos))) {
-                    CString v = a->m_Value;
-                    if (f(v))
-                        a->m_Value = v;
-                }
+                if (auto* a = dynamic_cast<CSymAttText*>(s->m_AttList.GetNext(pos)))
+                    VisitStored(a->m_Value, f);
             }
         }
         break;
     case ENTITY_ARROW:
-        if (auto* a = dynamic_cast<CArrow*>(e)) {
-            CString s = a->m_Text.m_Text;
-            if (f(s))
-                a->m_Text.m_Text = s;
-        }
+        if (auto* a = dynamic_cast<CArrow*>(e))
+            VisitStored(a->m_Text.m_Text, f);
         break;
     case ENTITY_FLOW:
-        if (auto* fl = dynamic_cast<CFlow*>(e)) {
-            CString s = fl->m_Text.m_Text;
-            if (f(s))
-                fl->m_Text.m_Text = s;
-        }
+        if (auto* fl = dynamic_cast<CFlow*>(e))
+            VisitStored(fl->m_Text.m_Text, f);
         break;
     case ENTITY_MARKING:
         if (auto* m = dynamic_cast<CMarking*>(e)) {
@@ -102,15 +96,19 @@ void ForEachTestedText(CEntity* e, F&& f)
     }
 }
 
+// f on every entity of the list (the list may be null).
+template <class F>
+void ForEachEntity(CObList* list, F&& f)
+{
+    for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;)
+        if (auto* e = dynamic_cast<CEntity*>(list->GetNext(pos)))
+            f(e);
+}
+
 int ListHasBadText(CObList* list, const CString& libraryPath, int depth)
 {
-    if (!list)
-        return 0;
     int bad = 0;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* e = dynamic_cast<CEntity*>(list->GetNext(pos));
-        if (!e)
-            continue;
+    ForEachEntity(list, [&](CEntity* e) {
         ForEachTestedText(e, [&](CString& s) {
             if (HasBadCharacter(s))
                 bad = 1;
@@ -120,25 +118,20 @@ int ListHasBadText(CObList* list, const CString& libraryPath, int depth)
         // A definition that places itself would recurse for ever; real
         // libraries nest only a few levels.
         if (!symbol || depth >= 16)
-            continue;
+            return;
         KvCachedSymbol entry;
         if (KvSymbolServices().FindOrLoadSymbol(libraryPath, symbol->m_nSymNo, entry) &&
             ListHasBadText(entry.entities, entry.libraryPath.IsEmpty() ? libraryPath : entry.libraryPath, depth + 1))
             bad = 1;
-    }
+    });
     return bad;
 }
 }
 
 int ReplaceBadCharacterTexts(CObList* list, wchar_t substitute)
 {
-    if (!list)
-        return 0;
     int replaced = 0;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        auto* e = dynamic_cast<CEntity*>(list->GetNext(pos));
-        if (!e)
-            continue;
+    ForEachEntity(list, [&](CEntity* e) {
         ForEachTestedText(e, [&](CString& s) {
             if (!HasBadCharacter(s))
                 return false;
@@ -146,7 +139,7 @@ int ReplaceBadCharacterTexts(CObList* list, wchar_t substitute)
             replaced = 1;
             return true;
         });
-    }
+    });
     return replaced;
 }
 

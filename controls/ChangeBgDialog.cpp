@@ -18,19 +18,8 @@ void CChangeBgDialog::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchan
 
 LRESULT CChangeBgDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        if (m_bCustomBg)
-            return reinterpret_cast<LRESULT>(m_brush.GetSafeHandle());
-        break;
-    default:
-        break;
-    }
+    // Every colour question of the dialog and its controls gets the chosen brush.
+    if (m_bCustomBg && message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        return reinterpret_cast<LRESULT>(m_brush.GetSafeHandle());
     return CDialog::WindowProc(message, wParam, lParam);
 }

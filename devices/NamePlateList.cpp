@@ -138,24 +138,6 @@ void KvNamePlateSettings::WriteChoices() const
     app->WriteProfileInt(kNameCardSection, L"TAB", tab);
 }
 
-void KvNamePlateSettings::WriteDetails() const
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    app->WriteProfileInt(kNameCardSection, L"LF_CUT", cutLineBreaks);
-    app->WriteProfileInt(kNameCardSection, L"SIZE", size);
-    app->WriteProfileInt(kNameCardSection, L"PITCH", pitch);
-    app->WriteProfileInt(kNameCardSection, L"SORT", sort);
-    for (int i = 0; i < 4; ++i) {
-        CString key;
-        key.Format(L"NAME%d", i);
-        app->WriteProfileString(kNameCardSection, key, headings[i]);
-        key.Format(L"LEN%d", i);
-        app->WriteProfileInt(kNameCardSection, key, widths[i]);
-    }
-}
-
 int KvCompareNamePlateNames(const CString& a, const CString& b, int sort)
 {
     if (sort != 0)

@@ -43,7 +43,6 @@ struct KvNamePlateSettings {
     void WritePrefixes(int gridRows) const;
     // The other choices of Arrange and Output.
     void WriteChoices() const;
-    void WriteDetails() const;
     // The three columns: the device name (Circuit) or NP number (Drafting),
     // then the comment and the model.
     int Column(int i) const { return i == 0 ? (tab == 0 ? 0 : 1) : i + 1; }

@@ -78,23 +78,6 @@ CString CDocumentBatchEdits::NextNumberText(const CString& counter, int kind, BO
     return part;
 }
 
-int CDocumentBatchEdits::DeleteLayerEntities(CDataContainer& page, int layer)
-{
-    if (page.m_pList == nullptr)
-        return 0;
-    int removed = 0;
-    for (POSITION p = page.m_pList->GetHeadPosition(); p;) {
-        const POSITION here = p;
-        CEntity* e = page.m_pList->GetNext(p);
-        if (e->m_nGroup == 0 && e->m_nLayer == layer) {
-            page.m_pList->RemoveAt(here);
-            delete e;
-            ++removed;
-        }
-    }
-    return removed;
-}
-
 CText* CDocumentBatchEdits::TextPartOf(CEntity* e)
 {
     return e != nullptr ? BatchTextPart(e) : nullptr;

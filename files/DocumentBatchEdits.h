@@ -31,8 +31,6 @@ public:
     // The text part of a text-bearing entity (a text, a dimension's text,
     // an arrow's comment when it has one, a flow box's text); null else.
     static CText* TextPartOf(CEntity* e);
-    // Deletes the ungrouped entities of the layer; how many.
-    static int DeleteLayerEntities(CDataContainer& page, int layer);
 
     // Replaces every occurrence of search, case ignored, in text (with its
     // line breaks); where the search spans a line break of the found text,

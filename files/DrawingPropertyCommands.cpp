@@ -266,12 +266,6 @@ BOOL CDrawingPropertyCommands::ShowDrawingProperty(CFileInfomation& entry)
     return TRUE;
 }
 
-BOOL CDrawingPropertyCommands::CanDrawingSetting()
-{
-    CProjectBar* bar = FrameProjectBar();
-    return bar != nullptr && bar->m_wndTree.GetSafeHwnd() != nullptr && bar->GetSelectedCount() == 1;
-}
-
 BOOL CDrawingPropertyCommands::OnDrawingSetting()
 {
     CFileInfomation* entry = SelectedEntry();

@@ -36,7 +36,6 @@ public:
     static BOOL ShowDrawingProperty(CFileInfomation& entry);
     // Command 33403 on the selected project item.
     static BOOL OnDrawingSetting();
-    static BOOL CanDrawingSetting();
     // Command 33597: the active drawing's entry, when it has one.
     static BOOL OnFileDrawingProperty();
 

@@ -233,6 +233,28 @@ CDataContainer* CFramePageServices::OnCopyPreviewPageData(const CString& path, i
     return ReadClosedPage(path, page, true).release();
 }
 
+namespace {
+
+// Every view of the open drawings that shows a page, as a window and as a
+// page view, with that page's data (null while it is not loaded).
+template <class F>
+void ForEachDrawingPageView(F visit)
+{
+    std::vector<CLentraxDoc*> docs;
+    FrameFileHost().GetOpenDocuments(docs);
+    for (CLentraxDoc* doc : docs) {
+        if (doc->m_nDocKind != 1)
+            continue;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+            CView* view = doc->GetNextView(pos);
+            if (auto* page = dynamic_cast<CPageView*>(view))
+                visit(*view, *page, doc->GetPageData(page->GetViewPageNo()));
+        }
+    }
+}
+
+}  // namespace
+
 LRESULT CFramePageServices::OnSymbolChanged(const CString& libraryPath, LPARAM numberAndPhase)
 {
     const WORD number = LOWORD(static_cast<DWORD>(numberAndPhase));
@@ -247,21 +269,11 @@ LRESULT CFramePageServices::OnSymbolChanged(const CString& libraryPath, LPARAM n
 
 LRESULT CFramePageServices::OnInvalidateFileViews(const CString& formatPath)
 {
-    std::vector<CLentraxDoc*> docs;
-    FrameFileHost().GetOpenDocuments(docs);
-    for (CLentraxDoc* doc : docs) {
-        if (doc->m_nDocKind != 1)
-            continue;
-        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
-            CView* view = doc->GetNextView(pos);
-            auto* pageView = dynamic_cast<CPageView*>(view);
-            CDataContainer* c = pageView ? doc->GetPageData(pageView->GetViewPageNo()) : nullptr;
-            CDataContainer* format =
-                c ? DocumentCaches().FindCachedFormat(c->m_PageInfo.m_strFormatName) : nullptr;
-            if (format != nullptr && format->m_strPath.CompareNoCase(formatPath) == 0)
-                view->Invalidate(TRUE);
-        }
-    }
+    ForEachDrawingPageView([&](CView& view, CPageView&, CDataContainer* c) {
+        CDataContainer* format = c ? DocumentCaches().FindCachedFormat(c->m_PageInfo.m_strFormatName) : nullptr;
+        if (format != nullptr && format->m_strPath.CompareNoCase(formatPath) == 0)
+            view.Invalidate(TRUE);
+    });
     return 0;
 }
 

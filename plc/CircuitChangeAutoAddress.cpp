@@ -20,7 +20,6 @@
 #include "plc/PlcAddressRules.h"
 
 namespace {
-constexpr UINT IDS_ALLOCATION_SAVE_FIRST = 24628;
 constexpr UINT IDS_ALLOCATE = 24671;
 constexpr UINT IDS_UNCHECKED_CODE = 24672;
 constexpr UINT IDS_MISSING_ADDRESS = 24673;
@@ -379,11 +378,8 @@ void KvOnAllocatePlcAddresses(CLentraxDoc& doc)
 {
     if (!KvIsDrawingDocument(&doc))
         return;
-    if (doc.CountModifiedPages() > 0) {
-        if (AfxMessageBox(IDS_ALLOCATION_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        doc.SaveModifiedPages();
-    }
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return;
     CCircuitChangeAutoAddress dialog(doc);
     dialog.DoModal();
 }

@@ -5,6 +5,7 @@
 #include "common/PathNames.h"
 #include "common/PlcAddressText.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentPageWalk.h"
 #include "platform/core/Exceptions.h"
 #include "platform/win/FileDialog.h"
 #include "platform/afx/WinApp.h"
@@ -14,9 +15,9 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "plc/CircuitchgSoftAddress.h"
+#include "plc/SoftAddressDeletion.h"
 
 namespace {
-constexpr UINT IDS_OPERAND_SAVE_FIRST = 24628;
 constexpr UINT IDS_LOAD_TIP = 24368;
 constexpr UINT IDS_SAVE_TIP = 24369;
 constexpr int IDI_LOAD_SETTINGS = 742;
@@ -143,16 +144,8 @@ void CCircuitchgFunctionOperand::OnOK()
         CWaitCursor wait;
         KvAllocateFunctionOperands(m_doc, m_settings, run);
     }
-    ReportPlcRunStopped(run);
-    if (run.total > 0) {
-        CString text;
-        text.Format(IDS_CHANGED_COUNT, run.total);
-        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    if (ReportPlcRunResult(run, IDS_CHANGED_COUNT, IDS_NOTHING_CHANGED))
         EndDialog(IDOK);
-        return;
-    }
-    if (run.failedPage == 0 && !run.declined)
-        AfxMessageBox(IDS_NOTHING_CHANGED, MB_OK | MB_ICONINFORMATION);
 }
 
 void CCircuitchgFunctionOperand::OnLoad()
@@ -205,11 +198,8 @@ void KvOnAllocateFunctionOperands(CLentraxDoc& doc)
 {
     if (!KvIsDrawingDocument(&doc))
         return;
-    if (doc.CountModifiedPages() > 0) {
-        if (AfxMessageBox(IDS_OPERAND_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        doc.SaveModifiedPages();
-    }
+    if (!KvSaveModifiedPagesIfAgreed(doc))
+        return;
     CCircuitchgFunctionOperand dialog(doc);
     dialog.DoModal();
 }

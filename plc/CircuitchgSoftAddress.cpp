@@ -90,16 +90,8 @@ void CCircuitchgSoftAddress::OnOK()
         KvDeleteSoftAddresses(m_doc, m_names, m_bHistory, run);
     }
     KvAppShell().GetProfile().WriteProfileInt(kFlagSection, kFlagKey, m_bHistory);
-    ReportPlcRunStopped(run);
-    if (run.total > 0) {
-        CString text;
-        text.Format(IDS_DELETED_COUNT, run.total);
-        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    if (ReportPlcRunResult(run, IDS_DELETED_COUNT, IDS_NOTHING_DELETED))
         EndDialog(IDOK);
-        return;
-    }
-    if (run.failedPage == 0 && !run.declined)
-        AfxMessageBox(IDS_NOTHING_DELETED, MB_OK | MB_ICONINFORMATION);
 }
 
 void CCircuitchgSoftAddress::OnHelp()

@@ -116,3 +116,17 @@ void ReportPlcRunStopped(const KvPlcPageRun& run)
     if (run.failedPage != 0)
         KvReportStoppedWalk(IDS_PLC_RUN_STOPPED, run.failedPage, run.written);
 }
+
+BOOL ReportPlcRunResult(const KvPlcPageRun& run, UINT countId, UINT nothingId)
+{
+    ReportPlcRunStopped(run);
+    if (run.total > 0) {
+        CString text;
+        text.Format(countId, run.total);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    if (run.failedPage == 0 && !run.declined)
+        AfxMessageBox(nothingId, MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}

@@ -47,3 +47,7 @@ BOOL IsAddressOfDeviceNames(const CString& address, const CStringArray& names);
 int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL history, KvPlcPageRun& run);
 // Tells the user which pages were written before the one that failed.
 void ReportPlcRunStopped(const KvPlcPageRun& run);
+// The end of a dialog's run: the stop report, then the number of changes
+// (countId formats it) when there were any, else nothingId unless the run
+// stopped or the user declined. TRUE when something changed.
+BOOL ReportPlcRunResult(const KvPlcPageRun& run, UINT countId, UINT nothingId);

@@ -324,6 +324,11 @@ void AddShellSettingsAndDocumentChecks(HookChecks& checks, HookRun& run)
                  const std::int64_t before = shown->m_PageInfo.m_tmPrint;
                  KvAppShell().SetCachedPagePrintDate(doc->GetPathName(), 1, 1234567);
                  EXPECT_EQ(shown->m_PageInfo.m_tmPrint, 1234567);
+                 // The drawing is found by its path in any letter case.
+                 CString lower = doc->GetPathName();
+                 lower.MakeLower();
+                 KvAppShell().SetCachedPagePrintDate(lower, 1, 7654321);
+                 EXPECT_EQ(shown->m_PageInfo.m_tmPrint, 7654321);
                  shown->m_PageInfo.m_tmPrint = before;
              }
              // The connection points of a page's symbols.

@@ -729,15 +729,8 @@ TEST_F(FrameMessages, ScrollingAndZoomFollowTheActiveViewOnlyWhenSynchronised)
     EXPECT_TRUE(views.zooms.empty());
 }
 
-TEST_F(FrameMessages, LookupsByEditSourceAndPageStamps)
+TEST_F(FrameMessages, LookupsByEditSource)
 {
-    CLentraxDoc* drawing = MakeDoc("a.PDN", 1, 4);
-    CString lower = drawing->GetPathName();
-    lower.MakeLower();
-    frame->SetLoadedPageStamp(lower, 4, 0x89ABCDEFu, 0x01234567u);
-    EXPECT_EQ(drawing->GetPageData(4)->m_PageInfo.m_nMarkedObjects, 0x0123456789ABCDEFll);
-    frame->SetLoadedPageStamp(drawing->GetPathName(), 5, 1, 1);  // not loaded: nothing
-
     CLine key;
     CLentraxDoc* edit = MakeDoc("edit.SMW", 6, 1);
     edit->SetEditSymbol(&key);

@@ -30,13 +30,13 @@ bool AllDigits(const CString& text)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConnectorDetailDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConnectorDetailDlg, CGridEditDialog)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CConnectorDetailDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CConnectorDetailDlg::IDC_GRID, OnGridEndEdit)
     ON_BN_CLICKED(CConnectorDetailDlg::IDC_HELP_BUTTON, OnHelpButton)
 END_MESSAGE_MAP()
 
-CConnectorDetailDlg::CConnectorDetailDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CConnectorDetailDlg::CConnectorDetailDlg(CWnd* parent) : CGridEditDialog(IDD, parent) {}
 
 void CConnectorDetailDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -119,25 +119,6 @@ void CConnectorDetailDlg::OnOK()
             app->WriteProfileInt(kDetailSection, kSwitchKeys[k], m_nSwitches[k]);
     }
     EndDialog(IDOK);
-}
-
-BOOL CConnectorDetailDlg::PreTranslateMessage(MSG* msg)
-{
-    if (HandleConnectorGridKey(m_Grid, m_bEditing, msg))
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
-}
-
-void CConnectorDetailDlg::OnGridBeginEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = TRUE;
-    *result = 0;
-}
-
-void CConnectorDetailDlg::OnGridEndEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = FALSE;
-    *result = 0;
 }
 
 void CConnectorDetailDlg::OnHelpButton()

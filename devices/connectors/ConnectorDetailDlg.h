@@ -4,10 +4,12 @@
 // text size, five switches, and each table column's heading and width.
 
 #include "controls/GridCtrl.h"
+#include "controls/GridEditDialog.h"
+#include "devices/connectors/ConnectorGridKeys.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/MsgMap.h"
 
-class CConnectorDetailDlg : public CDialog {
+class CConnectorDetailDlg : public CGridEditDialog {
 public:
     enum { IDD = 531 };
     static constexpr int IDC_SIZE = 1910;
@@ -29,12 +31,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    afx_msg void OnGridBeginEdit(NMHDR* nm, LRESULT* result);
-    afx_msg void OnGridEndEdit(NMHDR* nm, LRESULT* result);
     afx_msg void OnHelpButton();
     DECLARE_MESSAGE_MAP()
 
-private:
-    BOOL m_bEditing = FALSE;
+    CGridCtrlBase& EditedGrid() override { return m_Grid; }
+    BOOL TakeGridKey(const MSG* msg) override { return HandleConnectorGridKey(m_Grid, m_bEditing, msg); }
 };

@@ -53,7 +53,7 @@ void ShowDamaged(const CString& path)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConnectorListDialog, CDialog)
+BEGIN_MESSAGE_MAP(CConnectorListDialog, CGridEditDialog)
     ON_BN_CLICKED(CConnectorListDialog::IDC_REGISTER_SPEC, OnRegisterSpec)
     ON_BN_CLICKED(CConnectorListDialog::IDC_ARRANGE, OnArrange)
     ON_BN_CLICKED(CConnectorListDialog::IDC_DETAILS, OnDetails)
@@ -592,50 +592,8 @@ void CConnectorListDialog::OnHelpButton()
         app->WinHelp(kListHelpContext);
 }
 
-BOOL CConnectorListDialog::PreTranslateMessage(MSG* msg)
-{
-    if (msg != nullptr && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) &&
-        HandleConnectorGridKey(m_Grid, m_bEditing, msg))
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
-}
-
-void CConnectorListDialog::OnGridBeginEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = TRUE;
-    *result = 0;
-}
-
-void CConnectorListDialog::OnGridEndEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = FALSE;
-    *result = 0;
-}
-
-void CConnectorListDialog::OnCut() { m_Grid.OnEditCut(); }
-void CConnectorListDialog::OnCopy() { m_Grid.OnEditCopy(); }
-void CConnectorListDialog::OnPaste() { m_Grid.OnEditPaste(); }
-void CConnectorListDialog::OnDelete() { m_Grid.OnEditDelete(); }
-void CConnectorListDialog::OnUndo()
-{
-    if (m_Grid.CanUndo())
-        m_Grid.Undo();
-}
-void CConnectorListDialog::OnRedo()
-{
-    if (m_Grid.CanRedo())
-        m_Grid.Redo();
-}
-void CConnectorListDialog::OnSortAscending()
-{
-    m_Grid.SortTextItems(m_nSortColumn, TRUE);
-    m_Grid.Invalidate();
-}
-void CConnectorListDialog::OnSortDescending()
-{
-    m_Grid.SortTextItems(m_nSortColumn, FALSE);
-    m_Grid.Invalidate();
-}
+void CConnectorListDialog::OnSortAscending() { SortByColumn(m_nSortColumn, TRUE); }
+void CConnectorListDialog::OnSortDescending() { SortByColumn(m_nSortColumn, FALSE); }
 
 void CConnectorListDialog::OnDestroy()
 {

@@ -6,6 +6,8 @@
 // and the window goes when its drawing closes.
 
 #include "controls/GridCtrl.h"
+#include "controls/GridEditDialog.h"
+#include "devices/connectors/ConnectorGridKeys.h"
 #include "devices/connectors/ConnectorRecords.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
@@ -18,7 +20,7 @@
 class CDocument;
 class CLentraxDoc;
 
-class CConnectorListDialog : public CDialog {
+class CConnectorListDialog : public CGridEditDialog {
 public:
     enum { IDD = 479 };
     static constexpr int IDC_SAVE_FILE = 1875;
@@ -82,7 +84,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override {}
-    BOOL PreTranslateMessage(MSG* msg) override;
     afx_msg void OnRegisterSpec();
     afx_msg void OnArrange();
     afx_msg void OnDetails();
@@ -91,14 +92,6 @@ protected:
     afx_msg void OnHelpButton();
     afx_msg void OnConnectorChanged();
     afx_msg void OnSpecChanged();
-    afx_msg void OnGridBeginEdit(NMHDR* nm, LRESULT* result);
-    afx_msg void OnGridEndEdit(NMHDR* nm, LRESULT* result);
-    afx_msg void OnCut();
-    afx_msg void OnCopy();
-    afx_msg void OnPaste();
-    afx_msg void OnDelete();
-    afx_msg void OnUndo();
-    afx_msg void OnRedo();
     afx_msg void OnSortAscending();
     afx_msg void OnSortDescending();
     afx_msg void OnDestroy();
@@ -106,6 +99,9 @@ protected:
     // The right presses of the grid's row numbers, column headings and cells.
     afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    CGridCtrlBase& EditedGrid() override { return m_Grid; }
+    BOOL TakeGridKey(const MSG* msg) override { return HandleConnectorGridKey(m_Grid, m_bEditing, msg); }
 
 private:
     void ReadSettings();
@@ -118,7 +114,6 @@ private:
 
     CLentraxDoc* m_pDoc;
     CConnector* m_pShownConnector = nullptr;
-    BOOL m_bEditing = FALSE;
     BOOL m_bSaved = FALSE;
     BOOL m_bCommitted = FALSE;
     int m_nSortColumn = 1;

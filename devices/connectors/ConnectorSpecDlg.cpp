@@ -44,7 +44,7 @@ int PinCountOf(const CString& text)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CConnectorSpecDlg, CDialog)
+BEGIN_MESSAGE_MAP(CConnectorSpecDlg, CGridEditDialog)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CConnectorSpecDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CConnectorSpecDlg::IDC_GRID, OnGridEndEdit)
     ON_BN_CLICKED(CConnectorSpecDlg::IDC_HELP_BUTTON, OnHelpButton)
@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(CConnectorSpecDlg, CDialog)
     ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridMenuPress)
 END_MESSAGE_MAP()
 
-CConnectorSpecDlg::CConnectorSpecDlg(CObList* specs, CWnd* parent) : CDialog(IDD, parent), m_pSpecs(specs) {}
+CConnectorSpecDlg::CConnectorSpecDlg(CObList* specs, CWnd* parent) : CGridEditDialog(IDD, parent), m_pSpecs(specs) {}
 
 UINT CConnectorSpecDlg::CheckRows(const std::vector<Row>& rows, int* badRow)
 {
@@ -207,47 +207,17 @@ void CConnectorSpecDlg::OnOK()
     EndDialog(IDOK);
 }
 
-BOOL CConnectorSpecDlg::PreTranslateMessage(MSG* msg)
-{
-    if (HandleConnectorGridKey(m_Grid, m_bEditing, msg))
-        return TRUE;
-    return CDialog::PreTranslateMessage(msg);
-}
-
-void CConnectorSpecDlg::OnGridBeginEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = TRUE;
-    *result = 0;
-}
-
-void CConnectorSpecDlg::OnGridEndEdit(NMHDR*, LRESULT* result)
-{
-    m_bEditing = FALSE;
-    KeepNewEntryRow();
-    *result = 0;
-}
-
 void CConnectorSpecDlg::OnHelpButton()
 {
     if (CWinApp* app = AfxGetApp())
         app->WinHelp(kSpecHelpContext);
 }
 
-void CConnectorSpecDlg::OnCut() { m_Grid.OnEditCut(); }
-void CConnectorSpecDlg::OnCopy() { m_Grid.OnEditCopy(); }
-void CConnectorSpecDlg::OnPaste() { m_Grid.OnEditPaste(); KeepNewEntryRow(); }
-void CConnectorSpecDlg::OnDelete() { m_Grid.OnEditDelete(); }
-void CConnectorSpecDlg::OnUndo()
+void CConnectorSpecDlg::OnPaste()
 {
-    if (m_Grid.CanUndo())
-        m_Grid.Undo();
+    CGridEditDialog::OnPaste();
+    KeepNewEntryRow();
 }
-void CConnectorSpecDlg::OnRedo()
-{
-    if (m_Grid.CanRedo())
-        m_Grid.Redo();
-}
-
 void CConnectorSpecDlg::OnInsertLine()
 {
     const int row = std::clamp(m_nClickedRow, 1, std::max(1, m_Grid.GetRowCount() - 1));
@@ -267,17 +237,8 @@ void CConnectorSpecDlg::OnDeleteLine()
     KeepNewEntryRow();
 }
 
-void CConnectorSpecDlg::OnSortAscending()
-{
-    m_Grid.SortTextItems(m_nClickedColumn, TRUE);
-    m_Grid.Invalidate();
-}
-
-void CConnectorSpecDlg::OnSortDescending()
-{
-    m_Grid.SortTextItems(m_nClickedColumn, FALSE);
-    m_Grid.Invalidate();
-}
+void CConnectorSpecDlg::OnSortAscending() { SortByColumn(m_nClickedColumn, TRUE); }
+void CConnectorSpecDlg::OnSortDescending() { SortByColumn(m_nClickedColumn, FALSE); }
 
 void CConnectorSpecDlg::OnCheckOverlap() { m_Grid.CheckDuplicates(m_nClickedColumn); }
 

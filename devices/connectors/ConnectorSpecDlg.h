@@ -4,13 +4,15 @@
 // replaces the caller's list, which the caller then writes.
 
 #include "controls/GridCtrl2.h"
+#include "controls/GridEditDialog.h"
+#include "devices/connectors/ConnectorGridKeys.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/MsgMap.h"
 
 #include <array>
 #include <vector>
 
-class CConnectorSpecDlg : public CDialog {
+class CConnectorSpecDlg : public CGridEditDialog {
 public:
     enum { IDD = 532 };
     static constexpr int IDC_GRID = 1930;
@@ -35,16 +37,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    afx_msg void OnGridBeginEdit(NMHDR* nm, LRESULT* result);
-    afx_msg void OnGridEndEdit(NMHDR* nm, LRESULT* result);
     afx_msg void OnHelpButton();
-    afx_msg void OnCut();
-    afx_msg void OnCopy();
+    // A paste may fill the new-entry row: another one follows.
     afx_msg void OnPaste();
-    afx_msg void OnDelete();
-    afx_msg void OnUndo();
-    afx_msg void OnRedo();
     afx_msg void OnInsertLine();
     afx_msg void OnDeleteLine();
     afx_msg void OnSortAscending();
@@ -54,10 +49,13 @@ protected:
     afx_msg LRESULT OnGridMenuPress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    CGridCtrlBase& EditedGrid() override { return m_Grid; }
+    BOOL TakeGridKey(const MSG* msg) override { return HandleConnectorGridKey(m_Grid, m_bEditing, msg); }
+    void OnGridEdited() override { KeepNewEntryRow(); }
+
 private:
     void KeepNewEntryRow();
     CObList* m_pSpecs;
-    BOOL m_bEditing = FALSE;
     int m_nClickedRow = 1;
     int m_nClickedColumn = 1;
 };

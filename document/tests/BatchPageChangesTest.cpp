@@ -328,6 +328,7 @@ TEST(BatchPageChanges, DotAndMarkSizesAndCommentExchange)
     EXPECT_DOUBLE_EQ(ring->m_dRadius, 3.0);
     EXPECT_EQ(wire->m_nMarkSize, 8);
     EXPECT_EQ(branch->m_nMarkSize, 8);
+    EXPECT_EQ(doc.SetDotAndMarkSize(nullptr, nullptr, 8), 0);
     while (!list.IsEmpty())
         delete list.RemoveHead();
 

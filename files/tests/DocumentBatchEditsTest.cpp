@@ -189,22 +189,6 @@ TEST(DocumentBatchEdits, ReplacingInAGroupedSymbolKeepsItsGroupTogether)
     EXPECT_EQ(back, (Seen{{L"alone", 0}, {L"head", 1}, {L"Pump", 2}, {L"tail", 3}}));
 }
 
-TEST(DocumentBatchEdits, LayerEntitiesGoButGroupedOnesStay)
-{
-    CDataContainer page;
-    page.m_pList = new CEntityList(10);
-    CText* across = BatchText(L"a");
-    CText* down = BatchText(L"b");
-    auto* other = BatchText(L"c");
-    for (CEntity* e : std::vector<CEntity*>{across, down, other})
-        page.m_pList->AddTail(e);
-    // Grouped entities of the layer stay.
-    across->m_nLayer = down->m_nLayer = 4;
-    down->m_nGroup = 3;
-    EXPECT_EQ(CDocumentBatchEdits::DeleteLayerEntities(page, 4), 1);
-    EXPECT_EQ(page.m_pList->GetCount(), 2);
-}
-
 namespace {
 
 void GeneratedPages(CObList& pages, std::vector<const wchar_t*> names)

@@ -7,6 +7,7 @@
 #include "platform/afx/MDIFrameWnd.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/win/PaintDC.h"
+#include "platform/win/ReplaceDlgItem.h"
 #include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -37,23 +38,10 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CView::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    if (pParent == nullptr || m_hWnd != nullptr)
-        return FALSE;
-    const HWND control = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
-    if (control == nullptr)
-        return FALSE;
-    CRect rc;
-    ::GetWindowRect(control, &rc);
-    pParent->ScreenToClient(&rc);
-    const DWORD keep = WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_BORDER | WS_TABSTOP | WS_GROUP | WS_HSCROLL | WS_VSCROLL;
-    const DWORD style = (static_cast<DWORD>(::GetWindowLongPtr(control, GWL_STYLE)) & keep) | WS_CHILD;
-    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtr(control, GWL_EXSTYLE));
-    const HWND before = ::GetWindow(control, GW_HWNDPREV);
-    ::DestroyWindow(control);
-    if (!CreateEx(exStyle, nullptr, nullptr, style, rc, pParent, nID, nullptr))
-        return FALSE;
-    ::SetWindowPos(m_hWnd, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return TRUE;
+    return KvReplaceDlgItem(*this, nID, pParent,
+                            WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_BORDER | WS_TABSTOP | WS_GROUP | WS_HSCROLL |
+                                WS_VSCROLL,
+                            nullptr);
 }
 
 int CView::OnCreate(LPCREATESTRUCT lpcs)

@@ -9,11 +9,6 @@
 #include "platform/win/Help.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
-#include "outside/entcore/Circle.h"
-#include "outside/entcore/ElecLine.h"
-#include "outside/entcore/Line.h"
-#include "outside/entcore/OR.h"
-#include "settings/DotMarkSizeChange.h"
 #include "settings/MarkSettingCommands.h"
 #include "settings/MarkSizeDialog.h"
 #include "settings/MarkSizeIkkatuDialog.h"
@@ -201,39 +196,6 @@ TEST_F(MarkSettingsTest, HelpButtonsOpenTheirTopics)
     pointDialog.DoModal();
     EXPECT_NE(batch.Find(L"65995.htm"), -1) << batch.GetString();
     EXPECT_NE(point.Find(L"98703.htm"), -1) << point.GetString();
-}
-
-TEST(DotMarkSizeChange, ChangesDotsAndMarksAndCountsOnlyRealChanges)
-{
-    CEntityList page;
-    auto* dot = new CCircle;
-    dot->m_bConnectDot = 1;
-    dot->m_dRadius = dot->m_dRadius2 = 5;
-    auto* plain = new CCircle;
-    plain->m_dRadius = plain->m_dRadius2 = 5;
-    auto* line = new CElecLine;
-    line->m_nMarkSize = 10;
-    auto* branch = new COR;
-    branch->m_nMarkSize = 7;
-    auto* other = new CLine;
-    for (CEntity* e : std::initializer_list<CEntity*>{dot, plain, line, branch, other})
-        page.AddTail(e);
-
-    // The dot (radius 5) and the connect line already have size 10.
-    EXPECT_EQ(ChangeDotAndMarkSize(page, 10), 1);
-    EXPECT_EQ(branch->m_nMarkSize, 10);
-    EXPECT_EQ(ChangeDotAndMarkSize(page, 10), 0);
-    dot->m_dRadius2 = 4;  // one radius off is a change
-    EXPECT_EQ(ChangeDotAndMarkSize(page, 10), 1);
-    EXPECT_DOUBLE_EQ(dot->m_dRadius2, 5);
-    EXPECT_EQ(ChangeDotAndMarkSize(page, 15), 3);
-    EXPECT_DOUBLE_EQ(dot->m_dRadius, 7.5);
-    EXPECT_DOUBLE_EQ(plain->m_dRadius, 5);
-    EXPECT_EQ(line->m_nMarkSize, 15);
-    CEntityList empty;
-    EXPECT_EQ(ChangeDotAndMarkSize(empty, 15), 0);
-    while (!page.IsEmpty())
-        delete page.RemoveHead();
 }
 
 }  // namespace

@@ -103,12 +103,11 @@ LRESULT ButtonProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case WM_KILLFOCUS:
         if ((d->style & BS_NOTIFY) != 0)
             NotifyParent(d->handle, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
-        handled = false;
-        return 0;
-    default:
-        handled = false;
-        return 0;
+        break;
     }
+    // The rest goes on to the standard window handling.
+    handled = false;
+    return 0;
 }
 
 }  // namespace kvwin::ctl

@@ -56,17 +56,15 @@ LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case WM_LBUTTONUP:
         if ((d->style & SS_NOTIFY) != 0)
             NotifyParent(d->handle, STN_CLICKED);
-        handled = false;
-        return 0;
+        break;
     case WM_LBUTTONDBLCLK:
         if ((d->style & SS_NOTIFY) != 0)
             NotifyParent(d->handle, STN_DBLCLK);
-        handled = false;
-        return 0;
-    default:
-        handled = false;
-        return 0;
+        break;
     }
+    // The rest goes on to the standard window handling.
+    handled = false;
+    return 0;
 }
 
 }  // namespace kvwin::ctl

@@ -395,6 +395,9 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (handled)
             return r;
     }
+    // No brush of its own: the asking control keeps its standard colours.
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC)
+        return 0;
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;
@@ -461,14 +464,6 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (d->cls->cursor != nullptr)
             SetCursor(d->cls->cursor);
         return FALSE;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return 0;
     case WM_GETMINMAXINFO:
         return 0;
     case WM_WINDOWPOSCHANGED:

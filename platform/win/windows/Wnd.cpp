@@ -550,6 +550,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM w, LPARAM l, LRESULT* pResult
         }
         return FALSE;
     }
+    if (IsCtlColor(message))
+        return OnWndMsg(reflected, w, l, pResult);
     switch (message) {
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
@@ -557,13 +559,6 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM w, LPARAM l, LRESULT* pResult
     case WM_DELETEITEM:
     case WM_HSCROLL:
     case WM_VSCROLL:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
         return OnWndMsg(reflected, w, l, pResult);
     default:
         return FALSE;
