@@ -3,15 +3,12 @@
 // element become the current ones (the values new elements take) and show
 // in the attribute bar.
 
-#include "commands/PDFunc.h"
+#include "commands/AttributeTransfer.h"
 
-class CAbsorbedAttribute : public CPDFunc {
+class CAbsorbedAttribute : public CAttributeTransfer {
 public:
-    void Start() override;
-    CString GetName(CString& name) override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    void SetCursor(CPoint* pos) override;
-    int WantsSnap() override { return 0; }
-    int HasInput() override { return 1; }
-    int GetInterruptType() override { return 13; }
+    CAbsorbedAttribute();
+
+protected:
+    void Transfer(CEntity* picked) override;
 };
