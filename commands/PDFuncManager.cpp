@@ -2,7 +2,6 @@
 
 #include "commands/AbsorbedAttribute.h"
 #include "commands/AreaZoom.h"
-#include "commands/ChangeOrigin.h"
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/CreateMark.h"
@@ -10,7 +9,7 @@
 #include "commands/MarkSet.h"
 #include "commands/PDSelect.h"
 #include "commands/Paste.h"
-#include "commands/PointZoom.h"
+#include "commands/ViewClickCommands.h"
 #include "document/ToolLink.h"
 #include "platform/afx/View.h"
 #include "platform/win/WinApi.h"
