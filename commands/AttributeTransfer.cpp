@@ -1,10 +1,8 @@
 // Attribute extraction and injection: the attributes of one element to the
 // current settings, and the current settings to one element.
 
-#include "commands/AbsorbedAttribute.h"
 #include "commands/AttributeTransfer.h"
 #include "commands/CommandMessages.h"
-#include "commands/InjectAttribute.h"
 #include "commands/SelectMessages.h"
 #include "common/LoadText.h"
 #include "controls/TextOrgComboBox.h"

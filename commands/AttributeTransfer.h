@@ -1,7 +1,7 @@
 #pragma once
-// CAttributeTransfer: the one-click attribute commands. Each click picks the
-// nearest element of any kind a transfer takes (or says nothing was found)
-// and hands it to the command's own transfer.
+// The one-click attribute commands on their base CAttributeTransfer: each
+// click picks the nearest element of any kind a transfer takes (or says
+// nothing was found) and hands it to the command's own transfer.
 
 #include "commands/PDFunc.h"
 
@@ -27,4 +27,25 @@ private:
     UINT m_nameId;
     UINT m_stepId;
     UINT m_cursor;
+};
+
+// CAbsorbedAttribute (interrupt type 13): the attributes of a clicked
+// element become the current ones (the values new elements take) and show
+// in the attribute bar.
+class CAbsorbedAttribute : public CAttributeTransfer {
+public:
+    CAbsorbedAttribute();
+
+protected:
+    void Transfer(CEntity* picked) override;
+};
+
+// CInjectAttribute (started as interrupt type 14): a clicked element is
+// replaced by a copy that carries the current attributes, in one undo step.
+class CInjectAttribute : public CAttributeTransfer {
+public:
+    CInjectAttribute();
+
+protected:
+    void Transfer(CEntity* picked) override;
 };

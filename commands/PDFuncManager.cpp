@@ -1,11 +1,10 @@
 #include "commands/PDFuncManager.h"
 
-#include "commands/AbsorbedAttribute.h"
 #include "commands/AreaZoom.h"
+#include "commands/AttributeTransfer.h"
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/CreateMark.h"
-#include "commands/InjectAttribute.h"
 #include "commands/MarkSet.h"
 #include "commands/PDSelect.h"
 #include "commands/Paste.h"

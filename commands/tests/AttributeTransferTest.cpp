@@ -4,8 +4,7 @@
 
 #include "commands/tests/SelectTestKit.h"
 
-#include "commands/AbsorbedAttribute.h"
-#include "commands/InjectAttribute.h"
+#include "commands/AttributeTransfer.h"
 #include "common/LoadText.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Flow.h"
