@@ -12,15 +12,18 @@ public:
     int Back() override { return 1; }
     int Cancel() override { return Back(); }
     int HasInput() override { return 1; }
+    int GetInterruptType() override { return m_interruptType; }
 
 protected:
-    CViewClickCommand(UINT nameId, UINT stepId, UINT message) : m_nameId(nameId), m_stepId(stepId), m_message(message)
+    CViewClickCommand(int interruptType, UINT nameId, UINT stepId, UINT message)
+        : m_interruptType(interruptType), m_nameId(nameId), m_stepId(stepId), m_message(message)
     {
     }
     // The message's second word beside the point.
     virtual LPARAM ClickFlags() const { return 0; }
 
 private:
+    int m_interruptType;
     UINT m_nameId;
     UINT m_stepId;
     UINT m_message;
@@ -33,7 +36,6 @@ public:
     CPointZoom();
     void SetCursor(CPoint* pos) override;
     int WantsSnap() override { return 0; }
-    int GetInterruptType() override { return 3; }
 
 protected:
     // 1 zooms out.
@@ -46,7 +48,6 @@ class CChangeOrigin : public CViewClickCommand {
 public:
     CChangeOrigin();
     void SetCursor(CPoint* pos) override;
-    int GetInterruptType() override { return 4; }
     // The click is snapped, but the view does not report how.
     int ShowsSnapMessage() override { return 0; }
 };

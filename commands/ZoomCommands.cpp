@@ -51,7 +51,7 @@ void CViewClickCommand::OnPoint(CDoublePoint* point, CDC*, int)
 
 // ---- point zoom ----
 
-CPointZoom::CPointZoom() : CViewClickCommand(24069, 24430, VM_ZOOM_POINT) {}
+CPointZoom::CPointZoom() : CViewClickCommand(3, 24069, 24430, VM_ZOOM_POINT) {}
 
 LPARAM CPointZoom::ClickFlags() const
 {
@@ -65,7 +65,7 @@ void CPointZoom::SetCursor(CPoint*)
 
 // ---- origin change ----
 
-CChangeOrigin::CChangeOrigin() : CViewClickCommand(24262, 24027, VM_SET_ORIGIN) {}
+CChangeOrigin::CChangeOrigin() : CViewClickCommand(4, 24262, 24027, VM_SET_ORIGIN) {}
 
 void CChangeOrigin::SetCursor(CPoint*)
 {
