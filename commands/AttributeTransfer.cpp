@@ -1,9 +1,8 @@
 // Attribute extraction and injection: the attributes of one element to the
 // current settings, and the current settings to one element.
 
-#include "commands/AbsorbedAttribute.h"
+#include "commands/AttributeTransfer.h"
 #include "commands/CommandMessages.h"
-#include "commands/InjectAttribute.h"
 #include "commands/SelectMessages.h"
 #include "common/LoadText.h"
 #include "controls/TextOrgComboBox.h"
@@ -61,31 +60,40 @@ void GiveColor(CEntity& e)
 
 } // namespace
 
-// ---- extraction ----
+// ---- the click both share ----
 
-void CAbsorbedAttribute::Start()
+void CAttributeTransfer::Start()
 {
-    ShowPrompt(IDS_EXTRACT_NAME, IDS_EXTRACT_STEP);
+    ShowPrompt(m_nameId, m_stepId);
 }
 
-CString CAbsorbedAttribute::GetName(CString& name)
+CString CAttributeTransfer::GetName(CString& name)
 {
-    name = KvLoadText(IDS_EXTRACT_NAME);
+    name = KvLoadText(m_nameId);
     return name;
 }
 
-void CAbsorbedAttribute::SetCursor(CPoint*)
+void CAttributeTransfer::SetCursor(CPoint*)
 {
-    KvShowCommandCursor(369);
+    KvShowCommandCursor(m_cursor);
 }
 
-void CAbsorbedAttribute::OnPoint(CDoublePoint*, CDC*, int)
+void CAttributeTransfer::OnPoint(CDoublePoint*, CDC*, int)
 {
     CEntity* e = FindNearestInPickRect(kTransferFilter, 0);
     if (e == nullptr) {
         SendToView(VM_WARNING_TEXT, IDS_NOTHING_FOUND, 0);
         return;
     }
+    Transfer(e);
+}
+
+// ---- extraction ----
+
+CAbsorbedAttribute::CAbsorbedAttribute() : CAttributeTransfer(IDS_EXTRACT_NAME, IDS_EXTRACT_STEP, 369) {}
+
+void CAbsorbedAttribute::Transfer(CEntity* e)
+{
     SendToView(VM_FLASH_ENTITY, reinterpret_cast<WPARAM>(e), 0);
     auto* record = reinterpret_cast<CLayerTable*>(SendToFrame(FM_LAYER_RECORD, e->m_nLayer));
     SendToFrame(FM_SET_LAYER_INDEX, e->m_nLayer, 0);
@@ -179,29 +187,10 @@ void CAbsorbedAttribute::OnPoint(CDoublePoint*, CDC*, int)
 
 // ---- injection ----
 
-void CInjectAttribute::Start()
-{
-    ShowPrompt(IDS_INJECT_NAME, IDS_INJECT_STEP);
-}
+CInjectAttribute::CInjectAttribute() : CAttributeTransfer(IDS_INJECT_NAME, IDS_INJECT_STEP, 394) {}
 
-CString CInjectAttribute::GetName(CString& name)
+void CInjectAttribute::Transfer(CEntity* e)
 {
-    name = KvLoadText(IDS_INJECT_NAME);
-    return name;
-}
-
-void CInjectAttribute::SetCursor(CPoint*)
-{
-    KvShowCommandCursor(394);
-}
-
-void CInjectAttribute::OnPoint(CDoublePoint*, CDC*, int)
-{
-    CEntity* e = FindNearestInPickRect(kTransferFilter, 0);
-    if (e == nullptr) {
-        SendToView(VM_WARNING_TEXT, IDS_NOTHING_FOUND, 0);
-        return;
-    }
     if (e->m_nGroup != 0) {
         SendToView(VM_WARNING_TEXT, e->m_bCable ? IDS_CABLE_REFUSED : IDS_GROUP_REFUSED, 0);
         return;

@@ -1,9 +1,8 @@
 // The zoom and origin interrupt commands.
 
 #include "commands/AreaZoom.h"
-#include "commands/ChangeOrigin.h"
 #include "commands/CommandMessages.h"
-#include "commands/PointZoom.h"
+#include "commands/ViewClickCommands.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
 
@@ -35,19 +34,28 @@ void CAreaZoom::SetCursor(CPoint*)
     KvShowCommandCursor(161);
 }
 
-// ---- point zoom ----
+// ---- the one-click commands ----
 
-void CPointZoom::Start()
+void CViewClickCommand::Start()
 {
-    ShowPrompt(24069, 24430);
+    ShowPrompt(m_nameId, m_stepId);
 }
 
-void CPointZoom::OnPoint(CDoublePoint* point, CDC*, int)
+void CViewClickCommand::OnPoint(CDoublePoint* point, CDC*, int)
 {
     if (point == nullptr) {
         return;
     }
-    SendToView(VM_ZOOM_POINT, reinterpret_cast<WPARAM>(point), IsShiftHeld() ? 1 : 0);
+    SendToView(m_message, reinterpret_cast<WPARAM>(point), ClickFlags());
+}
+
+// ---- point zoom ----
+
+CPointZoom::CPointZoom() : CViewClickCommand(3, 24069, 24430, VM_ZOOM_POINT) {}
+
+LPARAM CPointZoom::ClickFlags() const
+{
+    return IsShiftHeld() ? 1 : 0;
 }
 
 void CPointZoom::SetCursor(CPoint*)
@@ -57,18 +65,7 @@ void CPointZoom::SetCursor(CPoint*)
 
 // ---- origin change ----
 
-void CChangeOrigin::Start()
-{
-    ShowPrompt(24262, 24027);
-}
-
-void CChangeOrigin::OnPoint(CDoublePoint* point, CDC*, int)
-{
-    if (point == nullptr) {
-        return;
-    }
-    SendToView(VM_SET_ORIGIN, reinterpret_cast<WPARAM>(point), 0);
-}
+CChangeOrigin::CChangeOrigin() : CViewClickCommand(4, 24262, 24027, VM_SET_ORIGIN) {}
 
 void CChangeOrigin::SetCursor(CPoint*)
 {

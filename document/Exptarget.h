@@ -3,17 +3,11 @@
 // with the texts its comment is looked up by.
 
 #include "outside/entcore/Entity.h"
-#include "platform/core/Object.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/StringEx.h"
+#include "uitools/ValueObject.h"
 
-class CExptarget : public CObject {
-public:
-    CExptarget() = default;
-    CExptarget(const CExptarget& src);
-    CExptarget& operator=(const CExptarget& src);
-    ~CExptarget() override;
-
+struct KvExptargetValues {
     int m_nKind = -1;            // -1 none yet; 0 coil or output, 1 "*cn", 2 function, 3 contact, 4 address
     CStringEx m_strKey;          // device or address value
     CStringEx m_strSecond;       // function code, or the prefix split off the value
@@ -27,3 +21,5 @@ public:
     CEntity* m_pSymbol = nullptr;  // not owned
     int m_bDone = 0;
 };
+
+class CExptarget : public KvValueObject<KvExptargetValues> {};

@@ -254,10 +254,6 @@ public:
     void DrawWireEndMark(CDC* dc, const CDoublePoint& point, int kind, int size, int orientation, BOOL direction,
                          CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
                          CDoublePoint* scaleOrigin, COLORREF brushColor, int color);
-    // The stretch state an OR branch segment (1-based) is drawn in.
-    static int OrStretchState(int points, int selector, int segment);
-    // Wire i's offset index from a number of offset digits.
-    static int WireOffsetIndex(DWORD digits, int wire);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
@@ -387,10 +383,6 @@ public:
     void InvalidateWorldCircle(const CDoublePoint& centre, double radius, int width);
     void InvalidateEntityOutline(CEntity* entity);
     void InvalidateAssistLine(CEntity* entity);
-    void InvalidateLabelRow(const CDoublePoint& p, const KvAddressLabels& labels, double margin, double halfHeight,
-                            double pitch);
-    void InvalidateLabelColumn(const CDoublePoint& p, const KvAddressLabels& labels, double halfWidth,
-                               double margin, double pitch);
     void InvalidateCircuitAddressLabels(const KvAddressLabels& labels);
 
     // ---- State (read and set by callers and drawers) ----
@@ -575,3 +567,8 @@ KvPaintClip& KvPaintClipBox();
 // The tiny-segment merging of the line drawer is shared by every renderer;
 // a page whose entities go away clears it.
 void KvResetMinusculeMerge();
+
+// The stretch state an OR branch segment (1-based) is drawn in.
+int KvOrStretchState(int points, int selector, int segment);
+// Wire i's offset index from a number of offset digits.
+int KvWireOffsetIndex(DWORD digits, int wire);

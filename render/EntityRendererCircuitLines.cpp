@@ -26,6 +26,13 @@ namespace {
 
 constexpr double kWireDegree = 0.017453292;
 
+bool KvIsNearWithin1(double a, double b)
+{
+    return std::fabs(a - b) < 1.0;
+}
+
+} // namespace
+
 // The decimal digit of the number that belongs to wire i, as an offset index
 // (digit - 1); wires beyond the digits take no offset.
 int KvWireOffsetIndex(DWORD digits, int wire)
@@ -67,23 +74,6 @@ int KvOrStretchState(int points, int selector, int j)
     case 7: return j == 2 || j == 3 ? 1 : 2;
     default: return 0;
     }
-}
-
-bool KvIsNearWithin1(double a, double b)
-{
-    return std::fabs(a - b) < 1.0;
-}
-
-} // namespace
-
-int CEntityRenderer::OrStretchState(int points, int selector, int segment)
-{
-    return KvOrStretchState(points, selector, segment);
-}
-
-int CEntityRenderer::WireOffsetIndex(DWORD digits, int wire)
-{
-    return KvWireOffsetIndex(digits, wire);
 }
 
 const CObList* CEntityRenderer::SymbolsOf(const CObList* list) const

@@ -515,18 +515,6 @@ void CEntityRenderer::InvalidateAssistLine(CEntity* entity)
     InvalidateWorldLine(a, b, 1);
 }
 
-void CEntityRenderer::InvalidateLabelRow(const CDoublePoint& p, const KvAddressLabels& labels, double margin,
-                                         double halfHeight, double pitch)
-{
-    InvalidateWorldRect(CDoubleRect(p.x, p.y + halfHeight, p.x + labels.nCount * pitch + margin, p.y - halfHeight));
-}
-
-void CEntityRenderer::InvalidateLabelColumn(const CDoublePoint& p, const KvAddressLabels& labels, double halfWidth,
-                                            double margin, double pitch)
-{
-    InvalidateWorldRect(CDoubleRect(p.x - halfWidth, p.y, p.x + halfWidth, p.y - (labels.nCount * pitch + margin)));
-}
-
 void CEntityRenderer::InvalidateCircuitAddressLabels(const KvAddressLabels& labels)
 {
     if (!m_pView || !m_pPageInfo)

@@ -4,8 +4,8 @@
 
 #include "commands/tests/SelectTestKit.h"
 
-#include "commands/AbsorbedAttribute.h"
-#include "commands/InjectAttribute.h"
+#include "commands/AttributeTransfer.h"
+#include "common/LoadText.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/Measurement.h"
@@ -99,6 +99,18 @@ TEST_F(AttributeTransfer, NothingFoundChangesNothing)
         CPDFuncManager::Back();
         EXPECT_EQ(CPDFuncManager::IsInterruptActive(), 0);
     }
+}
+
+// The shared base holds the name each command is built with.
+TEST(AttributeTransferNames, EachCommandKeepsItsOwnName)
+{
+    CString extract, inject;
+    CAbsorbedAttribute().GetName(extract);
+    CInjectAttribute().GetName(inject);
+    EXPECT_FALSE(extract.IsEmpty());
+    EXPECT_EQ(extract, KvLoadText(24436));
+    EXPECT_EQ(inject, KvLoadText(24580));
+    EXPECT_NE(extract, inject);
 }
 
 TEST_F(AttributeTransfer, ExtractionFromATextSetsTheFontSettingsAndEveryTextValue)

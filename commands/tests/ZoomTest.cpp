@@ -4,8 +4,7 @@
 #include "commands/tests/CommandTestKit.h"
 
 #include "commands/AreaZoom.h"
-#include "commands/ChangeOrigin.h"
-#include "commands/PointZoom.h"
+#include "commands/ViewClickCommands.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"

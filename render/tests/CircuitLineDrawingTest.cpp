@@ -72,7 +72,7 @@ TEST_F(CircuitLineDrawing, OffsetDigitsGiveEachWireItsStep)
         int wire, index;
     } cases[] = {{123, 0, 0}, {123, 1, 1}, {123, 2, 2}, {31, 0, 2}, {31, 1, 0}, {1, 3, 0}, {0, 0, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(CEntityRenderer::WireOffsetIndex(c.digits, c.wire), c.index) << c.digits << " " << c.wire;
+        EXPECT_EQ(KvWireOffsetIndex(c.digits, c.wire), c.index) << c.digits << " " << c.wire;
 }
 
 // Wire 1 (row 1900) starts at 1000, its step would take it to 1050: a
@@ -155,11 +155,11 @@ TEST_F(CircuitLineDrawing, OrBranchSegmentsTakeTheirStretchColours)
     const int three[4][2] = {{1, 2}, {2, 1}, {2, 0}, {0, 2}};
     for (int selector = 0; selector < 4; ++selector)
         for (int j = 1; j <= 2; ++j)
-            EXPECT_EQ(CEntityRenderer::OrStretchState(3, selector, j), three[selector][j - 1]) << selector << j;
+            EXPECT_EQ(KvOrStretchState(3, selector, j), three[selector][j - 1]) << selector << j;
     const int four[8][3] = {{1, 2, 0}, {2, 1, 2}, {0, 2, 1}, {2, 0, 0}, {0, 0, 2}, {2, 0, 2}, {1, 1, 2}, {2, 1, 1}};
     for (int selector = 0; selector < 8; ++selector)
         for (int j = 1; j <= 3; ++j)
-            EXPECT_EQ(CEntityRenderer::OrStretchState(4, selector, j), four[selector][j - 1]) << selector << j;
+            EXPECT_EQ(KvOrStretchState(4, selector, j), four[selector][j - 1]) << selector << j;
 
     KvRenderTestView view;
     COR branch;

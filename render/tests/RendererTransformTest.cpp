@@ -446,16 +446,14 @@ TEST(RendererTransform, CircuitAddressLabelRectanglesByLayout)
     }
 }
 
-TEST(RendererTransform, LabelRowAndColumnRectangles)
+TEST(RendererTransform, WorldRectsOfLabelRowAndColumn)
 {
     KvRenderTestView view;
     CEntityRenderer r(&view);
-    KvAddressLabels labels;
-    labels.nCount = 3;
-    // Row: (1000, 1030) .. (1000 + 3 x 100 + 20, 970).
-    r.InvalidateLabelRow(CDoublePoint(1000.0, 1000.0), labels, 20.0, 30.0, 100.0);
-    // Column: (970, 1000) .. (1030, 1000 - (3 x 100 + 20)).
-    r.InvalidateLabelColumn(CDoublePoint(1000.0, 1000.0), labels, 30.0, 20.0, 100.0);
+    // A row of 3 labels: (1000, 1030) .. (1000 + 3 x 100 + 20, 970).
+    r.InvalidateWorldRect(CDoubleRect(1000.0, 1030.0, 1320.0, 970.0));
+    // A column of 3 labels: (970, 1000) .. (1030, 1000 - (3 x 100 + 20)).
+    r.InvalidateWorldRect(CDoubleRect(970.0, 1000.0, 1030.0, 680.0));
     ASSERT_EQ(view.invalidRects.size(), 2u);
     EXPECT_EQ(CRect(view.invalidRects[0]), CRect(99, 193, 133, 201));
     EXPECT_EQ(CRect(view.invalidRects[1]), CRect(96, 196, 104, 230));
