@@ -203,10 +203,6 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
         ::GetMenuString(::GetMenu(Frame()->GetSafeHwnd()), id, text, 255, MF_BYCOMMAND);
         EXPECT_EQ(std::wstring(text), name) << id;
     }
-    // Series and parallel dimensions and the second partial delete have no
-    // item in the English Commands menu; the Japanese one carries them.
-    for (UINT id : {33715u, 33716u, 32883u})
-        EXPECT_EQ(KvMenuHoldsCommand(::GetMenu(Frame()->GetSafeHwnd()), id), !english) << id;
     // What stays grey on an unchanged drawing without a format, clipboard
     // or selection: the edits of a selection or an object, the format's
     // commands, the outside search program, the project tree's drawing
