@@ -694,8 +694,10 @@ void CLentraxView::JumpToLocationOn(int page, const LocationHit* hit, BOOL tellF
         ShowLocationMark(hit->point, hit->symbolNo);
         return;
     }
-    // The mark is out of sight: the drawing jumps there.
-    if (ViewDialogHost().GoToPageLocation(*doc, target->m_nPage, hit->point, hit->symbolNo))
+    // The mark is out of sight. A place jump (JumpToPageLocation) runs the
+    // drawing's own jump, which zooms while JUMP/EXPAND is on; the reference
+    // windows' jumps move the view of that page to it at its scale.
+    if (!tellFrame && ViewDialogHost().GoToPageLocation(*doc, target->m_nPage, hit->point, hit->symbolNo))
         return;
     if (target != this) {
         if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr)
