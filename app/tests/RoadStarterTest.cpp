@@ -222,6 +222,7 @@ protected:
         CScriptedMouse cellMouse(cell);
         cellMouse.PostClick(CPoint(10, 10));
         CScriptedUser::Pump();
+        KvWaitUntilTheViewTakesClicks();
         CLentraxView* view = ActiveView();
         CScriptedMouse mouse(view);
         const CPoint point = view->ScrolledToClient(view->WorldToDevice(at));
@@ -380,11 +381,15 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
                                         L"wire number", L"PLC input", L"PLC output"};
         for (int index : {0, 2, cells - 1}) {
             CScriptedMouse(bar.GetCell(index)).Move(CPoint(35, 35));
-            CScriptedUser::Pump();
-            const HWND tip = bar.GetToolTipWindow();
-            EXPECT_TRUE(::IsWindowVisible(tip)) << index;
             CString want;
             want.Format(L"%d:%s", index + 1, names[index]);
+            // The tip follows the pointer on the tool tip's own timer: on a
+            // busy machine it can still show the cell before for a while.
+            const HWND tip = bar.GetToolTipWindow();
+            for (const DWORD start = GetTickCount();
+                 CDialogDriver::ShownText(tip) != want && GetTickCount() - start < 3000;)
+                CScriptedUser::Pump();
+            EXPECT_TRUE(::IsWindowVisible(tip)) << index;
             EXPECT_EQ(CDialogDriver::ShownText(tip), want);
         }
         CScriptedMouse(ActiveView()).Move(CPoint(5, 5));
