@@ -251,7 +251,11 @@ TEST_P(AppMenuReach, EachToolBarButtonShowsItsPromptAndTip)
             bar->GetItemRect(i, &r);
             CScriptedMouse mouse(bar);
             mouse.Move(r.CenterPoint());
-            CScriptedUser::Pump();
+            // The bar hears the pointer through the X server: on a busy
+            // machine the pane can still show the button before for a while.
+            for (const DWORD start = GetTickCount();
+                 Text(frame->StatusBar().GetPaneText(0)) != Text(Prompt(id)) && GetTickCount() - start < 3000;)
+                CScriptedUser::Pump();
             EXPECT_FALSE(Prompt(id).IsEmpty());
             EXPECT_EQ(Text(frame->StatusBar().GetPaneText(0)), Text(Prompt(id)));
             CToolTipCtrl* tip = bar->GetToolTips();
