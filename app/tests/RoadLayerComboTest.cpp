@@ -45,21 +45,6 @@ std::vector<COLORREF> LayerRoadPixels(HWND window, const CRect& part)
     return out;
 }
 
-// Ink within a pixel of the world point p as the view shows it now: what
-// the last change left to repaint is painted, nothing more.
-bool LayerRoadShownInkAt(CLentraxView* view, CDoublePoint p)
-{
-    view->UpdateWindow();
-    CClientDC dc(view);
-    const COLORREF background = KvAppShell().GetBackgroundColor();
-    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
-                return true;
-    return false;
-}
-
 class AppRoadLayerCombo : public KvRoadProgramTest {
 protected:
     int layerBefore = 0;
@@ -127,7 +112,7 @@ TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCur
     EXPECT_NE(hidden, shown);
     Settle();
     // The switch itself repaints the title block's part of the layer.
-    EXPECT_FALSE(LayerRoadShownInkAt(view, onFrame));
+    EXPECT_FALSE(KvRoadShownInkAt(view, onFrame));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, onFrame));
 
@@ -136,7 +121,7 @@ TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCur
     Settle();
     EXPECT_EQ(LayerRoadPixels(list.GetSafeHwnd(), displaySquare), shown);
     Settle();
-    EXPECT_TRUE(LayerRoadShownInkAt(view, onFrame));
+    EXPECT_TRUE(KvRoadShownInkAt(view, onFrame));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
 
     // The pointer crossing the drawing leaves the dropped list its keys:

@@ -48,20 +48,6 @@ constexpr UINT kScreenRoadUndo = 57643;
 constexpr UINT kScreenRoadMetafile = 33241;
 constexpr UINT kScreenRoadMetafileDialog = 378;
 
-// Ink in what the window shows now, without asking it to paint anew.
-bool ShownInkAt(CLentraxView* view, CDoublePoint p)
-{
-    view->UpdateWindow();
-    CClientDC dc(view);
-    const COLORREF background = KvAppShell().GetBackgroundColor();
-    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
-                return true;
-    return false;
-}
-
 class AppRoadScreenCommands : public KvRoadProgramTest {
 protected:
     CScriptedUser user;
@@ -243,7 +229,7 @@ TEST_P(AppRoadScreenCommands, DeleteAllDataAsksFirstClearsEveryWindowOfThePageAn
     EXPECT_EQ(Entities(second), 0);
     EXPECT_FALSE(KvRoadInkAt(second, marker));
     // The first window repaints by itself, unasked.
-    EXPECT_FALSE(ShownInkAt(view, marker));
+    EXPECT_FALSE(KvRoadShownInkAt(view, marker));
     EXPECT_FALSE(KvRoadInkAt(view, marker));
     view = second;
 

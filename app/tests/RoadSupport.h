@@ -262,9 +262,10 @@ inline void KvRoadAddToPage(const CString& path, short page, std::initializer_li
     KvRoadAddToPage(path, page, std::vector<CEntity*>(entities), editRecord);
 }
 
-inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
+// Ink within a pixel of the world point p in what the view shows now: what
+// the last change left to repaint is painted, nothing more.
+inline bool KvRoadShownInkAt(CLentraxView* view, CDoublePoint p)
 {
-    view->Invalidate();
     view->UpdateWindow();
     CClientDC dc(view);
     const COLORREF background = KvAppShell().GetBackgroundColor();
@@ -274,6 +275,13 @@ inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
             if (dc.GetPixel(at.x + dx, at.y + dy) != background)
                 return true;
     return false;
+}
+
+// Ink within a pixel of p once the whole view is painted anew.
+inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
+{
+    view->Invalidate();
+    return KvRoadShownInkAt(view, p);
 }
 
 // The colour the view shows at the world point p, as its transform places it.
