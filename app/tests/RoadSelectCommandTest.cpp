@@ -313,9 +313,12 @@ TEST_P(AppRoadSelectCommand, TheMenuOnAGripOffersItsModesAndThePartsListNamesOfP
     const std::vector<UINT> modes = {33033, 33034, 33269, 33270, 0, 33186};
     ASSERT_GE(circleIds.size(), 4u + modes.size());
     EXPECT_EQ(std::vector<UINT>(circleIds.begin() + 4, circleIds.begin() + 4 + modes.size()), modes);
-    // The mode items carry their whole names, not empty text.
+    // The mode items carry their whole names, not empty text; Cut and Copy
+    // carry their shortcut keys and no mnemonic.
     const bool english = RoadLanguage() == 1033;
     const std::vector<std::pair<UINT, const wchar_t*>> names = {
+        {57635, english ? L"Cut\tCtrl+X" : L"切り取り\tCtrl+X"},
+        {57634, english ? L"Copy\tCtrl+C" : L"コピー\tCtrl+C"},
         {33033, english ? L"&Move" : L"移動(&M)"},
         {33034, english ? L"Co&py" : L"複写(&P)"},
         {33269, english ? L"M&irror" : L"ミラー(&I)"},
@@ -325,7 +328,7 @@ TEST_P(AppRoadSelectCommand, TheMenuOnAGripOffersItsModesAndThePartsListNamesOfP
         const auto item = std::find_if(circleMenu.begin(), circleMenu.end(),
                                        [id = id](const auto& i) { return i.id == id; });
         ASSERT_NE(item, circleMenu.end()) << id;
-        EXPECT_EQ(item->text, CString(name)) << id;
+        EXPECT_EQ(Narrow(item->text), Narrow(CString(name))) << id;
     }
     Press(VK_ESCAPE);
 
