@@ -82,6 +82,15 @@ bool InputClickGuarded(CLentraxView* view)
     return afterList || afterMenu || IsClickAfterSelectMenu(GetTickCount());
 }
 
+// A press or release takes the cursor tip away. The tip saved its pixels with
+// the XOR cursor mark drawn, so the mark is up while they go back, then hidden.
+void EraseTipUnderCursorMark(CLentraxView* view)
+{
+    view->ShowCrosshair(TRUE);
+    view->EraseCursorTip(nullptr);
+    view->ShowCrosshair(FALSE);
+}
+
 // The active command's rubber band slot, null without a command.
 CRubberBand** InputBandSlot()
 {
@@ -139,6 +148,7 @@ void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
     }
     m_ptLast = point;
     m_bLButtonDown = 1;
+    EraseTipUnderCursorMark(this);
     m_nGripDrag = !m_bPanMode && !m_bJumpMode && InputPressOnGrip(this, point) ? 1 : 0;
     CScrollView::OnLButtonDown(flags, point);
 }
@@ -274,6 +284,7 @@ void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
     if (::GetCapture() == GetSafeHwnd())
         ::ReleaseCapture();
     m_nGripDrag = 0;
+    EraseTipUnderCursorMark(this);
 
     if (m_nZoomDrag != 0) {
         if (CRubberBand** slot = InputBandSlot(); slot != nullptr && *slot != nullptr) {
@@ -508,6 +519,10 @@ void CLentraxView::ShowContextMenu()
     state.clickGuardTick = GetTickCount();
 }
 
+// The middle press has no handler of its own: were it to close an open
+// reference list, its release would open the list again at once (the popup
+// step opens one whenever none is open), so a middle click could never close
+// it. The release's popup step closes an open list instead.
 void CLentraxView::OnMButtonUp(UINT flags, CPoint point)
 {
     const CPoint scrolled = ClientToScrolled(point);

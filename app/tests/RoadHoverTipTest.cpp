@@ -1,8 +1,10 @@
 // The drawing view's hover tip through the started program: the pointer
 // that rests on an element for a moment shows the element's name in a tip
-// at the pointer; a pointer that keeps moving shows none; leaving the view
-// takes the tip and the pointer feedback away. With KV_SCREENSHOTS=<folder>
-// the window with its tip is kept there as hover-tip-<language>.png.
+// at the pointer; a pointer that keeps moving shows none; a left press,
+// the next page and leaving the view take the tip (leaving also the pointer
+// feedback) away.
+// With KV_SCREENSHOTS=<folder> the window with its tip is kept there as
+// hover-tip-<language>.png.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -81,6 +83,23 @@ TEST_P(AppRoadHoverTip, ARestingPointerShowsTheTipAndLeavingTakesItAway)
             std::string(folder) + "/hover-tip-" + (GetParam() == 2 ? "en" : "ja") + ".png";
         EXPECT_TRUE(KvScriptedWindowPicture(Frame()->GetSafeHwnd(), file.c_str()));
     }
+
+    // A left press takes the tip away at once, before the button comes up.
+    KvWaitUntilTheViewTakesClicks();
+    mouse.Down(on);
+    CScriptedUser::Pump();
+    EXPECT_FALSE(view->m_bTipShown) << "the press leaves the tip";
+    EXPECT_EQ(TipFacePixels(view), 0);
+    mouse.Up(on);
+    CScriptedUser::Pump();
+    // The tip is still held for the pointer's next moves; Next Page lets go
+    // of it, so the next page does not show the old element's name.
+    EXPECT_TRUE(view->m_bStickyTip);
+    Frame()->SendMessage(WM_COMMAND, 33103, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_FALSE(view->m_bStickyTip);
+    EXPECT_EQ(TipFacePixels(view), 0);
 
     // Off the view, onto the status bar: the tip and the tracking end.
     CScriptedMouse(&Frame()->StatusBar()).Move(CPoint(10, 5));
