@@ -90,6 +90,10 @@ void KvDrawPageReferenceTable(CEntityRenderer& renderer, CDC* dc, const CLentrax
     const KvCoilReferenceSet coils = KvCoilReferencesOf(pageRefTables);
     // The drawing may leave out "*ds" coils that have no contacts.
     const BOOL hideDs = doc.m_ZbnHeader.dsOption != 0 ? TRUE : FALSE;
+    // Drawn for every reference method: the coil table's lines come only for
+    // methods 0 and 2, and what the frame draws besides is the address
+    // table's, whose texts below are drawn for every method and would stand
+    // unframed without it.
     renderer.DrawReferenceTableFrame(dc, &def);
     if (def.tableType == 0 || def.tableType == 2)
         renderer.DrawReferenceTableContents(dc, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);

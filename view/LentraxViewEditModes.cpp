@@ -177,6 +177,10 @@ void CLentraxView::OnDeleteAtHeldPoint()
 
 // ---- page services ----
 
+// The whole client is repainted, not only the boxes of the circuit-address
+// labels: the coil tables send this command when a page's coil contact lists
+// changed, and those lists stand beside their coils anywhere on the page, so
+// repainting the label boxes alone would leave the old lists on screen.
 void CLentraxView::OnRefreshFormatLabels()
 {
     if (m_pFormat == nullptr || GetDocKind() != 1 || m_pPage == nullptr || m_pPage->m_PageInfo.pageKind >= 7)
