@@ -478,6 +478,36 @@ void AddViewChecks(HookChecks& checks, HookRun& run)
              EXPECT_TRUE(ViewHost().GetCommandBarButtonRect(1, button));
              EXPECT_LT(button.left, button.right);
              EXPECT_TRUE(ViewHost().GetCircuitBarButtonRect(0, button));
+             // The group menus open 10 right and 2 down of the button while
+             // the bar is docked, at any edge, and 3 right and 11 down while
+             // it floats.
+             auto* commandBar = dynamic_cast<CToolBar*>(frame->GetControlBar(33070));
+             ASSERT_NE(commandBar, nullptr);
+             const auto shiftOfButton = [commandBar] {
+                 CRect item;
+                 commandBar->GetItemRect(1, &item);
+                 CPoint origin(0, 0);
+                 commandBar->ClientToScreen(&origin);
+                 RECT shown{};
+                 ViewHost().GetCommandBarButtonRect(1, shown);
+                 return CPoint(shown.left - item.left - origin.x, shown.top - item.top - origin.y);
+             };
+             const struct {
+                 UINT dock;  // 0: floating
+                 CPoint shift;
+             } docks[] = {{AFX_IDW_DOCKBAR_LEFT, CPoint(10, 2)},
+                          {0, CPoint(3, 11)},
+                          {AFX_IDW_DOCKBAR_RIGHT, CPoint(10, 2)},
+                          {AFX_IDW_DOCKBAR_TOP, CPoint(10, 2)}};
+             for (const auto& d : docks) {
+                 if (d.dock != 0)
+                     frame->DockControlBar(commandBar, d.dock);
+                 else
+                     frame->FloatControlBar(commandBar, CPoint(300, 300));
+                 const CPoint shift = shiftOfButton();
+                 EXPECT_EQ(shift.x, d.shift.x) << d.dock;
+                 EXPECT_EQ(shift.y, d.shift.y) << d.dock;
+             }
              // A Ctrl zoom-window drag's area waits for the next window.
              ViewHost().SetPendingWindow(CDoubleRect(10, 200, 110, 100), TRUE);
              EXPECT_EQ(ViewHost().GetPendingWindowRect().x2, 110.0);
