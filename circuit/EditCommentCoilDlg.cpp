@@ -469,8 +469,8 @@ void ShowCount(UINT id, int count)
 
 int CEditCommentCoilDlg::SetSubCommentsFromDictionary()
 {
-    const int mainCol = MainCommentColumn(m_kind);
-    const int subCol = SubCommentColumn(m_kind);
+    const int mainCol = m_grid.GetFirstMainComboColumn();
+    const int subCol = m_grid.GetFirstSubComboColumn();
     if (mainCol <= 0 || subCol <= 0 || DataRowCount() == 0)
         return 0;
     m_grid.RecordRowsUndo(1, DataRowCount(), GRIDUNDO_TEXT);
@@ -496,7 +496,10 @@ int CEditCommentCoilDlg::SetSubCommentsFromDictionary()
 
 void CEditCommentCoilDlg::SwapMainAndSubComment()
 {
-    m_grid.SwapColumns(MainCommentColumn(m_kind), SubCommentColumn(m_kind));
+    const int mainCol = m_grid.GetFirstMainComboColumn();
+    const int subCol = m_grid.GetFirstSubComboColumn();
+    if (mainCol > 0 && subCol > 0)
+        m_grid.SwapColumns(mainCol, subCol);
 }
 
 void CEditCommentCoilDlg::SwapAddressAndFunctionCode()
@@ -507,8 +510,8 @@ void CEditCommentCoilDlg::SwapAddressAndFunctionCode()
 
 int CEditCommentCoilDlg::AddCommentSetsToDictionary()
 {
-    const int mainCol = MainCommentColumn(m_kind);
-    const int subCol = SubCommentColumn(m_kind);
+    const int mainCol = m_grid.GetFirstMainComboColumn();
+    const int subCol = m_grid.GetFirstSubComboColumn();
     if (mainCol <= 0 || subCol <= 0)
         return 0;
     CWaitCursor wait;
@@ -568,12 +571,13 @@ BOOL CEditCommentCoilDlg::AssignAddresses(CString& front, int frontMode, CString
 
 void CEditCommentCoilDlg::InsertLines()
 {
-    int first = 0, last = 0;
+    // As many rows as the selected cells span, before the first of them: a
+    // selection with gaps counts only the rows it holds.
     int at = m_nContextRow;
     int count = 1;
-    if (m_grid.GetSelectionShape() != 0 && m_grid.GetSelectedRowRange(first, last)) {
+    if (const int first = m_grid.GetFirstSelectedRow(); first >= 0) {
         at = first;
-        count = last - first + 1;
+        count = m_grid.GetSelectedRowCount();
     }
     if (at < 1 || at >= m_grid.GetRowCount())
         return;

@@ -285,6 +285,32 @@ TEST(EditCommentWindow, SwapsChangeTheSelectedRowsInOneUndoStep)
     EXPECT_EQ(general.GetRows()[2], Row({L"F3", L"A3", L"", L"m3", L"s3"}));
 }
 
+// Insert Line puts in as many rows as the selection holds, before its first
+// row, even when the selected cells leave rows out; the dictionary and swap
+// commands find the comment columns by the grid's marks, and a grid without
+// them is left alone.
+TEST(EditCommentWindow, TableCommandsFollowTheGridsSelectionAndMarks)
+{
+    CommentWindow w;
+    CEditCommentCoilDlg& general = w.General();
+    general.SetRows({Row({L"A1", L"", L"", L"m1", L"s1"}), Row({L"A2"}), Row({L"A3"}), Row({L"A4"})});
+    general.m_grid.SetSelectedRange(2, 1, 2, 1);
+    general.m_grid.SetItemState(4, 2, general.m_grid.GetItemState(4, 2) | GVIS_SELECTED);
+    general.SendMessage(WM_COMMAND, CEditCommentCoilDlg::ID_INSERT_LINE);
+    EXPECT_EQ(general.GetRows(), (CommentRows{Row({L"A1", L"", L"", L"m1", L"s1"}), Row({}), Row({}), Row({L"A2"}),
+                                              Row({L"A3"}), Row({L"A4"})}));
+
+    for (int col = 1; col < general.m_grid.GetColumnCount(); ++col)
+        general.m_grid.SetColumnComboRole(col, 0);
+    w.SelectRows(general, 1, 1);
+    w.Command(CEditCommentDlg::ID_SWAP_COMMENTS);
+    CScriptedUser user;
+    EXPECT_EQ(general.SetSubCommentsFromDictionary(), 0);
+    EXPECT_EQ(general.AddCommentSetsToDictionary(), 0);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(general.GetRows()[0], Row({L"A1", L"", L"", L"m1", L"s1"}));
+}
+
 TEST(EditCommentWindow, AutomaticAddressesCountUpWithCarries)
 {
     CommentWindow w;
