@@ -8,7 +8,8 @@
 #include "document/LentraxDoc.h"
 #include "files/OptionAreas.h"
 
-void CCircuitSideData::BuildPageTable(CLentraxDoc& doc) { CPageServices(doc).ReloadPageInfoCache(); }
+// References not built at open: the page-information cache alone.
+void CCircuitSideData::BuildPageTable(CLentraxDoc& doc) { CRefFile(doc).LoadPageInfoCache(); }
 
 // Before the references are built: an area whose number the map does not
 // hold counts as OFF, so the map must hold the pages' states first.

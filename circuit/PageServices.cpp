@@ -12,7 +12,6 @@
 #include "document/PageView.h"
 #include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
-#include "files/FramePageCommands.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/View.h"
 #include "platform/core/Time.h"
@@ -243,8 +242,6 @@ void CPageServices::SetCachedPageInfo(int page, const CPageInfo& info)
         row->m_bValid = 1;
     }
 }
-
-void CPageServices::ReloadPageInfoCache() { CFramePageCommands::ReloadPageInfoCache(m_doc); }
 
 void CPageServices::ClearPageInfoCache()
 {

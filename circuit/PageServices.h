@@ -59,7 +59,6 @@ public:
     int GetActiveViewPage();
 
     void SetCachedPageInfo(int page, const CPageInfo& info);
-    void ReloadPageInfoCache();
     void ClearPageInfoCache();
 
     // The current time as printed date of pages first..last; 0 when a

@@ -14,6 +14,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/MapIndex.h"
+#include "document/MemPageInfo.h"
 #include "document/RefTable.h"
 #include "document/Reference.h"
 #include "exchange/ChangeCoilNameDialog.h"
@@ -179,11 +180,11 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     const std::filesystem::path refNative = std::filesystem::path(std::string(CStringA(ref).GetString()));
     std::filesystem::last_write_time(dir.Native("refs.pdn"),
                                      std::filesystem::last_write_time(refNative) - std::chrono::seconds(10));
-    auto reopen = [&](int refFile) -> CLentraxDoc* {
+    auto reopen = [&](int refFile, int precreate = 1) -> CLentraxDoc* {
         StopProgram();
         if (!StartProgram())
             return nullptr;
-        TheProgramSettings().reference.precreate = 1;
+        TheProgramSettings().reference.precreate = precreate;
         TheProgramSettings().reference.file = refFile;
         program->OpenDocumentFile(path);
         CScriptedUser::Pump();
@@ -200,6 +201,16 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(PagesOfKey(*again, L"K9"), std::vector<int>{3});
     EXPECT_EQ(PagesOfKey(*again, L"K5"), (std::vector<int>{1, 3}));
+
+    // Told not to build references at open, the open reads only the page
+    // records: every page has its row, no page its references.
+    again = reopen(1, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->m_RefManagers.IsEmpty());
+    EXPECT_TRUE(PagesOfKey(*again, L"K5").empty());
+    ASSERT_EQ(again->m_PageTable.GetCount(), 3);
+    for (POSITION pos = again->m_PageTable.GetHeadPosition(); pos != nullptr;)
+        EXPECT_EQ(static_cast<CMemPageInfo*>(again->m_PageTable.GetNext(pos))->m_bValid, 1);
 }
 
 }  // namespace road_end_to_end_references
