@@ -7,6 +7,7 @@
 // format-folder watcher and the relay messages come from CShellFrame.
 
 #include "app/CustomStatusBar.h"
+#include "app/FrameControlServices.h"
 #include "app/FrameMessages.h"
 #include "app/ShellFrame.h"
 #include "controls/ComboBoxAc.h"
@@ -16,7 +17,6 @@
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
 #include "settings/LayerIni.h"
-#include "settings/SettingsControlServices.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
@@ -785,7 +785,7 @@ private:
     CComboBoxAc m_wndHistoryCombo;
     CComboBoxAc m_wndPartsCombo;
     CComboBoxAc m_wndTextEntryCombo;
-    CSettingsControlServices m_controlServices;
+    CFrameControlServices m_controlServices{*this};
     CMainFrameDocumentLink m_documentLink{*this};
     CWnd* m_pToolDialogs[kToolDialogCount] = {};
     CWnd* m_pMapWindow = nullptr;

@@ -55,5 +55,5 @@ void CAngleComboBox::SetAngleText(const CString& text)
 
 void CAngleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    kvcombo::DrawValueItem(*this, *dis, true, true, kvcombo::ValueTextOffset(CPoint(2, 0)), false);
+    kvcombo::DrawValueItem(*this, *dis, true, true, kvcombo::ValueTextOffset(*this, CPoint(2, 0)), false);
 }

@@ -1,6 +1,8 @@
 #include "controls/ControlServices.h"
 
+#include "common/ShortcutText.h"
 #include "controls/LineStyleDashes.h"
+#include "platform/core/Locale.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
@@ -75,6 +77,34 @@ void CControlServices::ToggleLayerSwitch(CObject*, int) {}
 void CControlServices::SetLayerRowOffsets(int, int) {}
 
 void CControlServices::DrawLayerRow(CDC*, const CObject*, const RECT&, BOOL, BOOL, BOOL) {}
+
+KvWindowsClass CControlServices::GetWindowsClass() const
+{
+    OSVERSIONINFO info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (!GetVersionEx(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        return KvWindowsClass::Other;
+    if (info.dwMajorVersion == 6 && info.dwMinorVersion <= 1)
+        return KvWindowsClass::VistaOr7;
+    if (info.dwMajorVersion > 6 || (info.dwMajorVersion == 6 && info.dwMinorVersion >= 2))
+        return info.dwBuildNumber >= 22000 ? KvWindowsClass::Windows11 : KvWindowsClass::Windows8To10;
+    return KvWindowsClass::Other;
+}
+
+BOOL CControlServices::IsStyleBarControl(CWnd*) const
+{
+    return FALSE;
+}
+
+KvComboTextPlace KvComboTextPlaceOf(CWnd& combo)
+{
+    const CControlServices& services = KvControlServices();
+    KvComboTextPlace place;
+    place.windows = services.GetWindowsClass();
+    place.uiFont = IsUiFontFace(&combo) != 0;
+    place.onStyleBar = services.IsStyleBarControl(combo.GetParent()) != FALSE;
+    return place;
+}
 
 CControlServices& KvControlServices()
 {

@@ -17,6 +17,10 @@
 class CDC;
 class CObject;
 class CPen;
+class CWnd;
+
+// The Windows classes by which owner-drawn combos place their item texts.
+enum class KvWindowsClass { Other, VistaOr7, Windows8To10, Windows11 };
 
 class CControlServices {
 public:
@@ -49,12 +53,29 @@ public:
     virtual void DrawLayerRow(CDC* dc, const CObject* record, const RECT& rect, BOOL highlighted, BOOL withText,
                               BOOL disabled);
 
+    // The Windows class the program runs as; by default the one the
+    // system's version gives.
+    virtual KvWindowsClass GetWindowsClass() const;
+    // Whether the window is one of the main frame's style-bar controls; by
+    // default none is.
+    virtual BOOL IsStyleBarControl(CWnd* window) const;
+
     // Design size times the scale, truncated toward zero.
     int Scale(int designSize) const;
 
 private:
     std::map<std::pair<int, COLORREF>, std::unique_ptr<CPen>> m_pens;
 };
+
+// What places an owner-drawn combo's item text: the Windows class, whether
+// the combo's font is one of the UI faces, and whether its parent is one of
+// the frame's style-bar controls.
+struct KvComboTextPlace {
+    KvWindowsClass windows = KvWindowsClass::Other;
+    bool uiFont = false;
+    bool onStyleBar = false;
+};
+KvComboTextPlace KvComboTextPlaceOf(CWnd& combo);
 
 // The services in force; null puts the defaults back. The caller keeps
 // ownership of what it installs.

@@ -1,5 +1,6 @@
 #include "controls/FontComboBox.h"
 
+#include "controls/ControlServices.h"
 #include "controls/ValueComboItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/CodePage.h"
@@ -184,7 +185,9 @@ void CFontComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
     CFontObj* obj = nullptr;
     if (m_mapFonts.Lookup(face, obj) && (obj->m_dwFlags & CFontObj::kTrueType) != 0)
         m_images.Draw(pDC, 1, CPoint(dis->rcItem.left, dis->rcItem.top), style);
-    pDC->TextOut(dis->rcItem.left + 17, dis->rcItem.top, face);
+    const KvComboTextPlace place = KvComboTextPlaceOf(*this);
+    const bool raised = place.windows == KvWindowsClass::VistaOr7 && place.uiFont && place.onStyleBar;
+    pDC->TextOut(dis->rcItem.left + 17, dis->rcItem.top - (raised ? 2 : 0), face);
     pDC->RestoreDC(saved);
 }
 

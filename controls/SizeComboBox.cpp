@@ -48,7 +48,7 @@ void CSizeComboBox::SetSizeText(const CString& text)
 
 void CSizeComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
-    kvcombo::DrawValueItem(*this, *dis, true, false, kvcombo::ValueTextOffset(CPoint(0, 0)), false);
+    kvcombo::DrawValueItem(*this, *dis, true, false, kvcombo::ValueTextOffset(*this, CPoint(0, 0)), false);
 }
 
 // The list keeps the order the values went in.

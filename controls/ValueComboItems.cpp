@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/NumberText.h"
+#include "controls/ControlServices.h"
 #include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/Locale.h"
@@ -58,12 +59,20 @@ int FindOrInsertValue(CComboBox& combo, const CString& text)
     return combo.AddString(text);
 }
 
-CPoint ValueTextOffset(CPoint modern)
+CPoint ValueTextOffset(CWnd& combo, CPoint modern)
 {
-    OSVERSIONINFO info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (GetVersionEx(&info) && (info.dwMajorVersion > 6 || (info.dwMajorVersion == 6 && info.dwMinorVersion >= 2)))
+    const KvComboTextPlace place = KvComboTextPlaceOf(combo);
+    switch (place.windows) {
+    case KvWindowsClass::Windows8To10:
+    case KvWindowsClass::Windows11:
         return modern;
+    case KvWindowsClass::VistaOr7:
+        if (place.uiFont && place.onStyleBar)
+            return CPoint(2, -2);
+        break;
+    case KvWindowsClass::Other:
+        break;
+    }
     return CPoint(2, 2);
 }
 

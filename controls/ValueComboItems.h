@@ -29,8 +29,9 @@ CString MinimalText(double value);
 // (before the first item of greater value, or at the end).
 int FindOrInsertValue(CComboBox& combo, const CString& text);
 // Where value texts sit in an item: the given offset on Windows 8 and
-// later, (2, 2) on earlier systems.
-CPoint ValueTextOffset(CPoint modern);
+// later; on Vista or 7 (2, -2) for a UI font on a style bar; (2, 2)
+// otherwise.
+CPoint ValueTextOffset(CWnd& combo, CPoint modern);
 // Figures are typed without the input method: the combo and the edit
 // field it keeps inside. Nothing before the combo has a window.
 void NoInputMethod(CComboBox& combo);

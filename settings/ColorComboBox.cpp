@@ -1,5 +1,6 @@
 #include "settings/ColorComboBox.h"
 
+#include "controls/ControlServices.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
@@ -21,6 +22,18 @@ constexpr UINT IDS_FIRST_COLOR_NAME = 24193;
 constexpr COLORREF kOthersInitial = 0xFFFFFF;
 
 constexpr COLORREF kDefaultColors[7] = {0x000000, 0xC00000, 0x00C000, 0x0000C0, 0xC0C000, 0x00C0C0, 0xC000C0};
+
+// The UI faces stand taller in the item: 2 pixels up, on Vista or 7 only on
+// a style bar.
+int NameTop(CWnd& combo)
+{
+    const KvComboTextPlace place = KvComboTextPlaceOf(combo);
+    if (place.windows == KvWindowsClass::Other || !place.uiFont)
+        return 2;
+    if (place.windows == KvWindowsClass::VistaOr7)
+        return place.onStyleBar ? -2 : 0;
+    return -2;
+}
 
 }  // namespace
 
@@ -179,8 +192,7 @@ void CColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
     CString text;
     GetLBText(static_cast<int>(dis->itemID), text);
-    // The raised UI faces of newer Windows versions need no shift here.
-    DrawColorItemName(at.dc, at.item, text, textColor);
+    DrawColorItemName(at.dc, at.item, text, textColor, NameTop(*this));
 
     CPen grayPen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
     CBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : static_cast<COLORREF>(dis->itemData));

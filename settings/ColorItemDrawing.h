@@ -53,11 +53,11 @@ inline COLORREF FillSelectedColorItem(CDC* dc, const RECT& item, bool blackBackg
 }
 
 // The colour's name, transparent, 18 pixels in and two below the item's top.
-inline void DrawColorItemName(CDC* dc, const RECT& item, const CString& text, COLORREF color)
+inline void DrawColorItemName(CDC* dc, const RECT& item, const CString& text, COLORREF color, int dy = 2)
 {
     const COLORREF oldText = dc->SetTextColor(color);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->TextOut(item.left + 18, item.top + 2, text, text.GetLength());
+    dc->TextOut(item.left + 18, item.top + dy, text, text.GetLength());
     dc->SetTextColor(oldText);
     dc->SetBkMode(oldMode);
 }

@@ -1599,7 +1599,17 @@ void AddPastePrintAndControlChecks(HookChecks& checks, HookRun& run)
              ASSERT_NE(target, nullptr);
              EXPECT_EQ(*target, &KvLentraxRunningCommand);
          }},
-        {"KvSetControlServices", [&] { EXPECT_EQ(KvControlServices().GetMainWindow(), frame); }},
+        {"KvSetControlServices",
+         [&] {
+             EXPECT_EQ(KvControlServices().GetMainWindow(), frame);
+             // The combos place their texts by the class the program runs as
+             // and know the frame's style bar from a dialog.
+             EXPECT_EQ(KvControlServices().GetWindowsClass(), KvWindowsClass::Windows11);
+             auto* main = dynamic_cast<CMainFrame*>(CWnd::FromHandle(frame));
+             ASSERT_NE(main, nullptr);
+             EXPECT_TRUE(KvControlServices().IsStyleBarControl(&main->Bars()->m_wndStyleBar));
+             EXPECT_FALSE(KvControlServices().IsStyleBarControl(main));
+         }},
         {"CComboBoxAc::SetHooks",
          [] {
              EXPECT_TRUE(CComboBoxAc::GetHooks().focusInFrameControl);

@@ -148,7 +148,8 @@ protected:
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSettingsDialogs);
 
-// View > Point Mark Setting: the origin marks of strings appear in the
+// View > Point Mark Setting: its colour list shows the names where the
+// dialog's face puts them; the origin marks of strings appear in the
 // chosen colour once the dialog closes; Mark Size Setting refuses 0 and
 // hands 25 to the settings and to the size new dots take.
 TEST_P(AppRoadSettingsDialogs, PointMarksAreDrawnInTheChosenColourAndTheMarkSizeReachesNewDots)
@@ -168,8 +169,26 @@ TEST_P(AppRoadSettingsDialogs, PointMarksAreDrawnInTheChosenColourAndTheMarkSize
 
     CScriptedUser user;
     int othersShown = -1;
+    int inkTop = -1, inkBottom = -1, itemHeight = 0;
     user.OnDialog(CPositionMarkDialog::IDD, [&](CDialogDriver& d) {
         othersShown = static_cast<int>(d.Items(1319).size());
+        // The open list of the mark colour: the rows of the name's ink in
+        // an item that is not the chosen one (black on white).
+        HWND marks = ::GetDlgItem(d.Dialog()->GetSafeHwnd(), 1319);
+        ::SendMessage(marks, CB_SETCURSEL, 0, 0);
+        ::SendMessage(marks, CB_SHOWDROPDOWN, TRUE, 0);
+        std::vector<COLORREF> item;
+        int width = 0;
+        for (const DWORD start = GetTickCount();
+             !KvScriptedComboItemPixels(marks, 1, item, width, itemHeight) && GetTickCount() - start < 5000;)
+            CScriptedUser::Pump();
+        for (int y = 0; y < itemHeight; ++y)
+            for (int x = 18; x < width; ++x)
+                if (item[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] == RGB(0, 0, 0)) {
+                    inkTop = inkTop < 0 ? y : inkTop;
+                    inkBottom = y;
+                }
+        ::SendMessage(marks, CB_SHOWDROPDOWN, FALSE, 0);
         d.Check(1014);   // "Origin of string"
         d.Select(1319, 3);  // "Color of mark": the table's dark red
         d.Click(IDOK);
@@ -177,6 +196,15 @@ TEST_P(AppRoadSettingsDialogs, PointMarksAreDrawnInTheChosenColourAndTheMarkSize
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRoadPointMarkSetting));
     CScriptedUser::Pump();
     EXPECT_EQ(othersShown, 8) << "seven table colours and Others, no layer item";
+    // The Japanese dialog's UI face stands 2 pixels above the item's top, so
+    // the name is whole, clear of the next item; the English face stays 2
+    // pixels below it.
+    ASSERT_GE(inkTop, 0) << "the name's ink in the open list";
+    if (GetParam() == 2) {
+        EXPECT_GE(inkTop, 4) << inkTop << ".." << inkBottom;
+    } else {
+        EXPECT_LE(inkBottom, itemHeight - 3) << inkTop << ".." << inkBottom << " of " << itemHeight;
+    }
     EXPECT_EQ(TheProgramSettings().posmark.text, 1);
     EXPECT_EQ(TheProgramSettings().color.positionMark, static_cast<int>(kRoadDarkRed));
     EXPECT_GE(PixelsOfColour(view, origin, kRoadDarkRed), 5) << "the mark over the string's origin";

@@ -1,8 +1,10 @@
 #include "platform/testing/ScriptedMenu.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +173,33 @@ BOOL KvScriptedWindowPixels(HWND window, std::vector<COLORREF>& pixels, int& wid
         for (int x = 0; x < width; ++x) {
             const QRgb c = image.pixel(x, y);
             pixels.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+        }
+    return TRUE;
+}
+
+BOOL KvScriptedComboItemPixels(HWND combo, int index, std::vector<COLORREF>& pixels, int& width, int& height)
+{
+    pixels.clear();
+    width = height = 0;
+    kvwin::WndData* d = IsWindow(combo) ? kvwin::Data(combo) : nullptr;
+    auto* c = d != nullptr ? qobject_cast<QComboBox*>(d->widget.data()) : nullptr;
+    QAbstractItemView* view = c != nullptr ? c->view() : nullptr;
+    if (view == nullptr || !view->isVisible() || index < 0 || index >= c->count())
+        return FALSE;
+    QCoreApplication::processEvents();
+    const QModelIndex at = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
+    view->scrollTo(at);
+    const QRect item = view->visualRect(at);
+    if (!item.isValid())
+        return FALSE;
+    const QImage image = view->viewport()->grab(item).toImage().convertToFormat(QImage::Format_RGB32);
+    width = image.width();
+    height = image.height();
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            pixels.push_back(RGB(qRed(p), qGreen(p), qBlue(p)));
         }
     return TRUE;
 }

@@ -29,3 +29,6 @@ BOOL KvScriptedWindowPicture(HWND window, const char* path);
 // control's own painting included; of a list, its items' area), row by row;
 // FALSE when there is no such window.
 BOOL KvScriptedWindowPixels(HWND window, std::vector<COLORREF>& pixels, int& width, int& height);
+// Item index of a combo box's open drop-down list as the screen shows it,
+// row by row; FALSE when the list is not open or has no such item.
+BOOL KvScriptedComboItemPixels(HWND combo, int index, std::vector<COLORREF>& pixels, int& width, int& height);
