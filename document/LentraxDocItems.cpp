@@ -44,8 +44,9 @@ void CLentraxDoc::Serialize(CArchive& ar)
         CRectItem* item = CreateRectItem();
         item->Serialize(ar);
         item->AttachOleObject();
-        // The picture comes from the item's own data: the newest file of the
-        // temporary folder may be another item's or another program's.
+        // The picture comes from the item's own data: no object server runs
+        // here to leave one in the temporary folder while the item loads, so
+        // that folder's newest file could only be another program's.
         if (pictures) {
             item->TakePictureFromData();
         }
