@@ -5,7 +5,6 @@
 #include "controls/ControlServices.h"
 #include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
-#include "platform/core/Locale.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
