@@ -10,6 +10,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
+#include "files/PageWideEdits.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
 #include "platform/afx/View.h"
@@ -469,9 +470,10 @@ int CPDFunc::ClearSelection()
         // cheaper than a repaint per entity.
         BOOL bulk = FALSE;
         CDoubleRect extent;
-        if (m_pSelection->GetCount() > 199 && IsLiveWindow(m_pView) && m_pDataContainer != nullptr) {
-            auto* doc = dynamic_cast<CLentraxDoc*>(m_pView->GetDocument());
-            if (doc != nullptr && doc->CountPageViews(m_pDataContainer->m_nPageNo) == 1) {
+        // Construction entities go back behind the others once unselected.
+        CLentraxDoc* doc = IsLiveWindow(m_pView) ? dynamic_cast<CLentraxDoc*>(m_pView->GetDocument()) : nullptr;
+        if (m_pSelection->GetCount() > 199 && doc != nullptr && m_pDataContainer != nullptr) {
+            if (doc->CountPageViews(m_pDataContainer->m_nPageNo) == 1) {
                 bulk = TRUE;
                 extent = SelectionExtent();
             }
@@ -490,8 +492,8 @@ int CPDFunc::ClearSelection()
                 SendToView(VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), 0);
                 e->m_bMarks = 0;
             }
-            if (imaginary && e->m_nType != 0) {
-                MoveImaginaryToHead(e);
+            if (imaginary && e->m_nType != 0 && doc != nullptr && m_pDataContainer != nullptr) {
+                CPageWideEdits::MoveEntityToBack(*doc, m_pDataContainer->m_nPageNo, e);
             }
         }
         if (bulk) {
@@ -539,23 +541,6 @@ CDoubleRect CPDFunc::SelectionExtent() const
     }
     CEntity::SetMovePen(nullptr);
     return extent;
-}
-
-void CPDFunc::MoveImaginaryToHead(CEntity* e)
-{
-    // Construction entities are drawn behind the others: unselected, they go
-    // back to the head of the page's list.
-    if (m_pDataContainer == nullptr || m_pDataContainer->m_pList == nullptr) {
-        return;
-    }
-    CEntityList* list = m_pDataContainer->m_pList;
-    POSITION pos = list->Find(e);
-    if (pos == nullptr || pos == list->GetHeadPosition()) {
-        return;
-    }
-    list->RemoveAt(pos);
-    list->AddHead(e);
-    SendToView(VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), 0);
 }
 
 // ---- page and view queries ----

@@ -213,7 +213,6 @@ protected:
     LRESULT SendToFrame(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
 private:
-    void MoveImaginaryToHead(CEntity* entity);
     // The world rectangle around the selected entities.
     CDoubleRect SelectionExtent() const;
 };

@@ -166,17 +166,7 @@ int CorrectSplitExtensions(CMeasurement& m, double limit, CPDFunc& command)
 
 CMeasurement* CPDSelect::SingleWorkingDimension()
 {
-    CMeasurement* found = nullptr;
-    int count = 0;
-    for (POSITION pos = m_workList.GetHeadPosition(); pos;) {
-        auto* e = static_cast<CEntity*>(m_workList.GetNext(pos));
-        if (e->m_nType == ENTITY_MOVEPEN) {
-            continue;
-        }
-        ++count;
-        found = dynamic_cast<CMeasurement*>(e);
-    }
-    return count == 1 ? found : nullptr;
+    return GetWorkingEntity(1) == nullptr ? dynamic_cast<CMeasurement*>(GetWorkingEntity(0)) : nullptr;
 }
 
 void CPDSelect::WriteDimensionEdit(CObList* list, const CDoublePoint& point, int noDraw)

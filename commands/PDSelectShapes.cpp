@@ -49,22 +49,11 @@ void ShapeSetPoint(CEntity* e, const CDoublePoint& p)
     }
 }
 
-// The one entity of a list that is not a start entity, null when the list
-// holds another number of them.
-CEntity* ShapeOnlyEntity(CObList& list)
+// The working copy a mode that reshapes one entity edits: the working
+// list's only entity, null when it holds another number of them.
+CEntity* ShapeWorkingCopy(const CPDSelect& select)
 {
-    CEntity* found = nullptr;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        auto* e = static_cast<CEntity*>(list.GetNext(pos));
-        if (e->m_nType == ENTITY_MOVEPEN) {
-            continue;
-        }
-        if (found != nullptr) {
-            return nullptr;
-        }
-        found = e;
-    }
-    return found;
+    return select.GetWorkingEntity(1) == nullptr ? select.GetWorkingEntity(0) : nullptr;
 }
 
 // The position of the line entity that ends the segment S -> E, the
@@ -264,7 +253,7 @@ int CPDSelect::EditLineSegment(int mode, const CDoublePoint& point)
 
 int CPDSelect::EditCircleRadius(int mode, const CDoublePoint& point, int ctrl)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || (only->m_nType != ENTITY_CIRCLE && only->m_nType != ENTITY_ARC) || only->IsOval()) {
         return 0;
     }
@@ -309,7 +298,7 @@ int CPDSelect::EditCircleRadius(int mode, const CDoublePoint& point, int ctrl)
 
 int CPDSelect::ArcIzeSelection(const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || (only->m_nType != ENTITY_CIRCLE && only->m_nType != ENTITY_ARC) || only->IsOval()) {
         return 0;
     }
@@ -354,7 +343,7 @@ int CPDSelect::ArcIzeSelection(const CDoublePoint& point)
 
 int CPDSelect::EditArcShape(int mode, const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || only->m_nType != ENTITY_ARC || only->IsOval()) {
         return 0;
     }
@@ -409,7 +398,7 @@ int CPDSelect::EditArcShape(int mode, const CDoublePoint& point)
 
 int CPDSelect::EditConnectLineEnd(const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || only->m_nType != ENTITY_ELECLINE) {
         return 0;
     }
@@ -447,7 +436,7 @@ int CPDSelect::EditConnectLineEnd(const CDoublePoint& point)
 
 int CPDSelect::EditOrVertex(const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || only->m_nType != ENTITY_OR) {
         return 0;
     }
@@ -516,7 +505,7 @@ int CPDSelect::EditOrVertex(const CDoublePoint& point)
 
 int CPDSelect::EditLeaderPoint(const CDoublePoint& clicked)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     CRubberBand* band = m_pRubberBand;
     if (only == nullptr || only->m_nType != ENTITY_ARROW || band == nullptr ||
         (band->m_nArrowEdit != 1 && band->m_nArrowEdit != 2)) {
@@ -595,7 +584,7 @@ int CPDSelect::AlignLeaders(const CDoublePoint& point)
 
 int CPDSelect::ResizeOptionArea(const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     if (only == nullptr || only->m_nType != ENTITY_OPTION) {
         return 0;
     }
@@ -628,7 +617,7 @@ int CPDSelect::ResizeOptionArea(const CDoublePoint& point)
 
 int CPDSelect::ResizeFrame(int mode, const CDoublePoint& point)
 {
-    CEntity* only = ShapeOnlyEntity(m_workList);
+    CEntity* only = ShapeWorkingCopy(*this);
     const bool balloon = mode == static_cast<int>(SelectEditMode::BalloonResize);
     if (only == nullptr || m_nGripCode < 14 || m_nGripCode > 21) {
         return 0;

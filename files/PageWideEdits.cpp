@@ -246,6 +246,6 @@ void CPageWideEdits::MoveEntityToBack(CLentraxDoc& doc, int page, CEntity* e)
                 RelinkLineStart(list, x);
         }
     }
-    c->SetModified(TRUE);
-    doc.SendEntityDrawToViews(page, e);
+    // Only the drawing order changed: the page's content is the same.
+    doc.PaintEntityInViews(page, e, -1);
 }

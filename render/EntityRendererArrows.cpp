@@ -306,7 +306,7 @@ void CEntityRenderer::DrawArrowUnderline(CDC* dc, CArrow* arrow, CDoublePoint* o
     if (color == 10)
         InvalidateWorldLine(p, q, 1);
     else
-        DrawWorldSegment(dc, p, q);
+        DrawSegment(dc, &p, &q);
 }
 
 void CEntityRenderer::DrawFlow(CDC* dc, CEntity* entity, CDoublePoint* offset, int degrees,

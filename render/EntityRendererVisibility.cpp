@@ -72,8 +72,7 @@ void ForEachViewLine(const CStringEx& text, F&& f)
         // The character before a line feed (the CR of a pair) is left out.
         const size_t count = lf == std::wstring::npos ? s.size() - start : lf > start ? lf - start - 1 : 0;
         b.assign(s, start, count);
-        if (!b.empty() && b[0] == 1)
-            b.erase(0, 1);
+        CEntityRenderer::StripLeadingMarker(line);
         b += L"WW";
         if (!f(static_cast<int>(n), static_cast<const CStringEx&>(line)) || lf == std::wstring::npos)
             return;

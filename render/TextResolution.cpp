@@ -78,8 +78,9 @@ std::vector<int> KvSplitTextColumns(int lines, int maxLines, int perColumn)
 
 void CEntityRenderer::StripLeadingMarker(CString& text)
 {
+    // In place: the see test runs it on a buffer it keeps between texts.
     if (!text.IsEmpty() && text[0] == 1)
-        text = text.Mid(1);
+        text.Delete(0, 1);
 }
 
 int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out, CDC* dc)

@@ -2,11 +2,9 @@
 
 #include "commands/CommandHost.h"
 #include "common/EntityCopy.h"
-#include "common/FrameTextLayout.h"
-#include "outside/entcore/Text.h"
+#include "devices/PageGeneration.h"
 #include "platform/core/ObList.h"
 #include "platform/win/WinApi.h"
-#include "tools/EntityListBuilders.h"
 #include "tools/TableData.h"
 #include "tools/TableDataSetDialog.h"
 #include "tools/ToolSupport.h"
@@ -24,29 +22,6 @@ constexpr UINT IDS_TABLE_CLICK = 25614;
 constexpr UINT IDS_TABLE_SETTING = 25615;
 constexpr UINT IDS_TABLE_PLACE = 25622;
 constexpr UINT IDS_TABLE_NO_VIEW = 61902;
-
-void AddTableLine(CObList& list, CDoublePoint a, CDoublePoint b, int pen)
-{
-    const INT_PTR before = list.GetCount();
-    AppendLineEntities(&list, a, b);
-    for (POSITION pos = list.FindIndex(before); pos != nullptr;) {
-        auto* e = static_cast<CEntity*>(list.GetNext(pos));
-        e->m_nPen = static_cast<WORD>(pen);
-        e->m_nLayer = 0;
-    }
-}
-
-void AddTableText(CObList& list, const CString& text, CDoublePoint anchor, WORD posiH, int height,
-                  const CDoubleRect& box)
-{
-    CText* t = AppendTextEntity(&list, anchor, text, height, posiH, 1, 1.0, nullptr, 0);
-    t->m_dPitch = 0.0;
-    t->m_nLayer = 0;
-    t->m_nAreaKind = 1;
-    t->m_rcArea = box;
-    t->m_dLineSpace = 10.0;
-    LayoutAreaText(*t);
-}
 
 BOOL NoTablePaste(CView*, const CDoublePoint&) { return FALSE; }
 
@@ -85,25 +60,31 @@ BOOL KvBuildTableCommandEntities(const KvTableCommandLayout& table, CObList& lis
     const int rowHeight = table.dataSize + 2 * m;
     const double top = table.titleOn ? H - (table.titleSize + 2 * m) : H;
 
-    const CDoublePoint corners[5] = {CDoublePoint(0, 0), CDoublePoint(W, 0), CDoublePoint(W, H), CDoublePoint(0, H),
-                                     CDoublePoint(0, 0)};
-    for (int i = 0; i < 4; ++i)
-        AddTableLine(list, corners[i], corners[i + 1], 3);
-    if (table.titleOn)
-        AddTableLine(list, CDoublePoint(0, top), CDoublePoint(W, top), 3);
+    // Every text of the table: vertical origin 1, width ratio 1.0, spacing 0.0.
+    auto boxedText = [&list](const CString& text, CDoublePoint anchor, int posiH, int size, const CDoubleRect& box) {
+        return AddBoxedTextEntity(&list, text, anchor, static_cast<WORD>(posiH), 1, size, 1.0, 0.0, &box);
+    };
+    // The build stops at the first entity that cannot be made.
+    if (!AddRectangleEntity(&list, CDoublePoint(0, 0), CDoublePoint(W, H), 3))
+        return FALSE;
+    if (table.titleOn && !AddLineEntity(&list, CDoublePoint(0, top), CDoublePoint(W, top), 3))
+        return FALSE;
     for (int j = 1; j < rows; ++j) {
         const double y = top - j * rowHeight;
-        AddTableLine(list, CDoublePoint(0, y), CDoublePoint(W, y), 1);
+        if (!AddLineEntity(&list, CDoublePoint(0, y), CDoublePoint(W, y), 1))
+            return FALSE;
     }
     double x = 0;
     for (int k = 0; k + 1 < cols; ++k) {
         x += table.widths[static_cast<size_t>(k)];
-        AddTableLine(list, CDoublePoint(x, top), CDoublePoint(x, 0), 1);
+        if (!AddLineEntity(&list, CDoublePoint(x, top), CDoublePoint(x, 0), 1))
+            return FALSE;
     }
     if (table.titleOn) {
         // Both halvings are whole numbers.
         const CDoublePoint anchor(width / 2, height - (table.titleSize + 2 * m) / 2);
-        AddTableText(list, table.title, anchor, 0, table.titleSize, CDoubleRect(0, H, W, top));
+        if (!boxedText(table.title, anchor, 0, table.titleSize, CDoubleRect(0, H, W, top)))
+            return FALSE;
     }
     for (int j = 0; j < rows; ++j) {
         const double upper = top - j * rowHeight;
@@ -119,7 +100,8 @@ BOOL KvBuildTableCommandEntities(const KvTableCommandLayout& table, CObList& lis
             else if (code == 2)
                 anchor.x = box.x2;
             const CString text = k < static_cast<int>(row.size()) ? row[static_cast<size_t>(k)] : CString();
-            AddTableText(list, text, anchor, static_cast<WORD>(code), table.dataSize, box);
+            if (!boxedText(text, anchor, code, table.dataSize, box))
+                return FALSE;
             left = right;
         }
     }
@@ -211,7 +193,11 @@ BOOL CPDTable::BuildTable()
     }
     const KvTableCommandLayout table = KvTableCommandLayoutFrom(dialog.m_data);
     DeleteEntities(buffer);
-    KvBuildTableCommandEntities(table, *buffer);
+    // A table that could not be built whole is not offered for placing.
+    if (!KvBuildTableCommandEntities(table, *buffer)) {
+        DeleteEntities(buffer);
+        return FALSE;
+    }
     const CDoublePoint placing(0, KvTableCommandHeight(table));
     return g_tablePasteStarter(view, placing);
 }

@@ -21,6 +21,8 @@
 #include "platform/win/UserInput.h"
 #include "tools/EntityListBuilders.h"
 #include "tools/TableDataSetDialog.h"
+#include "uitools/DoubleRect.h"
+#include "uitools/StringEx.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewInputMessages.h"
@@ -46,6 +48,16 @@ int PageTexts(CDataContainer* page, const CString& text)
             ++n;
     }
     return n;
+}
+
+const CText* PageText(CDataContainer* page, const CString& text)
+{
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* t = dynamic_cast<CText*>(static_cast<CObject*>(page->m_pList->GetNext(pos)));
+        if (t != nullptr && CString(t->m_Text) == text)
+            return t;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -178,6 +190,24 @@ TEST_P(AppRoadTable, TheTableCommandWarnsOfAProportionalFontOnceTheUserSaysSo)
     mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 2000))));
     CScriptedUser::Pump();
     EXPECT_EQ(PageTexts(view->m_pPage, L"Valve"), 1);
+    // Each cell's text is laid into its box, the cell shrunk by the margin
+    // (as high as the data size): a boxed text in the drawing's font, whose
+    // proportional flag the font decides, on the current layer.
+    if (const CText* valve = PageText(view->m_pPage, L"Valve")) {
+        EXPECT_EQ(valve->m_nAreaKind, 1);
+        EXPECT_EQ(valve->m_dLineSpace, 10.0);
+        EXPECT_EQ(valve->m_bProportional, CStringEx::IsProportionalFont(valve->m_FontName.GetString(), valve->m_nCharSet));
+        EXPECT_EQ(valve->m_bProportional, 1);
+        EXPECT_EQ(valve->m_nLayer, CEntity::GetCurrentLayer());
+        CDoubleRect box = valve->m_rcArea;
+        box.NormalizeRect();
+        EXPECT_GT(box.x2 - box.x1, 0.0);
+        EXPECT_GE(valve->m_ptOrigin.x, box.x1);
+        EXPECT_LE(valve->m_ptOrigin.x, box.x2);
+        EXPECT_DOUBLE_EQ(box.y2 - box.y1, valve->m_dHeight);
+    } else {
+        ADD_FAILURE() << "the table's text is not on the page";
+    }
     CPDFuncManager::EndInterruptTool();
 
     // Asked again, the table is created without the warning.

@@ -303,6 +303,20 @@ TEST_P(AppRoadSelectEdits, ShapeEditsChosenAtAGripAreOneClickAndOneUndoStep)
         run.Press('Z', true);
         EXPECT_TRUE(c.before()) << "one undo step";
     }
+
+    // An auxiliary segment picked and let go goes back behind the others
+    // with its move pen before it, so it still runs from its start.
+    const CDoublePoint as(1200, 2600), ae(1800, 2600);
+    CLine* aux = run.AddLine(as, ae);
+    aux->m_nAux = 1;
+    static_cast<CMovePen*>(aux->m_pStart)->m_nAux = 1;
+    run.Click(CDoublePoint(1500, 2600));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 1);
+    run.Press(VK_ESCAPE);
+    EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
+    EXPECT_EQ(run.page->m_pList->GetHead(), aux->m_pStart);
+    EXPECT_EQ(run.Segments(as, ae), 1);
     Shutdown(run.app);
 }
 

@@ -59,7 +59,7 @@ public:
     int GetViewPageNo() const override { return m_nPage; }
     void SetViewPageNo(int n) override { m_nPage = n; }
     void SetViewPageData(CDataContainer*) override {}
-    void DrawViewEntity(CEntity*, int) override {}
+    void DrawViewEntity(CEntity* e, int) override { m_drawn.push_back(e); }
     void RedrawViewArea(const CDoubleRect&) override {}
     void InvalidateViewArea(const CDoubleRect& area) override { m_invalidated.push_back(area); }
     void RefreshViewCaption() override {}
@@ -165,6 +165,7 @@ public:
     std::vector<ZoomPoint> m_zoomPoints;
     std::vector<CDoublePoint> m_origins;
     std::vector<CEntity*> m_repainted;
+    std::vector<CEntity*> m_drawn;  // drawn again by the document
     std::vector<CDoubleRect> m_invalidated;
 };
 

@@ -186,11 +186,42 @@ TEST_F(CommandSelection, ClearedConstructionEntitiesGoBackBehindTheOthers)
     f.AddSelectionList(more);
 
     EXPECT_EQ(f.ClearSelection(), 201);
-    // Even in bulk mode the construction line is repainted by itself.
-    ASSERT_EQ(p.View().m_repainted.size(), 2u);
+    // Even in bulk mode the construction line is repainted by itself, and
+    // drawn again behind the others.
+    ASSERT_EQ(p.View().m_repainted.size(), 1u);
     EXPECT_EQ(p.View().m_repainted[0], aux);
+    EXPECT_EQ(p.View().m_drawn, std::vector<CEntity*>{aux});
     EXPECT_EQ(p.page->m_pList->GetHead(), aux);
     EXPECT_EQ(p.View().m_invalidated.size(), 1u);
+    EXPECT_FALSE(p.page->IsModified());
+}
+
+// An auxiliary segment keeps its move pen right before it: the pair goes
+// to the head together, and the segment still starts at its pen.
+TEST_F(CommandSelection, AClearedAuxiliarySegmentGoesBehindWithItsPen)
+{
+    SelectionPage p(1);
+    CSelectingCommand f;
+    f.SetView(&p.View());
+    f.SetDataContainer(p.page);
+    p.AddSegment(CDoublePoint(0, 0), CDoublePoint(10, 0));
+    CLine* aux = p.AddSegment(CDoublePoint(0, 5), CDoublePoint(10, 5));
+    auto* pen = static_cast<CMovePen*>(p.page->m_pList->GetAt(p.page->m_pList->FindIndex(2)));
+    pen->m_nAux = 1;
+    aux->m_nAux = 1;
+    aux->m_nSelect = 1;
+    auto* list = new CObList(10);
+    list->AddTail(aux);
+    f.AddSelectionList(list);
+
+    EXPECT_EQ(f.ClearSelection(), 1);
+    CEntityList& page = *p.page->m_pList;
+    ASSERT_EQ(page.GetCount(), 4);
+    EXPECT_EQ(page.GetHead(), static_cast<CEntity*>(pen));
+    EXPECT_EQ(page.GetAt(page.FindIndex(1)), aux);
+    EXPECT_EQ(aux->m_pStart, static_cast<CEntity*>(pen));
+    EXPECT_EQ(page.GetAt(page.FindIndex(2))->m_nType, ENTITY_MOVEPEN);
+    EXPECT_EQ(p.View().m_drawn, std::vector<CEntity*>{aux});
 }
 
 TEST_F(CommandSelection, DestroyingACommandUnselectsItsEntities)

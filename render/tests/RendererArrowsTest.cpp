@@ -134,6 +134,34 @@ TEST_F(RendererArrows, AFanLeadsEveryPointToTheLastWithAHeadEach)
     EXPECT_EQ(ArwStrokesAt(dc, ArwDevice(2500, 1500)), 3);
 }
 
+TEST_F(RendererArrows, AnUnderlinedTextIsUnderlinedFromTheLastPointTowardsItsOwnSide)
+{
+    KvRenderTestView view;
+    // Left-aligned texts run right of the point, the others left of it.
+    for (WORD posiH : {WORD(1), WORD(2)}) {
+        std::unique_ptr<CArrow> a(ArwLeader(1000, 1000, 2000, 1000, 0, 0));
+        a->m_nCommentKind = 1;
+        a->m_Text.SetText(L"ABCD");
+        a->m_Text.m_dHeight = 100.0;
+        a->m_Text.m_nPosiH = posiH;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, a.get());
+        const POINT end = ArwDevice(2000, 1000);
+        POINT at{};
+        int underlines = 0;
+        for (const GdiCall& c : dc.GetCalls()) {
+            const POINT to{c.Arg(0), c.Arg(1)};
+            if (c.name == "LineTo" && std::abs(at.x - end.x) <= 1 && at.y == end.y && to.y == end.y &&
+                (posiH == 1 ? to.x > end.x + 5 : to.x < end.x - 5))
+                ++underlines;
+            if (c.name == "MoveTo" || c.name == "LineTo")
+                at = to;
+        }
+        EXPECT_EQ(underlines, 1) << posiH;
+    }
+}
+
 TEST_F(RendererArrows, ABalloonIsFilledOnlyWithItsFlagAndNeverInARubberBand)
 {
     KvRenderTestView view;
