@@ -60,24 +60,6 @@ CText* BatchTextPart(CEntity* e)
 
 } // namespace
 
-CString CDocumentBatchEdits::NextNumberText(const CString& counter, int kind, BOOL down)
-{
-    // Zero-padded to the former width; an up step grows the part when it
-    // runs over.
-    CString part = counter;
-    if (down) {
-        CountDownTextPart(part, kind, TRUE);
-        return part;
-    }
-    // The step follows the argument, not the numbering's own direction.
-    BOOL& direction = TheCountUpSettings().countDown;
-    const BOOL saved = direction;
-    direction = FALSE;
-    CountUpTextPart(part, kind, FALSE);
-    direction = saved;
-    return part;
-}
-
 CText* CDocumentBatchEdits::TextPartOf(CEntity* e)
 {
     return e != nullptr ? BatchTextPart(e) : nullptr;

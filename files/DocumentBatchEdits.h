@@ -26,7 +26,6 @@ public:
     // The counter one step on in its number kind (1 octal, 2 decimal,
     // 3 hexadecimal, 4 word-and-bit, 5 letter), zero-padded to its width
     // and one digit longer when it needs it; one step back with down.
-    static CString NextNumberText(const CString& counter, int kind, BOOL down);
 
     // The text part of a text-bearing entity (a text, a dimension's text,
     // an arrow's comment when it has one, a flow box's text); null else.

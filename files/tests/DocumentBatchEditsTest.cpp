@@ -57,22 +57,6 @@ CTextSearch PumpToFanHit(int k)
 
 } // namespace
 
-TEST(DocumentBatchEdits, CountersStepInTheirKindAndGrowWhenFull)
-{
-    struct Case {
-        const wchar_t* from;
-        int kind;
-        BOOL down;
-        const wchar_t* to;
-    } cases[] = {
-        {L"09", 2, FALSE, L"10"}, {L"007", 2, FALSE, L"008"}, {L"99", 2, FALSE, L"100"},
-        {L"7", 1, FALSE, L"10"},  {L"0F", 3, FALSE, L"10"},   {L"10", 2, TRUE, L"09"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CDocumentBatchEdits::NextNumberText(c.from, c.kind, c.down), CString(c.to))
-            << CStringA(c.from).GetString() << " kind " << c.kind;
-}
-
 TEST(DocumentBatchEdits, ReplaceIgnoresCaseAndSpansALineBreak)
 {
     struct Case {
