@@ -3,6 +3,13 @@ bits a channel, no filtering, kept whole in one compressed chunk."""
 import struct
 import zlib
 
+# The colours the button pictures share; GREY is the ground the tool bars and
+# buttons take as transparent.
+GREY = (192, 192, 192)
+BLACK = (0, 0, 0)
+DARK = (64, 64, 64)
+WHITE = (255, 255, 255)
+
 
 def write_png(path, rows):
     h, w = len(rows), len(rows[0])

@@ -9,15 +9,11 @@ import sys
 
 # The shared PNG writer lives one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pngfile import write_png  # noqa: E402
+from pngfile import BLACK, DARK, GREY, WHITE, write_png  # noqa: E402
 
-GREY = (192, 192, 192)
-BLACK = (0, 0, 0)
 BLUE = (0, 0, 160)
 RED = (192, 0, 0)
 GREEN = (0, 128, 0)
-DARK = (64, 64, 64)
-WHITE = (255, 255, 255)
 YELLOW = (255, 224, 64)
 
 

@@ -9,12 +9,10 @@ import sys
 
 # The shared PNG writer lives one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pngfile import write_png  # noqa: E402
+from pngfile import BLACK, WHITE, write_png  # noqa: E402
 
 W, H = 212, 381  # the picture window's client area
 
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
 GREY = (150, 150, 150)
 LIGHT = (210, 210, 210)
 RED = (210, 0, 0)
