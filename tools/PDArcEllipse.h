@@ -4,6 +4,7 @@
 // the circles; the polygon keeps its vertex count and its inscribed or
 // circumscribed form in PARAMS/POLYGON_EDGE and POLYGON_OUTER.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDOffsetStep.h"
 
 class CPDArcEllipse : public CPDOffsetStepFunc {
@@ -29,11 +30,7 @@ class CPDArcPolygon : public CPDFunc {
 public:
     CPDArcPolygon();
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;

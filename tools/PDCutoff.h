@@ -5,6 +5,7 @@
 // paste buffer and be pasted at once. Elements on locked layers take no
 // part: they cannot leave the page, so their cut copies would double them.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
@@ -16,11 +17,7 @@ class CPDCutoff : public CPDFunc {
 public:
     CPDCutoff() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;

@@ -3,17 +3,14 @@
 // kind 0). SHIFT held while the start is fixed makes the segment horizontal
 // or vertical. The base of the other line commands and of the boxes.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDLine2p : public CPDFunc {
 public:
     CPDLine2p() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;
