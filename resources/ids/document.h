@@ -1,5 +1,5 @@
 #pragma once
-// String numbers of the document core.
+// Numbers of the document core's resources: strings, controls, commands and icons.
 
 #define IDS_DOC_DATA_NOT_FOUND 24600
 #define IDS_DOC_UNKNOWN_FILE_KIND 24601
