@@ -9,3 +9,11 @@
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;     \
     int Back() override;                                                 \
     int Cancel() override;
+
+// The numeric input bar of a command that takes typed values: the bar laid
+// out for the current step, its input mode toggled, and the typed values
+// applied. Declared among a command's public members.
+#define KV_COMMAND_INPUT_BAR_DECLARE                                     \
+    void ShowInputBar() override;                                        \
+    void ToggleInputMode() override;                                     \
+    void ApplyTypedInput() override;

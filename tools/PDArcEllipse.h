@@ -13,9 +13,7 @@ public:
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 
     // The inclination stored for an ellipse about centre whose longer axis
@@ -31,9 +29,7 @@ public:
     CPDArcPolygon();
 
     KV_COMMAND_STEPS_DECLARE
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;

@@ -14,9 +14,7 @@ class CPDAssistLine : public CPDFunc {
 public:
     KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override;
     int GetCursorShape() override;
     void Activate() override;

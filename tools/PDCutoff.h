@@ -18,9 +18,7 @@ public:
     CPDCutoff() = default;
 
     KV_COMMAND_STEPS_DECLARE
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override { return 1; }
 
 private:

@@ -11,9 +11,7 @@ public:
     CPDLine2p() = default;
 
     KV_COMMAND_STEPS_DECLARE
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     void OnShiftDown() override;
     void OnShiftUp() override;

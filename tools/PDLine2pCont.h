@@ -12,9 +12,7 @@ public:
     CPDLine2pCont() = default;
 
     KV_COMMAND_STEPS_DECLARE
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int CanDecide() override;
     int OnDoubleClick() override;
     void OnCtrlDown() override;

@@ -15,9 +15,7 @@ public:
     CPDLine2pContR() = default;
 
     KV_COMMAND_STEPS_DECLARE
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int CanDecide() override;
     int OnDoubleClick() override;
     void OnShiftDown() override;

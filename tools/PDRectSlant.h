@@ -11,9 +11,7 @@ public:
 
     KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetCursorShape() override;

@@ -13,9 +13,7 @@ public:
 
     KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
