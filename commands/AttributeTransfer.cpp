@@ -15,20 +15,11 @@
 #include "outside/entcore/Text.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/commands.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 
 namespace {
-
-constexpr UINT IDS_EXTRACT_NAME = 24436;
-constexpr UINT IDS_EXTRACT_STEP = 24437;
-constexpr UINT IDS_EXTRACT_DONE = 24442;
-constexpr UINT IDS_INJECT_NAME = 24580;
-constexpr UINT IDS_INJECT_STEP = 24581;
-constexpr UINT IDS_INJECT_DONE = 24582;
-constexpr UINT IDS_NOTHING_FOUND = 24331;
-constexpr UINT IDS_CABLE_REFUSED = 25270;
-constexpr UINT IDS_GROUP_REFUSED = 24522;
 constexpr UINT FM_SET_PEN = 32947;
 // Every kind an attribute transfer may pick.
 constexpr unsigned kTransferFilter = 0x700FFFFFu;
@@ -82,7 +73,7 @@ void CAttributeTransfer::OnPoint(CDoublePoint*, CDC*, int)
 {
     CEntity* e = FindNearestInPickRect(kTransferFilter, 0);
     if (e == nullptr) {
-        SendToView(VM_WARNING_TEXT, IDS_NOTHING_FOUND, 0);
+        SendToView(VM_WARNING_TEXT, IDS_CMD_NOTHING_FOUND, 0);
         return;
     }
     Transfer(e);

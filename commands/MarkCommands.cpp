@@ -10,17 +10,12 @@
 #include "outside/entcore/MovePen.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/commands.h"
 #include "settings/ProgramSettings.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr UINT IDS_MARKING_NAME = 24414;
-constexpr UINT IDS_MARKING_VERTEX = 24034;
-constexpr UINT IDS_MARKING_DIAGONAL = 24035;
-constexpr UINT IDS_SAME_POINT = 24128;
-constexpr UINT IDS_MARK_STEP = 24497;
 // The name of each mark kind: dot, slash, the four arrows, the two terms.
 // Each kind has a name of its own: a prompt saying "slash" while an arrow
 // is placed would name the wrong mark.
@@ -51,7 +46,7 @@ CString CCreateMark::GetName(CString& name)
 BOOL CCreateMark::AcceptSecondCorner(const CDoublePoint& point)
 {
     if (std::fabs(point.x - m_points2[0].x) < 1e-10 && std::fabs(point.y - m_points2[0].y) < 1e-10) {
-        SendToView(VM_WARNING_TEXT, IDS_SAME_POINT, 0);
+        SendToView(VM_WARNING_TEXT, IDS_CMD_SAME_POINT, 0);
         return FALSE;
     }
     return TRUE;

@@ -10,6 +10,7 @@
 // dimension edits) are virtual members answering "nothing done" here; the
 // edit modes themselves fill them in.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "commands/SelectEditModes.h"
 #include "outside/entcore/ElecLine.h"
@@ -130,9 +131,7 @@ public:
     // --- edit modes: entry, preview, transforms, slide, prompts and typed input ---
     void Start() override;
     CString GetName(CString& name) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     // The mode's prompt text; empty outside an edit mode.
     CString GetEditModePrompt() const;

@@ -15,6 +15,7 @@
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/commands.h"
 #include "settings/ProgramSettings.h"
 
 #include <cmath>
@@ -29,12 +30,6 @@ CString PasteString(UINT id)
     return s;
 }
 
-constexpr UINT IDS_PASTE_NAME = 24157;
-constexpr UINT IDS_PASTE_STEP = 25409;
-constexpr UINT IDS_PASTE_TEXT_STEP = 25410;
-constexpr UINT IDS_PASTE_ORIGIN_MOVED = 25411;
-constexpr UINT IDS_PASTE_MAGNIFICATION = 25345;
-constexpr UINT IDS_PASTE_MAGNIFICATION_LIMIT = 25346;
 // The view's commands around a paste.
 constexpr UINT VC_PASTE_ENDED = 33225;
 constexpr UINT VC_AFTER_PASTE = 33226;

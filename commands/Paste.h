@@ -4,6 +4,7 @@
 // until stepped back. Type 5 places the view's paste buffer; type 6 (text
 // mode) places one text per line of the clipboard's text.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/ObList.h"
 
@@ -23,9 +24,7 @@ public:
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
     int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int HasInput() override { return m_nPoints2; }
     int GetInterruptType() override { return m_bTextMode ? 6 : 5; }
     CString GetStatusText(CString& text, CDoublePoint* point) override;

@@ -34,17 +34,12 @@
 #include "platform/afx/View.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
-
-constexpr UINT IDS_BATCH_AUTHENTICATED = 24576;
-constexpr UINT IDS_BATCH_CONVERTING = 24577;
-constexpr UINT IDS_BATCH_DELETING_PINS = 25295;
-constexpr UINT IDS_BATCH_SYMBOL_NOT_WRITTEN = 28072;
-constexpr UINT ID_RELOAD_SYMBOL_LIBRARY = 33280;
 
 void SetEntityColor(CEntity* e, COLORREF color)
 {

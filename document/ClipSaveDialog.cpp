@@ -5,22 +5,16 @@
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 namespace {
-constexpr int IDC_CLIP_PATH = 1119;
-constexpr int IDC_BROWSE = 1300;
-constexpr int IDC_HELP_BUTTON = 1388;
-constexpr UINT ID_CHECK_NEWEST_FORMAT = 33400;
 constexpr UINT FM_ISNEWESTFORMAT = 0x8414;
 constexpr DWORD kHelpContext = 33161 + 0x10000;
-constexpr UINT IDS_CLIP_FILTER = 24431;
-constexpr UINT IDS_SELECT_FILE = 24433;
-constexpr UINT IDS_CLIP_NEWEST_FORMAT = 24602;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CClipSaveDialog, CDialog)
-    ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
-    ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
+    ON_BN_CLICKED(IDC_CLIP_BROWSE, OnBrowse)
+    ON_BN_CLICKED(IDC_DOC_HELP_BUTTON, OnHelp)
     ON_WM_PAINT()
     ON_COMMAND(ID_CHECK_NEWEST_FORMAT, OnCheckNewestFormat)
 END_MESSAGE_MAP()
@@ -40,7 +34,7 @@ void CClipSaveDialog::OnBrowse()
     CString filter;
     filter.LoadString(IDS_CLIP_FILTER);
     CString title;
-    title.LoadString(IDS_SELECT_FILE);
+    title.LoadString(IDS_CLIP_SELECT_FILE);
     COriginalFileDialog dialog(FALSE, L"CLP", nullptr,
                                OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter, this);
     dialog.m_ofn.lpstrInitialDir = m_strFolder;

@@ -11,11 +11,10 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 #include "uitools/StringEx.h"
 
 namespace {
-
-constexpr UINT IDS_COIL_LOG_LINE = 25198;
 
 CString CoilText(UINT id)
 {

@@ -9,20 +9,11 @@
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 #include "settings/ProgramSettings.h"
 
 
 namespace {
-
-constexpr UINT IDS_NO_SLOT_SET = 24765;
-constexpr UINT IDS_NO_DEVICE_CODE = 24766;
-constexpr UINT IDS_DSS_LOAD_FAILED = 24371;
-constexpr UINT IDS_DSS_WRITE_FAILED = 24452;
-constexpr UINT IDS_LOAD_TIP = 24368;
-constexpr UINT IDS_SAVE_TIP = 24369;
-constexpr UINT IDS_DSS_FILTER = 24767;
-constexpr int IDI_DSS_LOAD = 742;
-constexpr int IDI_DSS_SAVE = 743;
 constexpr DWORD kDeviceHelpContext = 0x10000 + 33493;
 
 CString DssInitialFolder()
@@ -82,9 +73,9 @@ void CDeviceReplacementPageDialog::DoDataExchange(CDataExchange* pDX)
 void CDeviceReplacementPageDialog::PrepareControls()
 {
     m_btnLoad.SetIcon(IDI_DSS_LOAD);
-    m_btnLoad.SetTooltipText(static_cast<int>(IDS_LOAD_TIP));
+    m_btnLoad.SetTooltipText(static_cast<int>(IDS_DSS_LOAD_TIP));
     m_btnSave.SetIcon(IDI_DSS_SAVE);
-    m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_TIP));
+    m_btnSave.SetTooltipText(static_cast<int>(IDS_DSS_SAVE_TIP));
     KvFillComboWithStrings(this, IDC_NULL_OPTION, IDS_FIRST_NULL_OPTION, 2);
     for (CPageComboBox& slot : m_Slots) {
         slot.InitControl();
@@ -174,7 +165,7 @@ void CDeviceReplacementPageDialog::OnLoad()
         const CString path = files.GetPathName();
         DssRememberFolder(path);
         if (!m_Setting.Read(path))
-            AfxMessageBox(IDS_DSS_LOAD_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_DOC_LOAD_FAILED, MB_OK | MB_ICONEXCLAMATION);
         UpdateData(FALSE);
     }
     DssLatch(m_btnLoad, BST_UNCHECKED);
@@ -197,7 +188,7 @@ void CDeviceReplacementPageDialog::OnSave()
         DssRememberFolder(path);
         // The file is replaced whole, so a failed write leaves the old one.
         if (!m_Setting.Write(path))
-            AfxMessageBox(IDS_DSS_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
     }
     DssLatch(m_btnSave, BST_UNCHECKED);
 }

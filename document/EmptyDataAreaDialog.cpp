@@ -3,12 +3,7 @@
 #include "common/AppShell.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/DataExchange.h"
-
-namespace {
-constexpr int IDC_NOT_DISPLAY = 1810;
-constexpr int IDC_OPTIMIZE = 2121;
-constexpr int IDC_PATH = 1142;
-} // namespace
+#include "resources/ids/document.h"
 
 CEmptyDataAreaDialog::CEmptyDataAreaDialog(CWnd* pParent) : CDialog(IDD_EMPTY_DATAAREA, pParent) {}
 
@@ -17,15 +12,15 @@ CEmptyDataAreaDialog::~CEmptyDataAreaDialog() = default;
 void CEmptyDataAreaDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, IDC_NOT_DISPLAY, m_bNotDisplay);
-    DDX_Check(pDX, IDC_OPTIMIZE, m_bOptimize);
-    DDX_Text(pDX, IDC_PATH, m_strPath);
+    DDX_Check(pDX, IDC_EMPTY_AREA_NOT_DISPLAY, m_bNotDisplay);
+    DDX_Check(pDX, IDC_EMPTY_AREA_OPTIMIZE, m_bOptimize);
+    DDX_Text(pDX, IDC_EMPTY_AREA_PATH, m_strPath);
 }
 
 BOOL CEmptyDataAreaDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_PathStatic.SubclassDlgItem(IDC_PATH, this);
+    m_PathStatic.SubclassDlgItem(IDC_EMPTY_AREA_PATH, this);
     m_PathStatic.SetPath(TRUE);
     m_PathStatic.SetWindowText(m_strPath);
     return TRUE;

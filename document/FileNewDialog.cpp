@@ -6,15 +6,9 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 namespace {
-constexpr int IDC_TARGET_PROJECT = 1179;
-constexpr int IDC_TARGET_DRAWING = 1031;
-constexpr int IDC_TARGET_SYMBOL = 1032;
-constexpr int IDC_TARGET_FORMAT = 1033;
-constexpr int IDC_TARGET_SIGN = 1710;
-constexpr int IDC_DESCRIPTION = 1180;
-constexpr int IDC_HELP_BUTTON = 1388;
 constexpr DWORD kHelpContext = 57600 + 0x10000;
 constexpr UINT kDescriptions[] = {24356, 24357, 24358, 24359, 24912};
 } // namespace
@@ -26,7 +20,7 @@ BEGIN_MESSAGE_MAP(CFileNewDialog, CDialog)
     ON_BN_CLICKED(IDC_TARGET_FORMAT, OnTargetClicked)
     ON_BN_CLICKED(IDC_TARGET_SIGN, OnTargetClicked)
     ON_BN_DOUBLECLICKED(IDC_TARGET_PROJECT, OnProjectDoubleClicked)
-    ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
+    ON_BN_CLICKED(IDC_DOC_HELP_BUTTON, OnHelp)
 END_MESSAGE_MAP()
 
 CFileNewDialog::CFileNewDialog(CWnd* pParent) : CDialog(IDD_FILE_NEW, pParent) {}
@@ -37,7 +31,7 @@ void CFileNewDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_TARGET_PROJECT, m_nTarget);
-    DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
+    DDX_Text(pDX, IDC_NEW_DESCRIPTION, m_strDescription);
 }
 
 BOOL CFileNewDialog::OnInitDialog()
@@ -67,7 +61,7 @@ void CFileNewDialog::ShowDescription()
 {
     const UINT id = (m_nTarget >= 0 && m_nTarget <= 4) ? kDescriptions[m_nTarget] : 24357;
     m_strDescription.LoadString(id);
-    SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
+    SetDlgItemText(IDC_NEW_DESCRIPTION, m_strDescription);
 }
 
 void CFileNewDialog::OnTargetClicked()

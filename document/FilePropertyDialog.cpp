@@ -3,12 +3,9 @@
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileStatus.h"
 #include "platform/win/DataExchange.h"
+#include "resources/ids/document.h"
 
 namespace {
-constexpr int IDC_PROPERTY_PATH = 1119;
-constexpr int IDC_SIZE = 1341;
-constexpr int IDC_CREATED = 1342;
-constexpr int IDC_EDITED = 1343;
 constexpr wchar_t kDateForm[] = L"%Y/%m/%d  %H:%M:%S";
 } // namespace
 
@@ -35,9 +32,9 @@ void CFilePropertyDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PROPERTY_PATH, m_strPath);
-    DDX_Text(pDX, IDC_SIZE, m_strSize);
-    DDX_Text(pDX, IDC_CREATED, m_strCreated);
-    DDX_Text(pDX, IDC_EDITED, m_strEdited);
+    DDX_Text(pDX, IDC_PROPERTY_SIZE, m_strSize);
+    DDX_Text(pDX, IDC_PROPERTY_CREATED, m_strCreated);
+    DDX_Text(pDX, IDC_PROPERTY_EDITED, m_strEdited);
 }
 
 BOOL CFilePropertyDialog::OnInitDialog()

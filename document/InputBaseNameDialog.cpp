@@ -2,11 +2,8 @@
 
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
-namespace {
-constexpr int IDC_BASE_NAME = 2036;
-constexpr UINT IDS_EMPTY_BASE_NAME = 24941;
-} // namespace
 
 CInputBaseNameDialog::CInputBaseNameDialog(CWnd* pParent) : CDialog(IDD_INPUT_BASE_NAME, pParent) {}
 

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr long kFewFreeClusters = 500;
-constexpr UINT ID_DROP_PENDING_REFERENCE = 33810;
 
 template <class T>
 void DeleteAllOf(CObList& list)

@@ -27,7 +27,6 @@ constexpr UINT FM_SYMBOLCHANGED = 0x80E1;
 constexpr UINT FM_REDRAWSYMBOLCELL = 0x80DD;
 constexpr UINT FM_FORMATCHANGED = 0x81DE;
 constexpr UINT FM_FORMATREDRAW = 0x8136;
-constexpr UINT ID_FORMAT_FOLDER_CHANGED = 33176;
 constexpr int kClipCopyBlock = 2048;
 
 // A drawing page write that failed without a word (the disk refused the
@@ -400,7 +399,7 @@ BOOL CLentraxDoc::WriteFormatPage(CDataContainer* c, CPageView* view)
     SendToFrame(FM_FORMATCHANGED, pathParam, 0);
     SendToFrame(FM_FORMATREDRAW, pathParam, 0);
     if (HWND frame = GetDocumentMainWindow()) {
-        PostMessage(frame, WM_COMMAND, ID_FORMAT_FOLDER_CHANGED, 0);
+        PostMessage(frame, WM_COMMAND, ID_DOC_FORMAT_FOLDER_CHANGED, 0);
     }
     return TRUE;
 }

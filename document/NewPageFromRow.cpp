@@ -13,11 +13,9 @@
 #include "document/Undo.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 #include "settings/ProgramSettings.h"
 
-namespace {
-constexpr UINT IDS_NEWPAGE_PAGE_LIMIT = 25327;
-}  // namespace
 
 int CLentraxDoc::MoveRowsToList(CDataContainer* page, CEntityList* list, int firstRow, int lastRow,
                                 const CDoublePoint& offset)

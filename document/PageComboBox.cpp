@@ -10,12 +10,9 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 namespace {
-
-constexpr UINT IDS_EMPTY_PAGE = 24000;
-constexpr UINT IDS_NO_KIND = 24764;
-constexpr UINT IDS_FIRST_KIND = 24756;
 constexpr int kKindCount = 8;
 constexpr int kEmptyIcon = 20;
 
@@ -123,11 +120,11 @@ void CPageComboBox::UpdatePageItem(int page, const CPageInfo& info)
 void CPageComboBox::FillPageKinds()
 {
     m_bPageKindMode = TRUE;
-    int index = AddStringRes(IDS_NO_KIND);
+    int index = AddStringRes(IDS_PAGE_NO_KIND);
     if (index >= 0)
         SetItemData(index, kEmptyIcon);
     for (int kind = 0; kind < kKindCount; ++kind) {
-        index = AddStringRes(IDS_FIRST_KIND + static_cast<UINT>(kind));
+        index = AddStringRes(IDS_PAGE_FIRST_KIND + static_cast<UINT>(kind));
         if (index >= 0)
             SetItemData(index, static_cast<DWORD_PTR>(kind));
     }

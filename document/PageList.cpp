@@ -10,35 +10,11 @@
 #include "platform/core/ObList.h"
 #include "platform/core/Time.h"
 #include "platform/core/system/AppProfile.h"
+#include "resources/ids/document.h"
 
 #include <cwchar>
 
 namespace {
-
-constexpr UINT IDS_PAGE = 24500;
-constexpr UINT IDS_NAME = 24214;
-constexpr UINT IDS_DRAFTER = 24503;
-constexpr UINT IDS_REVISER = 24504;
-constexpr UINT IDS_COMMENT1 = 24505;
-constexpr UINT IDS_CHANGING_NO = 25154;
-constexpr UINT IDS_DATE_CREATED = 24990;
-constexpr UINT IDS_DATE_EDITED = 25571;
-constexpr UINT IDS_SYMBOL = 24501;
-constexpr UINT IDS_PAPER = 24510;
-constexpr UINT IDS_FORMAT_NAME = 24412;
-constexpr UINT IDS_FILE_NAME = 24411;
-constexpr UINT IDS_DEVICE_CODE = 24489;
-constexpr UINT IDS_OFFSET_X = 24806;
-constexpr UINT IDS_OFFSET_Y = 24807;
-constexpr UINT IDS_ORIGINAL_SET = 24854;
-constexpr UINT IDS_CHANGE = 24855;
-constexpr UINT IDS_BASIC_NO = 24938;
-constexpr UINT IDS_SHEET_NAME = 25261;
-constexpr UINT IDS_PROGRAM_NO = 25162;
-constexpr UINT IDS_BASE_FILE = 25642;
-constexpr UINT IDS_PROGRAM_FMT = 24846;
-constexpr UINT IDS_NOTHING = 24691;
-constexpr UINT IDS_EXIST = 24856;
 
 const wchar_t* const kWidthSection = L"PAGELIST";
 const wchar_t* const kFormatWidthKeys[4] = {L"FORMAT_NAME", L"FORMAT_PAPER", L"FORMAT_FORMATNAME", L"FORMAT_FILENAME"};
@@ -112,28 +88,28 @@ void CPageList::BuildColumns()
     const bool ja = PageListJapanese();
     const double d = PageListScale() == 1.0 ? 1.0 : 1.1;
     std::vector<PageListColumn> cols;
-    auto name = [&](double w) { cols.push_back({IDS_NAME, w, LVCFMT_LEFT, nullptr}); };
-    auto devices = [&](double w) { cols.push_back({IDS_DEVICE_CODE, w, LVCFMT_LEFT, nullptr}); };
+    auto name = [&](double w) { cols.push_back({IDS_DOC_NAME, w, LVCFMT_LEFT, nullptr}); };
+    auto devices = [&](double w) { cols.push_back({IDS_DOC_DEVICE_CODE, w, LVCFMT_LEFT, nullptr}); };
     switch (m_nMode) {
     case 0:
         name(150);
-        cols.push_back({IDS_DRAFTER, 80, LVCFMT_LEFT, nullptr});
-        cols.push_back({IDS_REVISER, 80, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_DRAFTER, 80, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_REVISER, 80, LVCFMT_LEFT, nullptr});
         for (UINT i = 0; i < 5; ++i)
-            cols.push_back({IDS_COMMENT1 + i, ja ? 76.0 : 82.0, LVCFMT_LEFT, nullptr});
-        cols.push_back({IDS_CHANGING_NO, ja ? 90.0 : 112.0, LVCFMT_RIGHT, nullptr});
-        cols.push_back({IDS_DATE_CREATED, 82 * d, LVCFMT_LEFT, nullptr});
-        cols.push_back({IDS_DATE_EDITED, 82 * d, LVCFMT_LEFT, nullptr});
+            cols.push_back({IDS_PAGELIST_COMMENT1 + i, ja ? 76.0 : 82.0, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_CHANGING_NO, ja ? 90.0 : 112.0, LVCFMT_RIGHT, nullptr});
+        cols.push_back({IDS_PAGELIST_DATE_CREATED, 82 * d, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_DATE_EDITED, 82 * d, LVCFMT_LEFT, nullptr});
         break;
     case 1:
         name(200);
-        cols.push_back({IDS_SYMBOL, 116, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_SYMBOL, 116, LVCFMT_LEFT, nullptr});
         break;
     case 2:
-        cols.push_back({IDS_NAME, 157, LVCFMT_LEFT, kFormatWidthKeys[0]});
-        cols.push_back({IDS_PAPER, 52, LVCFMT_LEFT, kFormatWidthKeys[1]});
-        cols.push_back({IDS_FORMAT_NAME, 146, LVCFMT_LEFT, kFormatWidthKeys[2]});
-        cols.push_back({IDS_FILE_NAME, 136, LVCFMT_LEFT, kFormatWidthKeys[3]});
+        cols.push_back({IDS_DOC_NAME, 157, LVCFMT_LEFT, kFormatWidthKeys[0]});
+        cols.push_back({IDS_PAGELIST_PAPER, 52, LVCFMT_LEFT, kFormatWidthKeys[1]});
+        cols.push_back({IDS_PAGELIST_FORMAT_NAME, 146, LVCFMT_LEFT, kFormatWidthKeys[2]});
+        cols.push_back({IDS_PAGELIST_FILE_NAME, 136, LVCFMT_LEFT, kFormatWidthKeys[3]});
         break;
     case 3:
         name(200);
@@ -142,7 +118,7 @@ void CPageList::BuildColumns()
     case 4:
         name(148);
         for (UINT i = 0; i < 5; ++i)
-            cols.push_back({IDS_COMMENT1 + i, 80, LVCFMT_LEFT, nullptr});
+            cols.push_back({IDS_PAGELIST_COMMENT1 + i, 80, LVCFMT_LEFT, nullptr});
         break;
     case 5:
     case 12:
@@ -158,32 +134,32 @@ void CPageList::BuildColumns()
         break;
     case 8:
         name(225);
-        cols.push_back({IDS_OFFSET_X, 100, LVCFMT_RIGHT, nullptr});
-        cols.push_back({IDS_OFFSET_Y, 100, LVCFMT_RIGHT, nullptr});
+        cols.push_back({IDS_PAGELIST_OFFSET_X, 100, LVCFMT_RIGHT, nullptr});
+        cols.push_back({IDS_PAGELIST_OFFSET_Y, 100, LVCFMT_RIGHT, nullptr});
         break;
     case 10:
         devices(ja ? 50 : 80);
         name(200);
-        cols.push_back({IDS_ORIGINAL_SET, ja ? 120.0 : 150.0, LVCFMT_LEFT, nullptr});
-        cols.push_back({IDS_CHANGE, ja ? 50.0 : 55.0, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_ORIGINAL_SET, ja ? 120.0 : 150.0, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_CHANGE, ja ? 50.0 : 55.0, LVCFMT_LEFT, nullptr});
         break;
     case 11:
         name(150);
-        cols.push_back({IDS_BASIC_NO, 166, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_BASIC_NO, 166, LVCFMT_LEFT, nullptr});
         break;
     case 13:
         name(200);
-        cols.push_back({IDS_SHEET_NAME, 116, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_SHEET_NAME, 116, LVCFMT_LEFT, nullptr});
         break;
     case 14:
         devices(ja ? 50 : 80);
         name(186);
-        cols.push_back({IDS_PROGRAM_NO, ja ? 100.0 : 120.0, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_PROGRAM_NO, ja ? 100.0 : 120.0, LVCFMT_LEFT, nullptr});
         break;
     case 15:
         name(150);
-        cols.push_back({IDS_BASE_FILE, 100, LVCFMT_LEFT, nullptr});
-        cols.push_back({IDS_BASIC_NO, 100, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_BASE_FILE, 100, LVCFMT_LEFT, nullptr});
+        cols.push_back({IDS_PAGELIST_BASIC_NO, 100, LVCFMT_LEFT, nullptr});
         break;
     default:
         break;
@@ -193,7 +169,7 @@ void CPageList::BuildColumns()
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     // A column is at least as wide as its heading unless the user made it
     // narrower.
-    const CString pageHeading = PageListString(IDS_PAGE);
+    const CString pageHeading = PageListString(IDS_PAGELIST_PAGE);
     int pageWidth = KvHeadingWidth(*this, pageHeading, PageListScaled(60));
     if (m_bRememberWidths)
         pageWidth = static_cast<int>(profile.GetProfileInt(kWidthSection, L"PAGE", pageWidth));
@@ -228,9 +204,9 @@ void CPageList::SetSoftHistoryTexts(int row, const CPageInfo& page)
 {
     if (page.m_tmOriginal != 0) {
         SetItemText(row, 3, PageListDate(page.m_tmOriginal, L"%Y/%m/%d %H:%M:%S"));
-        SetItemText(row, 4, PageListString(page.m_bOriginalDiffers != 0 ? IDS_EXIST : IDS_NOTHING));
+        SetItemText(row, 4, PageListString(page.m_bOriginalDiffers != 0 ? IDS_PAGELIST_EXIST : IDS_PAGELIST_NOTHING));
     } else {
-        SetItemText(row, 3, PageListString(IDS_NOTHING));
+        SetItemText(row, 3, PageListString(IDS_PAGELIST_NOTHING));
         SetItemText(row, 4, L"-");
     }
 }
@@ -305,7 +281,7 @@ void CPageList::SetRowTexts(int row, const CPageInfo& page, BOOL /*inUse*/)
         put(page.m_strPageName);
         CString program;
         if (page.m_nProgramNo < 3)
-            program.Format(PageListString(IDS_PROGRAM_FMT), page.m_nProgramNo + 1);
+            program.Format(PageListString(IDS_PAGELIST_PROGRAM_FMT), page.m_nProgramNo + 1);
         put(program);
         break;
     }

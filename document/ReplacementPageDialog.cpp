@@ -9,12 +9,9 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 namespace {
-
-constexpr UINT IDS_APPLY_ORDER_ASK = 24752;
-constexpr UINT IDS_APPLY_ORDER_FAILED = 24753;
-constexpr UINT IDS_APPLY_ORDER_DONE = 24754;
 constexpr DWORD kReplaceHelpContext = 0x10000 + 33490;
 
 HWND ReplacementMainWindow()

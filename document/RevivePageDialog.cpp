@@ -8,13 +8,9 @@
 #include "platform/core/files/File.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
 
 namespace {
-
-constexpr UINT IDS_REVIVE_KIND = 25403;
-constexpr UINT IDS_REVIVE_DEVICE = 24489;
-constexpr UINT IDS_REVIVE_NAME = 24214;
-constexpr UINT IDS_REVIVE_ASK = 25404;
 constexpr DWORD kReviveHelpContext = 0x10000 + 33700;
 
 int ReviveScaled(int width) { return static_cast<int>(width * KvAppShell().GetScreenScale()); }
@@ -62,8 +58,8 @@ BOOL CRevivePageDialog::OnInitDialog()
     m_List.SetHighlightType(1);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_List.AddColumn(ReviveString(IDS_REVIVE_KIND), 0, 0, mask, LVCFMT_LEFT, ReviveScaled(40));
-    m_List.AddColumn(ReviveString(IDS_REVIVE_DEVICE), 1, 1, mask, LVCFMT_LEFT, ReviveScaled(50));
-    m_List.AddColumn(ReviveString(IDS_REVIVE_NAME), 2, 2, mask, LVCFMT_LEFT, ReviveScaled(280));
+    m_List.AddColumn(ReviveString(IDS_DOC_DEVICE_CODE), 1, 1, mask, LVCFMT_LEFT, ReviveScaled(50));
+    m_List.AddColumn(ReviveString(IDS_DOC_NAME), 2, 2, mask, LVCFMT_LEFT, ReviveScaled(280));
     FillRows();
     return TRUE;
 }

@@ -33,7 +33,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from census import strip_code, base_names  # noqa: E402
+from census import strip_code, base_names, print_report  # noqa: E402
 
 SECTION = "## Caller census"
 NOT_PRODUCT = {"tests", "testing", "fuzz", "bench", "platform"}
@@ -131,13 +131,13 @@ def match_back(text, end):
     return -1
 
 
-def split_top(params):
-    """Top-level comma-separated pieces of a parameter or argument list."""
+def split_pieces(text, opening, closing):
+    """Top-level comma-separated pieces of text, nesting on the given brackets."""
     pieces, depth, cur = [], 0, ""
-    for c in params:
-        if c in "([{<":
+    for c in text:
+        if c in opening:
             depth += 1
-        elif c in ")]}>":
+        elif c in closing:
             depth -= 1
         if c == "," and depth == 0:
             pieces.append(cur)
@@ -145,24 +145,17 @@ def split_top(params):
         else:
             cur += c
     pieces.append(cur)
-    return [p.strip() for p in pieces if p.strip()]
+    return pieces
+
+
+def split_top(params):
+    """Top-level comma-separated pieces of a parameter or argument list."""
+    return [p.strip() for p in split_pieces(params, "([{<", ")]}>") if p.strip()]
 
 
 def split_args(args):
     """Argument pieces of a call: '<' and '>' are comparisons here, not brackets."""
-    pieces, depth, cur = [], 0, ""
-    for c in args:
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            depth -= 1
-        if c == "," and depth == 0:
-            pieces.append(cur)
-            cur = ""
-        else:
-            cur += c
-    pieces.append(cur)
-    return [p for p in pieces if p.strip()]
+    return [p for p in split_pieces(args, "([{", ")]}") if p.strip()]
 
 
 def arity_of(params):
@@ -603,15 +596,7 @@ def main(argv):
         else:
             root = a
     report, problems, _, _ = run(root)
-    if listing:
-        print("\n".join(report))
-    for p in problems:
-        print(p)
-    if problems:
-        print(f"caller census: {len(problems)} problem(s)")
-        return 1
-    return 0
-
+    return print_report("caller census", report, problems, listing)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -240,6 +240,15 @@ def out_of_line_bodies(text, found):
         found.setdefault((m.group(1), m.group(2)), []).append(text[start + 1:end - 1])
 
 
+def stripped_sources(folder, files):
+    """(path, text without comments and strings) of the source files among files of folder."""
+    for f in files:
+        if f.endswith(SOURCE_EXT):
+            path = os.path.join(folder, f)
+            with open(path, encoding="utf-8", errors="replace") as fh:
+                yield path, strip_code(fh.read())
+
+
 def scan(root):
     classes = []
     bodies = {}
@@ -250,12 +259,7 @@ def scan(root):
             dirs[:] = []
             continue
         dirs[:] = [x for x in dirs if x not in SKIP_DIRS and not x.startswith("build")]
-        for f in files:
-            if not f.endswith(SOURCE_EXT):
-                continue
-            path = os.path.join(d, f)
-            with open(path, encoding="utf-8", errors="replace") as fh:
-                text = strip_code(fh.read())
+        for path, text in stripped_sources(d, files):
             for m in CLASS_RE.finditer(text):
                 end = match_brace(text, m.end() - 1)
                 body = text[m.end():end - 1]
@@ -284,12 +288,7 @@ def scan_tests(root):
         dirs[:] = [x for x in dirs if x not in (".git", "node_modules") and not x.startswith("build")]
         if "tests" not in os.path.relpath(d, root).split(os.sep):
             continue
-        for f in files:
-            if not f.endswith(SOURCE_EXT):
-                continue
-            path = os.path.join(d, f)
-            with open(path, encoding="utf-8", errors="replace") as fh:
-                text = strip_code(fh.read())
+        for path, text in stripped_sources(d, files):
             for m in CLASS_RE.finditer(text):
                 found.append((m.group(2), base_names(m.group(3)), os.path.relpath(path, root)))
     return found
@@ -474,6 +473,18 @@ def census(root, on_merge):
     return report, unanswered + problems
 
 
+def print_report(title, report, problems, listing):
+    """Prints the listing when asked and the problems; the exit status: 1 with problems."""
+    if listing:
+        print("\n".join(report))
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{title}: {len(problems)} problem(s)")
+        return 1
+    return 0
+
+
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     on_merge, listing = set(), False
@@ -492,15 +503,7 @@ def main(argv):
             root = a
         i += 1
     report, problems = census(root, on_merge)
-    if listing:
-        print("\n".join(report))
-    for p in problems:
-        print(p)
-    if problems:
-        print(f"census: {len(problems)} problem(s)")
-        return 1
-    return 0
-
+    return print_report("census", report, problems, listing)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -4,6 +4,7 @@
 // ABSSYMLAYER/NB) are copied onto the current layer and colour, and placed
 // as free elements, as often as wanted, with a magnification and an angle.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/ObList.h"
 #include "uitools/DoublePoint.h"
@@ -19,9 +20,7 @@ public:
     int Back() override;
     int Cancel() override { return Back(); }
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override { return m_nPoints != 0 ? 1 : 0; }
     int GetSnapFilter() override { return 0x40000000; }
 

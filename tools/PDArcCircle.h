@@ -4,6 +4,7 @@
 // radius) circle, centre arc and three-point arc. Each can end in the
 // offset step (CONFIG/OFFSET_INPUT) that adds concentric copies.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDOffsetStep.h"
 
 class CPDArcCenterCircle : public CPDOffsetStepFunc {
@@ -12,9 +13,7 @@ public:
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 
 protected:
@@ -71,9 +70,7 @@ public:
     void Start() override;
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 
 protected:

@@ -4,6 +4,7 @@
 // the circles; the polygon keeps its vertex count and its inscribed or
 // circumscribed form in PARAMS/POLYGON_EDGE and POLYGON_OUTER.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDOffsetStep.h"
 
 class CPDArcEllipse : public CPDOffsetStepFunc {
@@ -12,9 +13,7 @@ public:
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
     int Back() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 
     // The inclination stored for an ellipse about centre whose longer axis
@@ -29,14 +28,8 @@ class CPDArcPolygon : public CPDFunc {
 public:
     CPDArcPolygon();
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;

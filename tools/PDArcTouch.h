@@ -5,6 +5,7 @@
 // circles. The elements are picked one by one, then a position click
 // chooses among the circles that fit; the preview keeps the elements.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CEntity;
@@ -13,9 +14,7 @@ class CRubberBand;
 // What the three share: picking an element near the click.
 class CPDArcTouchBase : public CPDFunc {
 public:
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     // Space changes nothing in these commands.
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;

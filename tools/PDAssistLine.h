@@ -5,21 +5,16 @@
 // places a line through it, and typed offsets repeat it across. The base
 // point of the offsets follows Edit > Undo and Redo.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 #include <vector>
 
 class CPDAssistLine : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override;
     int GetCursorShape() override;
     void Activate() override;

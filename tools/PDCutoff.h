@@ -5,6 +5,7 @@
 // paste buffer and be pasted at once. Elements on locked layers take no
 // part: they cannot leave the page, so their cut copies would double them.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
@@ -16,14 +17,8 @@ class CPDCutoff : public CPDFunc {
 public:
     CPDCutoff() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override { return 1; }
 
 private:

@@ -7,6 +7,7 @@
 // on locked layers take no part: they could not leave the page, so their
 // moved copies would double them.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/ObList.h"
 
@@ -17,11 +18,7 @@ public:
     CPDExpansion() = default;
     ~CPDExpansion() override;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ApplyTypedInput() override;
     int WantsSnap() override { return m_state == 3 ? 1 : 0; }

@@ -4,6 +4,7 @@
 // pattern, outline and background come from the hatching settings, held
 // while the program runs.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "tools/PDPointChain.h"
 
@@ -22,11 +23,7 @@ CPaint* NewHatchPaint();
 
 class CPDHatchRect : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override {}
     void ApplyTypedInput() override;
@@ -35,11 +32,7 @@ public:
 
 class CPDHatchPolygon : public CPDPointChain {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
 };
 
 class CPDHatchCloseArea : public CPDFunc {

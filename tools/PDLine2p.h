@@ -3,20 +3,15 @@
 // kind 0). SHIFT held while the start is fixed makes the segment horizontal
 // or vertical. The base of the other line commands and of the boxes.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDLine2p : public CPDFunc {
 public:
     CPDLine2p() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     void OnShiftDown() override;
     void OnShiftUp() override;

@@ -4,20 +4,15 @@
 // (double click, the Decide command). Closed back to its first point when
 // the close-continuous-lines setting is on.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDLine2p.h"
 
 class CPDLine2pCont : public CPDLine2p {
 public:
     CPDLine2pCont() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     int CanDecide() override;
     int OnDoubleClick() override;
     void OnCtrlDown() override;

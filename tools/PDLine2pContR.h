@@ -4,6 +4,7 @@
 // others stay sharp. The radius is typed in its own input mode and kept
 // for the rest of the session.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 // The corner radius in typed units, for the whole session (not stored).
@@ -13,14 +14,8 @@ class CPDLine2pContR : public CPDFunc {
 public:
     CPDLine2pContR() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     int CanDecide() override;
     int OnDoubleClick() override;
     void OnShiftDown() override;

@@ -2,6 +2,7 @@
 // The horizontal and the vertical line from a start point (line group,
 // kinds 3 and 4): the second point gives only the length along the axis.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDLine2p.h"
 
 class CPDLineAxis : public CPDLine2p {
@@ -9,9 +10,7 @@ public:
     void Start() override;
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 
 protected:

@@ -3,6 +3,7 @@
 // as wide and high as the vertex makes them, with the cross lines' fixed
 // attributes (line group, kind 8).
 
+#include "commands/CommandSteps.h"
 #include "tools/PDLine2p.h"
 
 class CPDLineCross : public CPDLine2p {
@@ -12,7 +13,5 @@ public:
     void Start() override;
     UINT NameId() const override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
 };

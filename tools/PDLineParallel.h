@@ -3,6 +3,7 @@
 // (or from the line a typed offset away) to the foot of the end point
 // (line group, kind 5). CPDLineIntersect draws the perpendicular instead.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDLine2p.h"
 #include "uitools/DoubleLine.h"
 
@@ -10,14 +11,8 @@ class CPDLineParallel : public CPDLine2p {
 public:
     CPDLineParallel();
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_STEPS_DECLARE
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetCursorShape() override;

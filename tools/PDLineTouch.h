@@ -3,17 +3,14 @@
 // free points, from a point tangent to a picked circle or arc, or tangent
 // to two of them. Where each input was picked chooses among the tangents.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDLineTouch : public CPDFunc {
 public:
     CPDLineTouch() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int GetSnapFilter() override;
 
     int m_bFirstIsCircle = 0;

@@ -5,17 +5,14 @@
 // horizontal and vertical unless the segment is exactly horizontal or
 // vertical, CTRL places the dimension line through the click.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CMeasurement;
 
 class CPDMeasureLine : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
@@ -54,11 +51,7 @@ protected:
 
 class CPDMeasure2p : public CPDMeasureLine {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetSnapFilter() override;

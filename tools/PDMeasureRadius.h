@@ -3,15 +3,12 @@
 // a picked circle or arc as a diameter or a radius; CPDMeasureAngle (kind 5)
 // the angle of an arc or between two line segments.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDMeasureRadius : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
@@ -29,11 +26,7 @@ public:
 
 class CPDMeasureAngle : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetSnapFilter() override;

@@ -3,6 +3,7 @@
 // polylines, circles, arcs and curves by click or rectangle, sees the sum of
 // their lengths and places it as a text.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CObList;
@@ -13,11 +14,7 @@ public:
     CPDMeasureTrace() = default;
     ~CPDMeasureTrace() override;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int WantsSnap() override;
     int HasInput() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;

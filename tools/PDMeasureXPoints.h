@@ -5,6 +5,7 @@
 // baseline from either end, cumulative from either end);
 // CPDMeasureXPointsV (kind 7) does the same with vertical dimensions.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CMeasurement;
@@ -13,11 +14,7 @@ class CPDMeasureXPoints : public CPDFunc {
 public:
     CPDMeasureXPoints() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     int HasInput() override;

@@ -3,17 +3,14 @@
 // kind 9), open unless the close-continuous-lines setting is on, made as
 // one curve entity when the points are decided. CPDClosedCurve always closes.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDPointChain.h"
 
 class CPDOpenedCurve : public CPDPointChain {
 public:
     CPDOpenedCurve() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void OnCloseLine() override;
 
 protected:

@@ -4,6 +4,7 @@
 // for. The area keeps its corners in click order; the box marked on the
 // page while the dialog is open is the normalised one.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CLentraxDoc;
@@ -11,11 +12,7 @@ class COption;
 
 class CPDParameter : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int HasInput() override;
     int WantsSnap() override { return 0; }
     void ShowInputBar() override;

@@ -5,13 +5,12 @@
 // the hatched polygon are such chains; each keeps its own start, steps
 // back and decision.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDPointChain : public CPDFunc {
 public:
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     // The pointer's coordinates against the user origin.
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int CanDecide() override;

@@ -6,6 +6,7 @@
 // the view by the command's own id. The three commands differ only in what
 // they pick, what they say and where they hand over.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 
@@ -26,11 +27,7 @@ public:
     explicit CPDRangePick(const KvRangePickKind& kind) : m_kind(kind) {}
     ~CPDRangePick() override;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     int HasInput() override;
     int WantsSnap() override { return 0; }
     int CanDecide() override;

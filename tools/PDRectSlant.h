@@ -2,21 +2,16 @@
 // CPDRectSlant: the parallelogram from a diagonal and a third vertex (box
 // group, kind 2); it takes no typed input.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDRectStd.h"
 
 class CPDRectSlant : public CPDRectStd {
 public:
     CPDRectSlant() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetCursorShape() override;

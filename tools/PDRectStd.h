@@ -4,21 +4,16 @@
 // concentric copies at a typed offset. ALT at the first click takes the
 // first point as the centre instead; SHIFT makes the box square.
 
+#include "commands/CommandSteps.h"
 #include "tools/PDLine2p.h"
 
 class CPDRectStd : public CPDLine2p {
 public:
     CPDRectStd() = default;
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
-    void ShowInputBar() override;
-    void ToggleInputMode() override;
-    void ApplyTypedInput() override;
+    KV_COMMAND_INPUT_BAR_DECLARE
     void OnKeyDown(UINT key, UINT flags) override;
     int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;

@@ -4,6 +4,7 @@
 // comment (kind 3) is a speech balloon between two points. Their texts come
 // from the running numbering or from the Character Input dialog.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CArrow;
@@ -11,11 +12,7 @@ class CArrow;
 class CPDRemarksArrow : public CPDFunc {
 public:
     explicit CPDRemarksArrow(int kind = 0) : m_nKind(kind) {}
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     int OnDoubleClick() override;
 
@@ -47,11 +44,7 @@ public:
 
 class CPDRemarksFlow : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
 };
 

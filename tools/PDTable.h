@@ -4,6 +4,7 @@
 // lines and boxed texts in the paste buffer and the paste places it by its
 // top-left corner.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 #include "platform/core/String.h"
 
@@ -48,11 +49,7 @@ KvTablePasteStarter KvTablePasteStarterInForce();
 
 class CPDTable : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override {}
     int WantsSnap() override { return 0; }

@@ -2,17 +2,14 @@
 // CPDTachiage: "Up/Down Mark", a box spanned by two clicks whose height of
 // change and kind of mark the Up/Down Mark dialog asks for.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CTachiage;
 
 class CPDTachiage : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void ShowInputBar() override;
     void ToggleInputMode() override {}
     int WantsSnap() override { return 0; }

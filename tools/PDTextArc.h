@@ -4,6 +4,7 @@
 // from three points (a centre or a picked circle, a start point and an end
 // point); off, one click on a circle or an arc takes it whole.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CCircumStr;
@@ -12,11 +13,7 @@ class CPDTextArc : public CPDFunc {
 public:
     explicit CPDTextArc(int inner = 0) : m_bInner(inner) {}
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;

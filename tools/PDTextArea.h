@@ -3,15 +3,12 @@
 // string comes from the frame's character-input box or the numbering; the
 // text is no taller than the box and is narrowed or broken into rows to fit.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDTextArea : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     void Activate() override;
     void OnTextSettingsChanged() override {}

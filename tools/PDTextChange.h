@@ -4,6 +4,7 @@
 // an area whose texts are all taken. The Alter Character String dialog walks
 // them, or, with numbering on, the view renumbers them in one step.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 // Texts, texts along an arc, leaders and balloons.
@@ -11,11 +12,7 @@ constexpr unsigned kTextChangeMask = 16777480u;
 
 class CPDTextChange : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
     int WantsSnap() override { return 0; }
     int GetSnapFilter() override { return 8; }

@@ -4,15 +4,12 @@
 // value; the page gets the changed copy in place of the text as one undo
 // step. Back puts the starting size back.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDTextSizeChange : public CPDFunc {
 public:
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;

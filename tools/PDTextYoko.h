@@ -4,17 +4,14 @@
 // text input is on and numbering is off; otherwise it is the frame's
 // character-input box or the running numbering, shown at the pointer.
 
+#include "commands/CommandSteps.h"
 #include "commands/PDFunc.h"
 
 class CPDTextYoko : public CPDFunc {
 public:
     explicit CPDTextYoko(int vertical = 0) : m_bVertical(vertical) {}
 
-    void Start() override;
-    UINT NameId() const override;
-    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
+    KV_COMMAND_STEPS_DECLARE
     CString GetStatusText(CString& text, CDoublePoint* point) override;
     void Activate() override;
     void OnTextSettingsChanged() override;

@@ -13,9 +13,6 @@ KV_ENTITY_COPY_IMPLEMENT(CArrow, CEntity)
 CArrow::CArrow()
 {
     m_nType = ENTITY_ARROW;
-    m_dArrowSize = GetCurrentArrowSize();
-    m_nArrowKind = GetCurrentArrowKind();
-    m_dBaloonR = GetCurrentArrowBaloonR();
     m_Text.m_dHeight = GetCurrentArrowTextSize();
 }
 

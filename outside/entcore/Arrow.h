@@ -26,10 +26,10 @@ public:
     CDoublePoint* m_pPoints = nullptr;   // owned, new[]
     int m_bBoth = 0;               // heads at both ends
     int m_nLineForm = 0;           // 0 straight, 1 curve, 2 indication points
-    double m_dArrowSize = 0.0;
-    int m_nArrowKind = 0;
+    double m_dArrowSize = GetCurrentArrowSize();
+    int m_nArrowKind = GetCurrentArrowKind();
     int m_nCommentKind = 0;        // 1 text, 2 balloon
-    double m_dBaloonR = 0.0;
+    double m_dBaloonR = GetCurrentArrowBaloonR();
     CDoublePoint m_ptBaloon;
     int m_bComment = 0;
     CText m_Text;                  // the comment

@@ -11,12 +11,6 @@ KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CCircumStr, CEntity)
 CCircumStr::CCircumStr()
 {
     m_nType = ENTITY_CIRCUMSTR;
-    m_dHeight = GetCurrentTextSize();
-    m_dSlant = GetCurrentTextSlant();
-    m_bBold = GetCurrentTextBold();
-    m_FontName = GetCurrentTextFace();
-    m_nCharSet = GetCurrentTextCharSet();
-    m_dWratio = GetCurrentTextWratio();
 }
 
 bool CCircumStr::operator==(const CCircumStr& o) const

@@ -25,12 +25,12 @@ public:
     double m_dRadius = 0.0;
     double m_dStartAngle = 0.0;   // radians
     double m_dSweepAngle = 0.0;   // central angle; 2 pi a full circle
-    double m_dHeight = 0.0;       // character size
-    double m_dSlant = 0.0;
-    int m_bBold = 0;
-    CFaceName m_FontName;
-    BYTE m_nCharSet = 0;
-    double m_dWratio = 1.0;       // written back by the format printer
+    double m_dHeight = GetCurrentTextSize();  // character size
+    double m_dSlant = GetCurrentTextSlant();
+    int m_bBold = GetCurrentTextBold();
+    CFaceName m_FontName = GetCurrentTextFace();
+    BYTE m_nCharSet = GetCurrentTextCharSet();
+    double m_dWratio = GetCurrentTextWratio();  // written back by the format printer
     double m_dIntervalRatio = 0.0;
     double m_dLfInterval = 0.0;
 };

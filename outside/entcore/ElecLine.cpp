@@ -14,9 +14,6 @@ KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CElecLine, CEntity)
 CElecLine::CElecLine()
 {
     m_nType = ENTITY_ELECLINE;
-    m_nMarkSize = GetCurrentMark2R();
-    m_nCrossStateStart = GetCurrentCrossStateStart();
-    m_nCrossStateEnd = GetCurrentCrossStateEnd();
 }
 
 void CElecLine::PointReverse()

@@ -33,7 +33,7 @@ public:
     WORD m_nPhaseEnd = 1;
     WORD m_nShapeStart = 0;       // cross point shape at each end
     WORD m_nShapeEnd = 0;
-    WORD m_nMarkSize = 0;         // junction dot size
+    WORD m_nMarkSize = GetCurrentMark2R();  // junction dot size
     DWORD m_nPatternStart = 1;    // digit k: the phase wire k meets, e.g. 123
     DWORD m_nPatternEnd = 1;
     WORD m_nPitchX = 0;           // phase pitch across a horizontal line
@@ -41,8 +41,8 @@ public:
     WORD m_nPitchT = 0;           // at a terminal
     DWORD m_bConnectStart = 0;
     DWORD m_bConnectEnd = 0;
-    DWORD m_nCrossStateStart = 0; // the start/end point state toggles
-    DWORD m_nCrossStateEnd = 0;
+    DWORD m_nCrossStateStart = GetCurrentCrossStateStart();  // the start/end point state toggles
+    DWORD m_nCrossStateEnd = GetCurrentCrossStateEnd();
     int m_nStateStart = 0;
     int m_nStateEnd = 0;
     int m_nPatternGroup = 0;

@@ -11,10 +11,6 @@ KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CFlow, CEntity)
 CFlow::CFlow()
 {
     m_nType = ENTITY_FLOW;
-    m_nShape = GetCurrentFlowKind();
-    m_bFill = GetCurrentFlowFill();
-    m_dTailRatio = GetCurrentFlowRatio();
-    m_dCornerRatio = GetCurrentFlowArcRectRatio();
     m_Text.m_dHeight = GetCurrentFlowTextSize();
 }
 

@@ -21,11 +21,11 @@ public:
     CDoublePoint m_ptCorner;
     double m_dAngle = 0.0;
     CDoublePoint m_ptCenter;
-    double m_dTailRatio = 0.0;
-    double m_dCornerRatio = 0.0;   // corner arc / frame
+    double m_dTailRatio = GetCurrentFlowRatio();
+    double m_dCornerRatio = GetCurrentFlowArcRectRatio();  // corner arc / frame
     double m_dBodyRatio = 0.0;
-    int m_nShape = 0;              // 0 box with rounded corners, 1 ellipse
-    int m_bFill = 0;
+    int m_nShape = GetCurrentFlowKind();  // 0 box with rounded corners, 1 ellipse
+    int m_bFill = GetCurrentFlowFill();
     CText m_Text;
     CString m_strComment;
 };

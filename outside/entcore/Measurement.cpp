@@ -13,16 +13,6 @@ KV_ENTITY_COPY_IMPLEMENT(CMeasurement, CEntity)
 CMeasurement::CMeasurement()
 {
     m_nType = ENTITY_MEASUREMENT;
-    m_nMark = GetCurrentMMMark();
-    m_dDist = GetCurrentMMDist();
-    m_dHeight = GetCurrentMMHeight();
-    m_dAmount = GetCurrentMMAmount();
-    m_dChgVal = GetCurrentMMChgVal();
-    m_nKeta = GetCurrentMMKeta();
-    m_bDecimalCut = GetCurrentMMDecimalCut();
-    m_dArrow = GetCurrentMMArrow();
-    m_dMimi = GetCurrentMMMimi();
-    m_dScale = GetCurrentScale();
     m_Text.m_dHeight = GetCurrentMMTextSize();
     // No mark of its own at either end: both ends draw the current mark.
     m_bOuterArrow1 = -1;

@@ -22,15 +22,15 @@ public:
     // 0 aligned, 1 horizontal, 2 vertical, 3 diameter, 4 radius, 5 angle of
     // two segments, 6 angle of an arc (the entity kind is CEntity::m_nType).
     WORD m_nKind = 0;
-    WORD m_nMark = 1;              // terminator mark code
-    double m_dDist = 0.0;          // gap before the extension lines
-    double m_dHeight = 0.0;        // offset of the dimension line
-    double m_dAmount = 0.0;        // overshoot of the extension lines
-    double m_dChgVal = 0.0;        // shorter than this: marks outside
-    WORD m_nKeta = 2;              // decimals
+    WORD m_nMark = GetCurrentMMMark();  // terminator mark code
+    double m_dDist = GetCurrentMMDist();  // gap before the extension lines
+    double m_dHeight = GetCurrentMMHeight();  // offset of the dimension line
+    double m_dAmount = GetCurrentMMAmount();  // overshoot of the extension lines
+    double m_dChgVal = GetCurrentMMChgVal();  // shorter than this: marks outside
+    WORD m_nKeta = GetCurrentMMKeta();  // decimals
     CDoublePoint m_ptMid;
     CDoublePoint m_ptPos;
-    int m_bDecimalCut = 0;         // keep trailing zeros
+    int m_bDecimalCut = GetCurrentMMDecimalCut();  // keep trailing zeros
     double m_dAngle = 0.0;         // degrees
     int m_bFree = 0;
     CDoublePoint m_ptCenter;
@@ -49,9 +49,9 @@ public:
     int m_bNoCenterMark = 0;
     CString m_strUpper;            // deviation texts
     CString m_strLower;
-    double m_dArrow = 0.0;         // mark size
-    double m_dMimi = 0.0;          // overhang outside
-    double m_dScale = 1.0;         // page scale at creation
+    double m_dArrow = GetCurrentMMArrow();  // mark size
+    double m_dMimi = GetCurrentMMMimi();  // overhang outside
+    double m_dScale = GetCurrentScale();  // page scale at creation
     int m_bFromDefinition = 0;     // read from a definition record: saved as one again
     int m_nChainIndex = 0;         // link of a chain read from one definition
     int m_nChainLength = 0;        // links of that chain, 0 when none

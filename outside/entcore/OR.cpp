@@ -11,9 +11,6 @@ KV_ENTITY_DEFAULT_COPY_IMPLEMENT(COR, CEntity)
 COR::COR()
 {
     m_nType = ENTITY_OR;
-    m_nMarkSize = GetCurrentMark2R();
-    m_nCrossStateStart = GetCurrentCrossStateStart();
-    m_nCrossStateEnd = GetCurrentCrossStateEnd();
 }
 
 bool COR::operator==(const COR& o) const

@@ -1,5 +1,5 @@
 #pragma once
-// String numbers of the document core.
+// Numbers of the document core's resources: strings, controls, commands and icons.
 
 #define IDS_DOC_DATA_NOT_FOUND 24600
 #define IDS_DOC_UNKNOWN_FILE_KIND 24601
@@ -18,3 +18,104 @@
 // The library's reason.
 #define IDS_DOC_TEXT_NOT_STORABLE 28047
 #define IDS_DOC_WORK_TABLE_OPEN 25591
+
+// Batch page changes.
+#define IDS_BATCH_AUTHENTICATED 24576
+#define IDS_BATCH_CONVERTING 24577
+#define IDS_BATCH_DELETING_PINS 25295
+#define IDS_BATCH_SYMBOL_NOT_WRITTEN 28072
+#define ID_RELOAD_SYMBOL_LIBRARY 33280
+
+// Clip save dialog.
+#define IDC_CLIP_PATH 1119
+#define IDC_CLIP_BROWSE 1300
+#define IDC_DOC_HELP_BUTTON 1388
+#define ID_CHECK_NEWEST_FORMAT 33400
+#define IDS_CLIP_FILTER 24431
+#define IDS_CLIP_SELECT_FILE 24433
+#define IDS_CLIP_NEWEST_FORMAT 24602
+
+// Coil name changes.
+#define IDS_COIL_LOG_LINE 25198
+
+// Device replacement page dialog.
+#define IDS_NO_SLOT_SET 24765
+#define IDS_NO_DEVICE_CODE 24766
+#define IDS_DSS_LOAD_TIP 24368
+#define IDS_DSS_SAVE_TIP 24369
+#define IDS_DSS_FILTER 24767
+#define IDI_DSS_LOAD 742
+#define IDI_DSS_SAVE 743
+
+// Empty data area dialog.
+#define IDC_EMPTY_AREA_NOT_DISPLAY 1810
+#define IDC_EMPTY_AREA_OPTIMIZE 2121
+#define IDC_EMPTY_AREA_PATH 1142
+
+// File new dialog.
+#define IDC_TARGET_PROJECT 1179
+#define IDC_TARGET_DRAWING 1031
+#define IDC_TARGET_SYMBOL 1032
+#define IDC_TARGET_FORMAT 1033
+#define IDC_TARGET_SIGN 1710
+#define IDC_NEW_DESCRIPTION 1180
+
+// File property dialog.
+#define IDC_PROPERTY_PATH 1119
+#define IDC_PROPERTY_SIZE 1341
+#define IDC_PROPERTY_CREATED 1342
+#define IDC_PROPERTY_EDITED 1343
+
+// Input base name dialog.
+#define IDC_BASE_NAME 2036
+#define IDS_EMPTY_BASE_NAME 24941
+
+// Opening a document.
+#define ID_DROP_PENDING_REFERENCE 33810
+
+// Saving a document.
+#define ID_DOC_FORMAT_FOLDER_CHANGED 33176
+
+// A new page from a list row.
+#define IDS_NEWPAGE_PAGE_LIMIT 25327
+
+// Page combo box.
+#define IDS_EMPTY_PAGE 24000
+#define IDS_PAGE_NO_KIND 24764
+#define IDS_PAGE_FIRST_KIND 24756
+
+// The page list's column titles and values (the name and device code also
+// in the revive page dialog).
+#define IDS_PAGELIST_PAGE 24500
+#define IDS_DOC_NAME 24214
+#define IDS_PAGELIST_DRAFTER 24503
+#define IDS_PAGELIST_REVISER 24504
+#define IDS_PAGELIST_COMMENT1 24505
+#define IDS_PAGELIST_CHANGING_NO 25154
+#define IDS_PAGELIST_DATE_CREATED 24990
+#define IDS_PAGELIST_DATE_EDITED 25571
+#define IDS_PAGELIST_SYMBOL 24501
+#define IDS_PAGELIST_PAPER 24510
+#define IDS_PAGELIST_FORMAT_NAME 24412
+#define IDS_PAGELIST_FILE_NAME 24411
+#define IDS_DOC_DEVICE_CODE 24489
+#define IDS_PAGELIST_OFFSET_X 24806
+#define IDS_PAGELIST_OFFSET_Y 24807
+#define IDS_PAGELIST_ORIGINAL_SET 24854
+#define IDS_PAGELIST_CHANGE 24855
+#define IDS_PAGELIST_BASIC_NO 24938
+#define IDS_PAGELIST_SHEET_NAME 25261
+#define IDS_PAGELIST_PROGRAM_NO 25162
+#define IDS_PAGELIST_BASE_FILE 25642
+#define IDS_PAGELIST_PROGRAM_FMT 24846
+#define IDS_PAGELIST_NOTHING 24691
+#define IDS_PAGELIST_EXIST 24856
+
+// Replacement page dialog.
+#define IDS_APPLY_ORDER_ASK 24752
+#define IDS_APPLY_ORDER_FAILED 24753
+#define IDS_APPLY_ORDER_DONE 24754
+
+// Revive page dialog.
+#define IDS_REVIVE_KIND 25403
+#define IDS_REVIVE_ASK 25404

@@ -4,16 +4,16 @@ cell per button (16 x 15, and 24 x 23 for large screens), on the classic
 grey that the bars take as transparent. Run it from this folder after a
 change of a bar's buttons; the PNG files are kept in the repository."""
 import math
-import struct
-import zlib
+import os
+import sys
 
-GREY = (192, 192, 192)
-BLACK = (0, 0, 0)
+# The shared PNG writer lives one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import BLACK, DARK, GREY, WHITE, write_png  # noqa: E402
+
 BLUE = (0, 0, 160)
 RED = (192, 0, 0)
 GREEN = (0, 128, 0)
-DARK = (64, 64, 64)
-WHITE = (255, 255, 255)
 YELLOW = (255, 224, 64)
 
 
@@ -257,19 +257,6 @@ reg([32909], lambda c: (c.line(2, 7, 6, 12, GREEN), c.line(6, 12, 13, 2, GREEN),
 
 def unknown(c):
     c.text(6, 5, '?', RED)
-
-
-def write_png(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    raw = b''.join(b'\x00' + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-    with open(path, 'wb') as f:
-        f.write(png)
 
 
 def strip(name, ids, w, h, s):

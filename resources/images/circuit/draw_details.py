@@ -4,13 +4,15 @@ one picture per field, shown beside the tabs while the field has the focus.
 Each shows a page with its circuit grid and marks in red what the field
 sets; they carry no words, so both languages share them. Run it from this
 folder after a change; the PNG files are kept in the repository."""
-import struct
-import zlib
+import os
+import sys
+
+# The shared PNG writer lives one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import BLACK, WHITE, write_png  # noqa: E402
 
 W, H = 212, 381  # the picture window's client area
 
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
 GREY = (150, 150, 150)
 LIGHT = (210, 210, 210)
 RED = (210, 0, 0)
@@ -106,16 +108,7 @@ class Picture:
         return len(s) * 6 * scale - scale
 
     def save(self, path):
-        raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in self.px)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", len(self.px[0]), len(self.px), 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-            f.write(chunk(b"IEND", b""))
+        write_png(path, self.px)
 
 
 # The page and its grid: lines run across, rows stand upright.

@@ -2,8 +2,12 @@
 """Draws list_edit.png, the rename button's picture of the named-set lists:
 a pencil on a transparent 16 x 16 ground. Run it from this folder; the PNG
 file is kept in the repository."""
-import struct
-import zlib
+import os
+import sys
+
+# The shared PNG writer lives one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import write_png  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 OUTLINE = (64, 48, 0, 255)
@@ -11,20 +15,6 @@ BODY = (240, 192, 32, 255)
 ERASER = (232, 120, 136, 255)
 TIP = (40, 40, 40, 255)
 WOOD = (236, 208, 160, 255)
-
-
-def png(path, px):
-    h, w = len(px), len(px[0])
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def main():
@@ -46,7 +36,7 @@ def main():
             else:
                 c = BODY
             px[j][i] = c
-    png("list_edit.png", px)
+    write_png("list_edit.png", px)
 
 
 if __name__ == "__main__":

@@ -3,13 +3,13 @@
 (16 x 16 on the grey the buttons take as transparent) and the three row
 swatches of its legend (the list's row colours). Run it from this folder;
 the PNG files are kept in the repository."""
-import struct
-import zlib
+import os
+import sys
 
-GREY = (192, 192, 192)
-BLACK = (0, 0, 0)
-DARK = (64, 64, 64)
-WHITE = (255, 255, 255)
+# The shared PNG writer lives one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngfile import BLACK, DARK, GREY, WHITE, write_png  # noqa: E402
+
 FOLDER = (240, 200, 64)
 FOLDER_DARK = (160, 120, 0)
 GREEN = (0, 128, 0)
@@ -17,20 +17,6 @@ BLUE = (0, 64, 160)
 ORANGE = (255, 192, 0)
 CYAN = (0, 255, 255)
 PINK = (255, 192, 192)
-
-
-def png(path, px):
-    h, w = len(px), len(px[0])
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def canvas(w, h, c=GREY):
@@ -95,8 +81,8 @@ def swatch(c):
 
 
 if __name__ == "__main__":
-    png("library_open.png", open_library())
-    png("library_csv.png", export_csv())
-    png("row_copied.png", swatch(ORANGE))
-    png("row_moved.png", swatch(CYAN))
-    png("row_empty.png", swatch(PINK))
+    write_png("library_open.png", open_library())
+    write_png("library_csv.png", export_csv())
+    write_png("row_copied.png", swatch(ORANGE))
+    write_png("row_moved.png", swatch(CYAN))
+    write_png("row_empty.png", swatch(PINK))
