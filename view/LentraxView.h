@@ -176,6 +176,8 @@ public:
     int GetViewPageNo() const override { return m_nPage; }
     void SetViewPageNo(int newNumber) override;
     void SetViewPageData(CDataContainer* page) override { m_pPage = page; }
+    void InvalidateViewImaginaries(CEntityList& entities) override { InvalidateImaginaryEntities(&entities); }
+    CDataContainer* FetchViewPage() override { return FetchPage(); }
     void SetViewFormatData(CDataContainer* format) override { m_pFormat = format; }
     void DrawViewEntity(CEntity* entity, int mode) override;
     void InvalidateViewEntities(const CEntityList& entities) override;
