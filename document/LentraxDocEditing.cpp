@@ -347,26 +347,16 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
                 v->DrawViewEntity(leaving.GetNext(pos), 10);
             }
         } else {
-            // Those drawn behind go first, then the whole area once. The
-            // area is painted after the step, once they have left the page:
-            // painted now it would draw them all again.
-            for (POSITION pos = leaving.GetHeadPosition(); pos;) {
-                CEntity* e = leaving.GetNext(pos);
-                if (e->IsImaginary()) {
-                    v->DrawViewEntity(e, -1);
-                }
-            }
+            // Their construction lines and their whole area are painted
+            // after the step, once they have left the page: painted now
+            // they would draw them all again.
+            v->InvalidateViewImaginaries(leaving);
             v->InvalidateViewEntities(leaving);
         }
         for (POSITION pos = returning.GetHeadPosition(); pos;) {
             v->DrawViewEntity(returning.GetNext(pos), -1);
         }
-        for (POSITION pos = returning.GetHeadPosition(); pos;) {
-            CEntity* e = returning.GetNext(pos);
-            if (e->IsImaginary()) {
-                v->DrawViewEntity(e, -1);
-            }
-        }
+        v->InvalidateViewImaginaries(returning);
     }
     if (!returning.IsEmpty()) {
         for (CPageView* v : views) {

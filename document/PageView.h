@@ -48,6 +48,12 @@ public:
     // Marks for the next paint the one rectangle that holds all the
     // entities put on the screen (a text's glyphs and grips included).
     virtual void InvalidateViewEntities(const CEntityList& entities);
+    // Marks for the next paint the construction lines of the list's
+    // imaginary entities: they run across the view, past the list's extent.
+    virtual void InvalidateViewImaginaries(CEntityList&) {}
+    // The view takes its page from the document again, reading it when it
+    // is not in memory; NULL when the page cannot be had.
+    virtual CDataContainer* FetchViewPage() { return nullptr; }
     // Writes the view's caption afresh (page name, modified mark).
     virtual void RefreshViewCaption() = 0;
     // The view's window procedure, reached at once.

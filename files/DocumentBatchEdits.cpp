@@ -355,8 +355,15 @@ void CDocumentBatchEdits::ReloadAllViews(CLentraxDoc& doc, BOOL repaint)
     for (int page : pages) {
         doc.UnloadPage(page);
         doc.ReadPage(page);
-        doc.AttachPageToViews(page);
     }
+    // Each view fetches and binds its page again; the page's format and the
+    // running command follow.
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+        if (auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos)); v != nullptr && v->GetViewPageNo() > 0)
+            v->FetchViewPage();
+    }
+    for (int page : pages)
+        doc.AttachPageToViews(page);
     if (repaint)
         doc.UpdateAllViews(nullptr);
 }

@@ -176,6 +176,8 @@ public:
     int GetViewPageNo() const override { return m_nPage; }
     void SetViewPageNo(int newNumber) override;
     void SetViewPageData(CDataContainer* page) override { m_pPage = page; }
+    void InvalidateViewImaginaries(CEntityList& entities) override { InvalidateImaginaryEntities(&entities); }
+    CDataContainer* FetchViewPage() override { return FetchPage(); }
     void SetViewFormatData(CDataContainer* format) override { m_pFormat = format; }
     void DrawViewEntity(CEntity* entity, int mode) override;
     void InvalidateViewEntities(const CEntityList& entities) override;
@@ -446,7 +448,9 @@ public:
     // the entities drawn through this view's transform while the active
     // view's stays in force for everything else.
     void DrawOnWindowNow(const std::function<void(CDC* dc, CEntityRenderer& renderer)>& draw);
-    void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
+    // Each entity of the list in this view at once (the flashes): a line is
+    // drawn from its start entity, else from the entity before it on the page.
+    void DrawEntityListNow(CObList* list, COLORREF colour);
     void DeleteRubberBand();
     // The paste rules of the view's document for the clipboard now.
     BOOL CanPasteClipboard() const;

@@ -135,29 +135,7 @@ LRESULT CLentraxView::OnBandMoved(WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// Where a line starts: its start entity, else the entity before it in the page.
-CEntity* BandLineStart(CLentraxView* view, CEntity* entity)
-{
-    if (auto* line = dynamic_cast<CLine*>(entity); line != nullptr && line->m_pStart != nullptr)
-        return line->m_pStart;
-    CEntityList* list = view->m_pPage != nullptr ? view->m_pPage->m_pList : nullptr;
-    POSITION pos = list != nullptr ? list->Find(entity) : nullptr;
-    if (pos == nullptr)
-        return nullptr;
-    list->GetPrev(pos);
-    return pos != nullptr ? list->GetAt(pos) : nullptr;
-}
-
-// One entity in this view only.
-void BandDrawEntity(CLentraxView* view, CDC* dc, CEntity* entity, int colour)
-{
-    CEntityRenderer renderer(view);
-    if (entity->m_nType == ENTITY_LINE)
-        renderer.SetPenPosition(BandLineStart(view, entity));
-    renderer.DrawEntity(dc, entity, colour);
-}
-
-void BandFlash(CLentraxView* view, CObList* list, CEntity* single, LPARAM ms)
+void BandFlash(CLentraxView* view, CObList* list, LPARAM ms)
 {
     if (view->GetSafeHwnd() == nullptr)
         return;
@@ -165,13 +143,7 @@ void BandFlash(CLentraxView* view, CObList* list, CEntity* single, LPARAM ms)
     const BOOL crosshair = view->m_bCursorMarkShown;
     view->ShowCrosshair(FALSE);
     for (int colour : {kBandSelectedColour, -1}) {
-        CClientDC dc(view);
-        view->OnPrepareDC(&dc);
-        if (single != nullptr)
-            BandDrawEntity(view, &dc, single, colour);
-        for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;)
-            if (auto* e = dynamic_cast<CEntity*>(list->GetNext(pos)))
-                BandDrawEntity(view, &dc, e, colour);
+        view->DrawEntityListNow(list, static_cast<COLORREF>(colour));
         if (colour == kBandSelectedColour)
             TheFeedbackSources().sleep(ms != 0 ? static_cast<DWORD>(ms) : kBandFlashDefaultMs);
     }
@@ -183,15 +155,18 @@ void BandFlash(CLentraxView* view, CObList* list, CEntity* single, LPARAM ms)
 
 LRESULT CLentraxView::OnFlashEntity(WPARAM wParam, LPARAM lParam)
 {
-    if (auto* entity = reinterpret_cast<CEntity*>(wParam))
-        BandFlash(this, nullptr, entity, lParam);
+    if (auto* entity = reinterpret_cast<CEntity*>(wParam)) {
+        CObList one;
+        one.AddTail(entity);
+        BandFlash(this, &one, lParam);
+    }
     return 1;
 }
 
 LRESULT CLentraxView::OnFlashEntityList(WPARAM wParam, LPARAM lParam)
 {
     if (auto* list = reinterpret_cast<CObList*>(wParam))
-        BandFlash(this, list, nullptr, lParam);
+        BandFlash(this, list, lParam);
     return 1;
 }
 

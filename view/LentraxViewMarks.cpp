@@ -78,12 +78,27 @@ void CLentraxView::DrawEntitiesNow(CObList* list, COLORREF colour)
     });
 }
 
-void CLentraxView::DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour)
+void CLentraxView::DrawEntityListNow(CObList* list, COLORREF colour)
 {
-    if (list == nullptr || GetSafeHwnd() == nullptr)
+    if (list == nullptr || list->IsEmpty() || GetSafeHwnd() == nullptr)
         return;
     DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
-        renderer.DrawEntityList(dc, list, static_cast<int>(colour));
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            auto* e = dynamic_cast<CEntity*>(list->GetNext(pos));
+            if (e == nullptr)
+                continue;
+            if (e->m_nType == ENTITY_LINE) {
+                CEntity* start = static_cast<CLine*>(e)->m_pStart;
+                if (start == nullptr && m_pPage != nullptr && m_pPage->m_pList != nullptr) {
+                    POSITION at = m_pPage->m_pList->Find(e);
+                    if (at != nullptr)
+                        m_pPage->m_pList->GetPrev(at);
+                    start = at != nullptr ? m_pPage->m_pList->GetAt(at) : nullptr;
+                }
+                renderer.SetPenPosition(start);
+            }
+            renderer.DrawEntity(dc, e, static_cast<int>(colour));
+        }
     });
 }
 

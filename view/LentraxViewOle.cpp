@@ -115,7 +115,7 @@ BOOL CLentraxView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point)
             item->m_rect = r;
             item->m_ptFirst = DeviceToWorld(r.TopLeft());
             item->m_ptSecond = DeviceToWorld(r.BottomRight());
-            m_pSelection = item;
+            SetSelection(item);
             if (m_pPage != nullptr)
                 m_pPage->SetModified(TRUE);
             OleInvalidatePageViews(doc, m_nPage, OleItemWorldRect(item));
@@ -271,7 +271,7 @@ int CLentraxView::InsertNewObject()
             item->m_rect = r;
             item->m_ptFirst = DeviceToWorld(r.TopLeft());
             item->m_ptSecond = DeviceToWorld(r.BottomRight());
-            m_pSelection = item;
+            SetSelection(item);
             if (selectionType == 0)
                 item->DoVerb(OLEIVERB_SHOW, this, nullptr);
             if (m_pPage != nullptr)

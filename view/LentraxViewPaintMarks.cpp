@@ -6,14 +6,10 @@
 #include "view/LentraxView.h"
 
 #include "commands/PDFuncManager.h"
-#include "common/SymbolServices.h"
 #include "common/TextSearch.h"
 #include "document/LentraxDoc.h"
 #include "document/RectItem.h"
-#include "fileformats/kvfile/SymHeader.h"
-#include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
-#include "outside/streamer/SymHeaderImage.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
@@ -115,46 +111,10 @@ void CLentraxView::DrawXMark(CDC* pDC, const CDoublePoint& p, BOOL invalidate)
 
 int CLentraxView::GetLocationMarkRect(const CDoublePoint& point, int symbolNo, CRect& out) const
 {
-    if (m_pPage == nullptr)
-        return 0;
-    CSymbol* placed = nullptr;
-    if (m_pPage->m_pList != nullptr) {
-        for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = m_pPage->m_pList->GetNext(pos);
-            if (e->m_nType == ENTITY_SYMBOL && std::fabs(e->GetFirstPoint().x - point.x) < 1e-10 &&
-                std::fabs(e->GetFirstPoint().y - point.y) < 1e-10) {
-                placed = static_cast<CSymbol*>(e);
-                break;
-            }
-        }
-    }
-    const double scale = placed != nullptr ? placed->m_dScale * 10.0 : 1.0;
     CDoubleRect extent;
-    CDoublePoint origin;
-    if (placed != nullptr && placed->m_bOwn && placed->m_pOwnList != nullptr && !placed->m_pOwnList->IsEmpty()) {
-        // An expanded drawing's symbol: the extent of its own elements.
-        BOOL first = TRUE;
-        for (POSITION pos = placed->m_pOwnList->GetHeadPosition(); pos;) {
-            CDoubleRect a = static_cast<CEntity*>(placed->m_pOwnList->GetNext(pos))->GetArea();
-            a.NormalizeRect();
-            extent = first ? a : CDoubleRect(std::min(extent.x1, a.x1), std::min(extent.y1, a.y1),
-                                             std::max(extent.x2, a.x2), std::max(extent.y2, a.y2));
-            first = FALSE;
-        }
-        origin = placed->m_ptOwnBase;
-    } else {
-        SymHeader header{};
-        if (!PageSymbolFrame(symbolNo, header))
-            return 0;
-        const double* v = header.symbolValues;
-        origin = CDoublePoint(v[0], v[1]);
-        extent = CDoubleRect(v[2], v[3], v[4], v[5]);
-    }
-    CDoublePoint a(extent.x1 + point.x - origin.x, extent.y1 + point.y - origin.y);
-    CDoublePoint b(extent.x2 + point.x - origin.x, extent.y2 + point.y - origin.y);
-    a.Scaling(point, scale);
-    b.Scaling(point, scale);
-    out = CRect(WorldToDevice(a), WorldToDevice(b));
+    if (!GetSymbolWorldExtent(point, symbolNo, extent))
+        return 0;
+    out = WorldRectToDevice(extent);
     out.NormalizeRect();
     return 1;
 }

@@ -137,8 +137,8 @@ void CLentraxView::ApplyScrollLayout(double x, double y)
     CSize total = m_sizeScroll;
     CPoint position;
     CPoint offset;
-    KvComputeScrollLayout(total, m_paperWidth, m_paperHeight, x, y, m_wofp.right - m_wofp.left,
-                          m_wofp.top - m_wofp.bottom, ViewHost().GetWindowsVersionClass(), position, offset);
+    ComputeScrollLayout(total, m_paperWidth, m_paperHeight, x, y, m_wofp.right - m_wofp.left,
+                        m_wofp.top - m_wofp.bottom, position, offset);
     m_sizeScroll = total;
     m_wofp.sx = offset.x;
     m_wofp.sy = offset.y;

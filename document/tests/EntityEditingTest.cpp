@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -282,8 +283,11 @@ TEST(EntityEditing, ManyEntitiesRepaintOneWidenedArea)
     CRecordingView view(1);
     f.doc.AddView(&view);
     CEntityList selection;
+    CEntity* construction = nullptr;
     for (int i = 0; i < 200; ++i) {
         CEntity* e = i == 0 ? static_cast<CEntity*>(new CAssistLine) : new CIPoint;
+        if (i == 0)
+            construction = e;
         if (i == 1)
             static_cast<CIPoint*>(e)->m_Point = CDoublePoint(100, 40);
         f.doc.AddEntity(1, e, FALSE, FALSE);
@@ -297,13 +301,20 @@ TEST(EntityEditing, ManyEntitiesRepaintOneWidenedArea)
     EXPECT_GE(view.m_Areas[0].x2, 150.0);
     EXPECT_GE(view.m_Areas[0].y2, 90.0);
     // Redoing the removal marks their area for the paint after the step: a
-    // paint before it would draw them all again.
+    // paint before it would draw them all again. Both ways the construction
+    // line, which runs past that area, is marked along its whole run.
     ASSERT_TRUE(f.doc.UndoPage(1));
+    const auto handed = [&] {
+        return std::count(view.m_Imaginaries.begin(), view.m_Imaginaries.end(), construction);
+    };
+    EXPECT_EQ(handed(), 1) << "undo: the construction line comes back";
     view.m_Invalid.clear();
+    view.m_Imaginaries.clear();
     ASSERT_TRUE(f.doc.RedoPage(1));
     EXPECT_EQ(view.m_Areas.size(), 1u);
     ASSERT_EQ(view.m_Invalid.size(), 1u);
     EXPECT_GE(view.m_Invalid[0].x2, 100.0);
+    EXPECT_EQ(handed(), 1) << "redo: the construction line leaves";
     f.doc.RemoveView(&view);
 }
 

@@ -36,6 +36,11 @@ public:
         return 0;
     }
     void PaintViewNow() override { ++m_nPaints; }
+    void InvalidateViewImaginaries(CEntityList& entities) override
+    {
+        for (POSITION pos = entities.GetHeadPosition(); pos;)
+            m_Imaginaries.push_back(entities.GetNext(pos));
+    }
     void OnDraw(CDC*) override {}
 
     struct Message {
@@ -52,6 +57,7 @@ public:
     std::vector<Message> m_Messages;
     std::vector<Message> m_Posted;
     std::vector<CDoubleRect> m_Invalid;
+    std::vector<CEntity*> m_Imaginaries;  // the entities of the lists handed to InvalidateViewImaginaries
     int m_nCaptions = 0;
     int m_nPaints = 0;
 

@@ -631,6 +631,12 @@ TEST_F(ViewLocations, AnExpandedDrawingsSymbolIsMeasuredByItsOwnDefinition)
         ASSERT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 7, w), 1) << c.version;
         EXPECT_DOUBLE_EQ(w.x1, c.x1) << c.version;
         EXPECT_DOUBLE_EQ(w.x2, c.x2) << c.version;
+        // The location mark rings that same extent on the screen.
+        CRect mark;
+        ASSERT_EQ(view->GetLocationMarkRect(CDoublePoint(500, 500), 7, mark), 1) << c.version;
+        CRect expected = view->WorldRectToDevice(w);
+        expected.NormalizeRect();
+        EXPECT_EQ(mark, expected) << c.version;
     }
     // An own definition without a stored extent falls back to the library's.
     doc->m_nVersion = 10;

@@ -693,6 +693,16 @@ TEST_F(ViewFeedback, FlashesSleepTheirTimeAndPromptsStaySticky)
     Send(view, VM_FLASH_ENTITY, reinterpret_cast<WPARAM>(line), 0);
     EXPECT_NE(during, own);
     EXPECT_EQ(dc.GetPixel(middle), own);
+    // A listed line that does not know its start is drawn from the entity
+    // before it on the page, not from the one before it in the list.
+    auto* asLine = static_cast<CLine*>(line);
+    CEntity* start = asLine->m_pStart;
+    asLine->m_pStart = nullptr;
+    during = own;
+    Send(view, VM_FLASH_ENTITY_LIST, reinterpret_cast<WPARAM>(&list), 0);
+    asLine->m_pStart = start;
+    EXPECT_NE(during, own);
+    EXPECT_EQ(dc.GetPixel(middle), own);
 
     PointerAt(CPoint(300, 300));
     EXPECT_EQ(Send(view, VM_WARNING_TEXT, 0, 0), 1);
