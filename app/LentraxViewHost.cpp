@@ -170,19 +170,19 @@ public:
     // The buttons the drawing-command group menus open under.
     BOOL GetCommandBarButtonRect(int index, RECT& rect) override
     {
-        CMainFrame* frame = Frame();
-        CRect button(0, 0, 0, 0);
-        if (frame != nullptr)
-            frame->GetBarButtonPopupPoint(index, button);
-        rect = button;
-        return button.IsRectEmpty() ? FALSE : TRUE;
+        return BarButtonRect(&CMainFrame::GetBarButtonPopupPoint, index, rect);
     }
     BOOL GetCircuitBarButtonRect(int index, RECT& rect) override
     {
-        CMainFrame* frame = Frame();
+        return BarButtonRect(&CMainFrame::GetCircuitBarButtonPopupPoint, index, rect);
+    }
+    // A bar's button through the frame's getter; FALSE without the frame or
+    // the button.
+    BOOL BarButtonRect(void (CMainFrame::*popupPoint)(int, CRect&) const, int index, RECT& rect)
+    {
         CRect button(0, 0, 0, 0);
-        if (frame != nullptr)
-            frame->GetCircuitBarButtonPopupPoint(index, button);
+        if (CMainFrame* frame = Frame())
+            (frame->*popupPoint)(index, button);
         rect = button;
         return button.IsRectEmpty() ? FALSE : TRUE;
     }

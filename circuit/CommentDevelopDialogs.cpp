@@ -1,5 +1,6 @@
 #include "circuit/CommentDevelopDialogs.h"
 
+#include "common/NumberPartFields.h"
 #include "common/NumberingText.h"
 #include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
@@ -94,20 +95,12 @@ void CEditCommentAutoAddressDialog::WriteSettings() const
 void CEditCommentAutoAddressDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_FRONT, m_strFront);
-    DDV_MaxChars(pDX, m_strFront, 10);
-    DDX_Text(pDX, IDC_CENTRE, m_strCentre);
-    DDV_MaxChars(pDX, m_strCentre, 10);
-    DDX_Text(pDX, IDC_REAR, m_strRear);
-    DDV_MaxChars(pDX, m_strRear, 10);
+    KvExchangeNumberParts(pDX, {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2}, m_strFront, m_strCentre,
+                          m_strRear, m_strDelimiter1, m_strDelimiter2);
     DDX_CBIndex(pDX, IDC_FRONT_MODE, m_nFrontMode);
     DDX_CBIndex(pDX, IDC_CENTRE_MODE, m_nCentreMode);
     DDX_CBIndex(pDX, IDC_REAR_MODE, m_nRearMode);
     DDX_CBIndex(pDX, IDC_LINE_FEED, m_nLineFeed);
-    DDX_Text(pDX, IDC_DELIMITER1, m_strDelimiter1);
-    DDV_MaxChars(pDX, m_strDelimiter1, 1);
-    DDX_Text(pDX, IDC_DELIMITER2, m_strDelimiter2);
-    DDV_MaxChars(pDX, m_strDelimiter2, 1);
 }
 
 BOOL CEditCommentAutoAddressDialog::OnInitDialog()

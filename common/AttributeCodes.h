@@ -5,7 +5,12 @@
 
 #include "platform/core/Types.h"
 
+#include <initializer_list>
+
 class CSymAttTable;
+
+// 1 when code is one of set; a null code is in none.
+int IsAttributeCodeIn(const wchar_t* code, std::initializer_list<const wchar_t*> set);
 
 // The attribute table every helper asks.
 const CSymAttTable& TheSymAttTable();

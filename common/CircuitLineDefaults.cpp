@@ -18,6 +18,19 @@ WORD Low16(DWORD v)
     return static_cast<WORD>(v & 0xFFFFu);
 }
 
+// What lines and OR junctions take alike: the mark size, the three pitches
+// of their block and the crossing states.
+template <class Shape, int Rows>
+void FillSharedValues(Shape& shape, const CircuitLineSettings& s, const CircuitLineSettings::Block<Rows>& b)
+{
+    shape.m_nMarkSize = s.value;
+    shape.m_nPitchX = Low16(b.shared[0]);
+    shape.m_nPitchY = Low16(b.shared[1]);
+    shape.m_nPitchT = Low16(b.shared[2]);
+    shape.m_nCrossStateStart = s.crossing[0];
+    shape.m_nCrossStateEnd = s.crossing[1];
+}
+
 void FillLine(CElecLine& line, const CircuitLineSettings::Block<6>& b)
 {
     const CircuitLineSettings& s = TheCircuitLineSettings();
@@ -26,16 +39,11 @@ void FillLine(CElecLine& line, const CircuitLineSettings::Block<6>& b)
     line.m_nPhaseEnd = static_cast<WORD>(k);
     line.m_nShapeStart = Low16(b.table[2][k]);
     line.m_nShapeEnd = Low16(b.table[3][k]);
-    line.m_nMarkSize = s.value;
     line.m_nPatternStart = b.table[0][k];
     line.m_nPatternEnd = b.table[1][k];
-    line.m_nPitchX = Low16(b.shared[0]);
-    line.m_nPitchY = Low16(b.shared[1]);
-    line.m_nPitchT = Low16(b.shared[2]);
     line.m_bConnectStart = b.table[4][k];
     line.m_bConnectEnd = b.table[5][k];
-    line.m_nCrossStateStart = s.crossing[0];
-    line.m_nCrossStateEnd = s.crossing[1];
+    FillSharedValues(line, s, b);
 }
 }
 
@@ -63,14 +71,9 @@ void SetCircuitLineDefaults(COR& junction)
     junction.m_nPhase = static_cast<WORD>(k);
     junction.m_nShapeStart = Low16(b.table[4][k]);
     junction.m_nShapeEnd = Low16(b.table[5][k]);
-    junction.m_nMarkSize = s.value;
     for (int i = 0; i < 4; ++i)
         junction.m_nPattern[i] = b.table[i][k];
-    junction.m_nPitchX = Low16(b.shared[0]);
-    junction.m_nPitchY = Low16(b.shared[1]);
-    junction.m_nPitchT = Low16(b.shared[2]);
     junction.m_bConnectStart = b.table[6][k];
     junction.m_bConnectEnd = b.table[7][k];
-    junction.m_nCrossStateStart = s.crossing[0];
-    junction.m_nCrossStateEnd = s.crossing[1];
+    FillSharedValues(junction, s, b);
 }

@@ -207,23 +207,18 @@ namespace {
 constexpr UINT IDS_NAME_TAKEN = 28581;
 }
 
-BEGIN_MESSAGE_MAP(CCreateIOEditAddress, CDialog)
+BEGIN_MESSAGE_MAP(CSetNameDialog, CDialog)
     ON_EN_CHANGE(IDC_NAME, OnNameChange)
 END_MESSAGE_MAP()
 
-CCreateIOEditAddress::CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent)
-    : CDialog(IDD, parent), m_strName(current), m_strCurrent(current), m_names(names)
-{
-}
-
-void CCreateIOEditAddress::DoDataExchange(CDataExchange* pDX)
+void CSetNameDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_NAME, m_strName);
     DDV_MaxChars(pDX, m_strName, kNameLimit);
 }
 
-BOOL CCreateIOEditAddress::OnInitDialog()
+BOOL CSetNameDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (CWnd* edit = GetDlgItem(IDC_NAME))
@@ -232,11 +227,17 @@ BOOL CCreateIOEditAddress::OnInitDialog()
     return TRUE;
 }
 
-void CCreateIOEditAddress::OnNameChange()
+void CSetNameDialog::OnNameChange()
 {
     CString name;
     GetDlgItemText(IDC_NAME, name);
     KvEnableDlgItem(this, IDOK, !name.IsEmpty());
+}
+
+CCreateIOEditAddress::CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent)
+    : CSetNameDialog(IDD, parent), m_strCurrent(current), m_names(names)
+{
+    m_strName = current;
 }
 
 void CCreateIOEditAddress::OnOK()
@@ -268,25 +269,13 @@ void CCreateIOEditAddress::OnOK()
 
 // ---- the name to store under ----
 
-BEGIN_MESSAGE_MAP(CNamedSetSaveDialog, CDialog)
-    ON_EN_CHANGE(IDC_NAME, OnNameChange)
-END_MESSAGE_MAP()
-
 CNamedSetSaveDialog::CNamedSetSaveDialog(UINT templateId, NamedSetKind kind, CWnd* parent)
-    : CDialog(templateId, parent), m_kind(kind)
+    : CSetNameDialog(templateId, parent), m_kind(kind)
 {
-}
-
-void CNamedSetSaveDialog::DoDataExchange(CDataExchange* pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_NAME, m_strName);
-    DDV_MaxChars(pDX, m_strName, kNameLimit);
 }
 
 BOOL CNamedSetSaveDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
     switch (m_kind) {
     case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;
     case NamedSetKind::Numbering: GetNumberingSetNames(m_names); break;
@@ -297,17 +286,7 @@ BOOL CNamedSetSaveDialog::OnInitDialog()
         for (int i = 0; i < m_names.GetSize(); ++i)
             list->AddString(m_names[i]);
     }
-    if (auto* edit = GetDlgItem(IDC_NAME))
-        edit->SendMessage(EM_LIMITTEXT, kNameLimit);
-    OnNameChange();
-    return TRUE;
-}
-
-void CNamedSetSaveDialog::OnNameChange()
-{
-    CString name;
-    GetDlgItemText(IDC_NAME, name);
-    KvEnableDlgItem(this, IDOK, !name.IsEmpty());
+    return CSetNameDialog::OnInitDialog();
 }
 
 void CNamedSetSaveDialog::OnOK()
@@ -328,84 +307,16 @@ void CNamedSetSaveDialog::OnOK()
 
 // ---- the two kinds ----
 
-CWireNoLoad::~CWireNoLoad() = default;
-
-CObject* CWireNoLoad::ReadSet(const CString& name)
+CWireNoLoad::CWireNoLoad(CWnd* parent)
+    : CNamedSetLoadOf(
+          IDD, NamedSetKind::WireNumber, [](const CString& name, CWireNoSet& set) { LoadWireNumberSet(name, set); },
+          [](const CString& name, const CWireNoSet& set) { SaveWireNumberSet(name, set, FALSE); }, parent)
 {
-    auto* set = new CWireNoSet;
-    LoadWireNumberSet(name, *set);
-    return set;
 }
 
-void CWireNoLoad::WriteSet(const CString& name, CObject* set)
+CNumberingLoad::CNumberingLoad(CWnd* parent)
+    : CNamedSetLoadOf(
+          IDD, NamedSetKind::Numbering, [](const CString& name, CNumberingSet& set) { LoadNumberingSet(name, set); },
+          [](const CString& name, const CNumberingSet& set) { SaveNumberingSet(name, set, FALSE); }, parent)
 {
-    if (auto* s = dynamic_cast<CWireNoSet*>(set))
-        SaveWireNumberSet(name, *s, FALSE);
-}
-
-void CWireNoLoad::TakeResult(CObject* set)
-{
-    const auto* s = dynamic_cast<CWireNoSet*>(set);
-    if (s == nullptr)
-        return;
-    CWireNoSet& r = m_result;
-    r.m_nMethod = s->m_nMethod;
-    r.m_strRefFormat = s->m_strRefFormat;
-    r.m_strHead1 = s->m_strHead1;
-    r.m_strHead2 = s->m_strHead2;
-    r.m_strHead3 = s->m_strHead3;
-    r.m_strMid = s->m_strMid;
-    r.m_strTail1 = s->m_strTail1;
-    r.m_strTail2 = s->m_strTail2;
-    r.m_strTail3 = s->m_strTail3;
-    r.m_nHeadMethod = s->m_nHeadMethod;
-    r.m_nMidMethod = s->m_nMidMethod;
-    r.m_nTailMethod = s->m_nTailMethod;
-    r.m_strSkipAlphabet = s->m_strSkipAlphabet;
-    r.m_nTurn = s->m_nTurn;
-    r.m_nKetaAwase = s->m_nKetaAwase;
-    r.m_strSep1 = s->m_strSep1;
-    r.m_strSep2 = s->m_strSep2;
-    r.m_nES = s->m_nES;
-    r.m_nEO = s->m_nEO;
-    r.m_nEN = s->m_nEN;
-    r.m_nIS = s->m_nIS;
-    r.m_nID = s->m_nID;
-}
-
-CNumberingLoad::~CNumberingLoad() = default;
-
-CObject* CNumberingLoad::ReadSet(const CString& name)
-{
-    auto* set = new CNumberingSet;
-    LoadNumberingSet(name, *set);
-    return set;
-}
-
-void CNumberingLoad::WriteSet(const CString& name, CObject* set)
-{
-    if (auto* s = dynamic_cast<CNumberingSet*>(set))
-        SaveNumberingSet(name, *s, FALSE);
-}
-
-void CNumberingLoad::TakeResult(CObject* set)
-{
-    const auto* s = dynamic_cast<CNumberingSet*>(set);
-    if (s == nullptr)
-        return;
-    CNumberingSet& r = m_result;
-    r.m_strHead = s->m_strHead;
-    r.m_strMid = s->m_strMid;
-    r.m_strTail = s->m_strTail;
-    r.m_nHeadMethod = s->m_nHeadMethod;
-    r.m_nMidMethod = s->m_nMidMethod;
-    r.m_nTailMethod = s->m_nTailMethod;
-    r.m_nLineFeed = s->m_nLineFeed;
-    r.m_strSep1 = s->m_strSep1;
-    r.m_strSep2 = s->m_strSep2;
-    r.m_strAlfaNotUse = s->m_strAlfaNotUse;
-    r.m_strPreview = s->m_strPreview;
-    r.m_nTextSortDir = s->m_nTextSortDir;
-    r.m_nCountDown = s->m_nCountDown;
-    r.m_nKetaAwase = s->m_nKetaAwase;
 }

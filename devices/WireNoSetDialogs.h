@@ -16,6 +16,9 @@
 #include "settings/NumberingSet.h"
 #include "settings/WireNoSet.h"
 
+#include <functional>
+#include <utility>
+
 class CObject;
 
 class CNamedSetLoadDialog : public CDialog {
@@ -54,60 +57,91 @@ private:
     bool m_bListed = false;
 };
 
-// The new name of a listed set. names: every name the list was read with;
-// on IDOK each entry equal to the current name (without regard to case,
-// as the file's sections compare) has become the new name.
-class CCreateIOEditAddress : public CDialog {
+// What the two naming dialogs share: the name field, held to the length a
+// set name may have, and OK only while it holds a name.
+class CSetNameDialog : public CDialog {
 public:
-    enum { IDD = 591, IDC_NAME = 1020 };
-    CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent = nullptr);
-
+    enum { IDC_NAME = 1020 };
     CString m_strName;
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
 
 protected:
+    CSetNameDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnNameChange();
     DECLARE_MESSAGE_MAP()
+};
+
+// The new name of a listed set. names: every name the list was read with;
+// on IDOK each entry equal to the current name (without regard to case,
+// as the file's sections compare) has become the new name.
+class CCreateIOEditAddress : public CSetNameDialog {
+public:
+    enum { IDD = 591 };
+    CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent = nullptr);
+
+    void OnOK() override;
 
 private:
     CString m_strCurrent;
     CStringArray& m_names;
 };
 
-class CNamedSetSaveDialog : public CDialog {
+class CNamedSetSaveDialog : public CSetNameDialog {
 public:
-    enum { IDC_NAME = 1020, IDC_LIST = 2071 };
+    enum { IDC_LIST = 2071 };
     CNamedSetSaveDialog(UINT templateId, NamedSetKind kind, CWnd* parent);
-
-    CString m_strName;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnNameChange();
-    DECLARE_MESSAGE_MAP()
 
 private:
     NamedSetKind m_kind;
     CStringArray m_names;
 };
 
-class CWireNoLoad : public CNamedSetLoadDialog {
+// The load dialog of one kind of set: reads each listed set, writes them
+// back as the list stands, and keeps the chosen one's values in m_result.
+template <class Set>
+class CNamedSetLoadOf : public CNamedSetLoadDialog {
 public:
-    enum { IDD = 668 };
-    explicit CWireNoLoad(CWnd* parent = nullptr) : CNamedSetLoadDialog(IDD, NamedSetKind::WireNumber, parent) {}
-    ~CWireNoLoad() override;
-    CWireNoSet m_result;
+    Set m_result;
 
 protected:
-    CObject* ReadSet(const CString& name) override;
-    void WriteSet(const CString& name, CObject* set) override;
-    void TakeResult(CObject* set) override;
+    using Reader = std::function<void(const CString& name, Set& set)>;
+    using Writer = std::function<void(const CString& name, const Set& set)>;
+    CNamedSetLoadOf(UINT templateId, NamedSetKind kind, Reader read, Writer write, CWnd* parent)
+        : CNamedSetLoadDialog(templateId, kind, parent), m_read(std::move(read)), m_write(std::move(write))
+    {
+    }
+
+    CObject* ReadSet(const CString& name) override
+    {
+        auto* set = new Set;
+        m_read(name, *set);
+        return set;
+    }
+    void WriteSet(const CString& name, CObject* set) override
+    {
+        if (const auto* s = dynamic_cast<const Set*>(set))
+            m_write(name, *s);
+    }
+    void TakeResult(CObject* set) override
+    {
+        if (const auto* s = dynamic_cast<const Set*>(set))
+            static_cast<typename Set::Values&>(m_result) = *s;
+    }
+
+private:
+    Reader m_read;
+    Writer m_write;
+};
+
+class CWireNoLoad : public CNamedSetLoadOf<CWireNoSet> {
+public:
+    enum { IDD = 668 };
+    explicit CWireNoLoad(CWnd* parent = nullptr);
 };
 
 class CWireNoSave : public CNamedSetSaveDialog {
@@ -116,17 +150,10 @@ public:
     explicit CWireNoSave(CWnd* parent = nullptr) : CNamedSetSaveDialog(IDD, NamedSetKind::WireNumber, parent) {}
 };
 
-class CNumberingLoad : public CNamedSetLoadDialog {
+class CNumberingLoad : public CNamedSetLoadOf<CNumberingSet> {
 public:
     enum { IDD = 780 };
-    explicit CNumberingLoad(CWnd* parent = nullptr) : CNamedSetLoadDialog(IDD, NamedSetKind::Numbering, parent) {}
-    ~CNumberingLoad() override;
-    CNumberingSet m_result;
-
-protected:
-    CObject* ReadSet(const CString& name) override;
-    void WriteSet(const CString& name, CObject* set) override;
-    void TakeResult(CObject* set) override;
+    explicit CNumberingLoad(CWnd* parent = nullptr);
 };
 
 class CNumberingSave : public CNamedSetSaveDialog {

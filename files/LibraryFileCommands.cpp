@@ -110,26 +110,25 @@ void CLibraryFileCommands::OnCreateFormatFile()
         FrameFileHost().OpenDocumentAtPage(path, 0);
 }
 
-void CLibraryFileCommands::OnCreateSymbolFile()
+namespace {
+// A new symbol or sign-symbol library: its name asked in its settings'
+// folder, the empty file written, and the library opened at number 1.
+void CreateSymbolLibrary(BOOL sign)
 {
-    CString folder = TheAppSettingValues().pathSymbol;
-    CString name = MakeUniqueFileBase(folder, NewFileText(IDS_NEWFILE_UNTITLED), L"STL");
-    if (!NewFileCommandHost().AskSymbolFile(FALSE, folder, name))
+    CString folder = sign ? TheAppSettingValues().pathSignsymbol : TheAppSettingValues().pathSymbol;
+    const wchar_t* extension = sign ? L"SSW" : L"STL";
+    CString name = MakeUniqueFileBase(folder, NewFileText(IDS_NEWFILE_UNTITLED), extension);
+    if (!NewFileCommandHost().AskSymbolFile(sign, folder, name))
         return;
-    const CString path = MakeLibraryPath(folder, name, L"STL");
+    const CString path = CLibraryFileCommands::MakeLibraryPath(folder, name, extension);
     CFrameViewServices::SetSymbolBarSyncFlag(FALSE);
-    if (CreateSymbolFile(path) != 0)
-        NewFileCommandHost().OpenSymbolFileAt(path, 1, FALSE);
+    const int made = sign ? CLibraryFileCommands::CreateSignSymbolFile(folder, path)
+                          : CLibraryFileCommands::CreateSymbolFile(path);
+    if (made != 0)
+        NewFileCommandHost().OpenSymbolFileAt(path, 1, sign);
 }
+}  // namespace
 
-void CLibraryFileCommands::OnCreateSignSymbolFile()
-{
-    CString folder = TheAppSettingValues().pathSignsymbol;
-    CString name = MakeUniqueFileBase(folder, NewFileText(IDS_NEWFILE_UNTITLED), L"SSW");
-    if (!NewFileCommandHost().AskSymbolFile(TRUE, folder, name))
-        return;
-    const CString path = MakeLibraryPath(folder, name, L"SSW");
-    CFrameViewServices::SetSymbolBarSyncFlag(FALSE);
-    if (CreateSignSymbolFile(folder, path) != 0)
-        NewFileCommandHost().OpenSymbolFileAt(path, 1, TRUE);
-}
+void CLibraryFileCommands::OnCreateSymbolFile() { CreateSymbolLibrary(FALSE); }
+
+void CLibraryFileCommands::OnCreateSignSymbolFile() { CreateSymbolLibrary(TRUE); }

@@ -4,6 +4,7 @@
 #include "common/CountUpSettings.h"
 #include "common/DelimitedText.h"
 #include "common/LoadText.h"
+#include "common/NumberPartFields.h"
 #include "controls/DialogItems.h"
 #include "files/DocumentPageWalk.h"
 #include "platform/core/CodePage.h"
@@ -327,16 +328,8 @@ void CCreateIOSet::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TEMPLATES, m_list);
-    DDX_Text(pDX, IDC_FRONT, m_strFront);
-    DDV_MaxChars(pDX, m_strFront, 10);
-    DDX_Text(pDX, IDC_CENTRE, m_strCentre);
-    DDV_MaxChars(pDX, m_strCentre, 10);
-    DDX_Text(pDX, IDC_REAR, m_strRear);
-    DDV_MaxChars(pDX, m_strRear, 10);
-    DDX_Text(pDX, IDC_DELIMITER1, m_strDelimiter1);
-    DDV_MaxChars(pDX, m_strDelimiter1, 1);
-    DDX_Text(pDX, IDC_DELIMITER2, m_strDelimiter2);
-    DDV_MaxChars(pDX, m_strDelimiter2, 1);
+    KvExchangeNumberParts(pDX, {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2}, m_strFront, m_strCentre,
+                          m_strRear, m_strDelimiter1, m_strDelimiter2);
     DDX_Text(pDX, IDC_PREVIEW, m_strPreview);
     DDX_CBIndex(pDX, IDC_FRONT_STEP, m_nFrontStep);
     DDX_CBIndex(pDX, IDC_CENTRE_STEP, m_nCentreStep);

@@ -166,9 +166,12 @@ BOOL KvRefuseDamagedIOSetFile(NamedSetKind kind)
 
 // ---- the address sets ----
 
-CCreateIOLoadAddress::CCreateIOLoadAddress(CWnd* parent) : CNamedSetLoadDialog(IDD, NamedSetKind::Address, parent) {}
-
-CCreateIOLoadAddress::~CCreateIOLoadAddress() = default;
+CCreateIOLoadAddress::CCreateIOLoadAddress(CWnd* parent)
+    : CNamedSetLoadOf(
+          IDD, NamedSetKind::Address, [](const CString& name, CAddressSet& set) { KvLoadAddressSet(name, set); },
+          [](const CString& name, const CAddressSet& set) { KvSaveAddressSet(name, set, FALSE); }, parent)
+{
+}
 
 BOOL CCreateIOLoadAddress::OnInitDialog()
 {
@@ -179,19 +182,6 @@ BOOL CCreateIOLoadAddress::OnInitDialog()
         return TRUE;
     }
     return CNamedSetLoadDialog::OnInitDialog();
-}
-
-CObject* CCreateIOLoadAddress::ReadSet(const CString& name)
-{
-    auto* set = new CAddressSet;
-    KvLoadAddressSet(name, *set);
-    return set;
-}
-
-void CCreateIOLoadAddress::WriteSet(const CString& name, CObject* set)
-{
-    if (auto* s = dynamic_cast<CAddressSet*>(set))
-        KvSaveAddressSet(name, *s, FALSE);
 }
 
 void KvInstallAddressSetDialogs()
@@ -228,22 +218,6 @@ void KvInstallAddressSetDialogs()
         KvSaveAddressSet(save.m_strName, set, FALSE);
     };
     KvSetAddressSetDialogs(dialogs);
-}
-
-void CCreateIOLoadAddress::TakeResult(CObject* set)
-{
-    if (const auto* s = dynamic_cast<CAddressSet*>(set)) {
-        m_result.m_strHead = s->m_strHead;
-        m_result.m_strMid = s->m_strMid;
-        m_result.m_strTail = s->m_strTail;
-        m_result.m_nHeadMethod = s->m_nHeadMethod;
-        m_result.m_nMidMethod = s->m_nMidMethod;
-        m_result.m_nTailMethod = s->m_nTailMethod;
-        m_result.m_nTurn = s->m_nTurn;
-        m_result.m_nKetaAwase = s->m_nKetaAwase;
-        m_result.m_strSep1 = s->m_strSep1;
-        m_result.m_strSep2 = s->m_strSep2;
-    }
 }
 
 // ---- the unit list ----

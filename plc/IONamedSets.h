@@ -13,15 +13,20 @@
 #include "settings/NamedSettingSets.h"
 #include "uitools/ListCtrlEx.h"
 
-// One named address setting while a list shows it.
-class CAddressSet : public CObject {
-public:
-    ~CAddressSet() override;
+// One named address setting while a list shows it; the values apart from
+// the object, so that they copy as a whole.
+struct AddressSetValues {
     CString m_strHead, m_strMid, m_strTail;
     int m_nHeadMethod = 0, m_nMidMethod = 0, m_nTailMethod = 0;
     int m_nTurn = 0;
     int m_nKetaAwase = 1;
     CString m_strSep1, m_strSep2;
+};
+
+class CAddressSet : public CObject, public AddressSetValues {
+public:
+    using Values = AddressSetValues;
+    ~CAddressSet() override;
 };
 
 void KvLoadAddressSet(const CString& name, CAddressSet& set);
@@ -39,19 +44,12 @@ BOOL KvRefuseDamagedIOSetFile(NamedSetKind kind);
 // devices subsystem (its "Auto Count-up" dialog).
 void KvInstallAddressSetDialogs();
 
-class CCreateIOLoadAddress : public CNamedSetLoadDialog {
+class CCreateIOLoadAddress : public CNamedSetLoadOf<CAddressSet> {
 public:
     enum { IDD = 589 };
     explicit CCreateIOLoadAddress(CWnd* parent = nullptr);
-    ~CCreateIOLoadAddress() override;
-    CAddressSet m_result;
 
     BOOL OnInitDialog() override;
-
-protected:
-    CObject* ReadSet(const CString& name) override;
-    void WriteSet(const CString& name, CObject* set) override;
-    void TakeResult(CObject* set) override;
 };
 
 class CCreateIOSaveAddress : public CNamedSetSaveDialog {

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -205,7 +206,7 @@ constexpr SetKey<Set> NumberKey(const wchar_t* key, int Set::*number, int missin
 }
 
 // The keys in the order they are written.
-const SetKey<CWireNoSet> kWireNumberKeys[] = {
+const SetKey<CWireNoSet::Values> kWireNumberKeys[] = {
     NumberKey(L"WIRENO_METHOD", &CWireNoSet::m_nMethod, 0),
     TextKey(L"REF_FORMAT", &CWireNoSet::m_strRefFormat),
     TextKey(L"HEAD_STR_1", &CWireNoSet::m_strHead1),
@@ -230,7 +231,7 @@ const SetKey<CWireNoSet> kWireNumberKeys[] = {
     NumberKey(L"ID", &CWireNoSet::m_nID, 1),
 };
 
-const SetKey<CNumberingSet> kNumberingKeys[] = {
+const SetKey<CNumberingSet::Values> kNumberingKeys[] = {
     TextKey(L"HEAD", &CNumberingSet::m_strHead),
     TextKey(L"MID", &CNumberingSet::m_strMid),
     TextKey(L"TAIL", &CNumberingSet::m_strTail),
@@ -248,7 +249,7 @@ const SetKey<CNumberingSet> kNumberingKeys[] = {
 };
 
 template <class Set, std::size_t N>
-BOOL LoadSet(NamedSetKind kind, const wchar_t* name, Set& set, const SetKey<Set> (&keys)[N])
+BOOL LoadSet(NamedSetKind kind, const wchar_t* name, std::type_identity_t<Set>& set, const SetKey<Set> (&keys)[N])
 {
     const CString path = GetNamedSetFilePath(kind);
     const CString s = SectionOf(kind, name);
@@ -262,7 +263,8 @@ BOOL LoadSet(NamedSetKind kind, const wchar_t* name, Set& set, const SetKey<Set>
 }
 
 template <class Set, std::size_t N>
-BOOL SaveSet(NamedSetKind kind, const wchar_t* name, const Set& set, BOOL ask, const SetKey<Set> (&keys)[N])
+BOOL SaveSet(NamedSetKind kind, const wchar_t* name, const std::type_identity_t<Set>& set, BOOL ask,
+             const SetKey<Set> (&keys)[N])
 {
     return WriteSetSection(kind, name, ask, [&](const CString& s, const CString& path) {
         for (const SetKey<Set>& k : keys) {

@@ -5,8 +5,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
-class CNumberingSet : public CObject {
-public:
+// The values apart from the object, so that they copy as a whole.
+struct NumberingSetValues {
     CString m_strHead, m_strMid, m_strTail;
     int m_nHeadMethod = 0;
     int m_nMidMethod = 0;
@@ -18,4 +18,9 @@ public:
     int m_nTextSortDir = 0;
     int m_nCountDown = 0;
     int m_nKetaAwase = 0;
+};
+
+class CNumberingSet : public CObject, public NumberingSetValues {
+public:
+    using Values = NumberingSetValues;
 };

@@ -5,8 +5,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
-class CWireNoSet : public CObject {
-public:
+// The values apart from the object, so that they copy as a whole.
+struct WireNoSetValues {
     int m_nMethod = 0;
     CString m_strRefFormat;
     CString m_strHead1, m_strHead2, m_strHead3;
@@ -21,4 +21,9 @@ public:
     CString m_strSep1, m_strSep2;
     // The attribute switches for *ES, *EO, *EN, *IS and *ID.
     int m_nES = 1, m_nEO = 1, m_nEN = 1, m_nIS = 1, m_nID = 1;
+};
+
+class CWireNoSet : public CObject, public WireNoSetValues {
+public:
+    using Values = WireNoSetValues;
 };

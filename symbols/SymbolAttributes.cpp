@@ -19,16 +19,6 @@
 
 namespace {
 
-int CodeInSet(const wchar_t* code, std::initializer_list<const wchar_t*> set)
-{
-    if (!code)
-        return 0;
-    for (const wchar_t* c : set)
-        if (std::wcscmp(code, c) == 0)
-            return 1;
-    return 0;
-}
-
 CSymbol* AsSymbolWithTexts(CEntity* entity)
 {
     if (!entity || entity->m_nType != ENTITY_SYMBOL)
@@ -55,7 +45,7 @@ bool SameCode(const CSymAttText& text, const wchar_t* code)
 
 } // namespace
 
-int IsDsOrDtAttribute(const wchar_t* code) { return CodeInSet(code, {L"*DS", L"*DT"}); }
+int IsDsOrDtAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*DS", L"*DT"}); }
 
 int IsFunctionAttributeCode(const wchar_t* code)
 {
@@ -64,65 +54,65 @@ int IsFunctionAttributeCode(const wchar_t* code)
 
 int IsHardDeviceNameAttribute(const wchar_t* code)
 {
-    return CodeInSet(code, {L"*AP", L"*AS", L"*BP", L"*BS", L"*CN", L"*CS", L"*DN", L"*DS", L"*DT", L"*LS"});
+    return IsAttributeCodeIn(code, {L"*AP", L"*AS", L"*BP", L"*BS", L"*CN", L"*CS", L"*DN", L"*DS", L"*DT", L"*LS"});
 }
 
-int IsDsOrEsAttribute(const wchar_t* code) { return CodeInSet(code, {L"*ds", L"*es"}); }
+int IsDsOrEsAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*ds", L"*es"}); }
 
 int IsAddressAttribute(const wchar_t* code) { return IsContactAddressCode(code); }
 
 int IsContactAttribute(const wchar_t* code, int withOutput)
 {
-    if (withOutput && CodeInSet(code, {L"*es"}))
+    if (withOutput && IsAttributeCodeIn(code, {L"*es"}))
         return 1;
-    return CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*BD", L"*BP", L"*BS", L"*BZ", L"*pa", L"*pb",
-                            L"*pe", L"*pf", L"*pi", L"*pj", L"*pm", L"*pn", L"*at", L"*ay", L"*ac", L"*ae",
-                            L"*bt", L"*by", L"*bc", L"*be", L"*ad", L"*as", L"*bd", L"*bs"});
+    return IsAttributeCodeIn(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*BD", L"*BP", L"*BS", L"*BZ", L"*pa", L"*pb",
+                                    L"*pe", L"*pf", L"*pi", L"*pj", L"*pm", L"*pn", L"*at", L"*ay", L"*ac", L"*ae",
+                                    L"*bt", L"*by", L"*bc", L"*be", L"*ad", L"*as", L"*bd", L"*bs"});
 }
 
 int IsContactAAttribute(const wchar_t* code)
 {
-    return CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*es", L"*pa", L"*pb", L"*pe", L"*pf", L"*at",
-                            L"*ay", L"*ac", L"*ae", L"*ad", L"*as"});
+    return IsAttributeCodeIn(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*es", L"*pa", L"*pb", L"*pe", L"*pf", L"*at",
+                                    L"*ay", L"*ac", L"*ae", L"*ad", L"*as"});
 }
 
 int IsContactBAttribute(const wchar_t* code)
 {
-    return CodeInSet(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*pi", L"*pj", L"*pm", L"*pn", L"*bt", L"*by",
-                            L"*bc", L"*be", L"*bd", L"*bs"});
+    return IsAttributeCodeIn(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*pi", L"*pj", L"*pm", L"*pn", L"*bt", L"*by",
+                                    L"*bc", L"*be", L"*bd", L"*bs"});
 }
 
-int IsContactCommentAttribute(const wchar_t* code) { return CodeInSet(code, {L"*IC"}); }
-int IsMainSubCommentAttribute(const wchar_t* code) { return CodeInSet(code, {L"*GC", L"*GS"}); }
+int IsContactCommentAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*IC"}); }
+int IsMainSubCommentAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*GC", L"*GS"}); }
 
 int IsCoilAttribute(const wchar_t* code, int withOutput)
 {
-    if (withOutput && CodeInSet(code, {L"*es"}))
+    if (withOutput && IsAttributeCodeIn(code, {L"*es"}))
         return 1;
-    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*cs", L"*cn", L"*ds"});
+    return IsAttributeCodeIn(code, {L"*CS", L"*CN", L"*CZ", L"*cs", L"*cn", L"*ds"});
 }
 
-int IsSoftCoilNameAttribute(const wchar_t* code) { return CodeInSet(code, {L"*cn"}); }
+int IsSoftCoilNameAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*cn"}); }
 
 int IsHardNameAttribute(const wchar_t* code)
 {
-    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*AS", L"*BS", L"*DS", L"*DN", L"*DT", L"*DZ", L"*LS"});
+    return IsHardDeviceNameCode(code);
 }
 
 int IsCoilOrDeviceNameAttribute(const wchar_t* code)
 {
-    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*ds", L"*es", L"*MS", L"*MN", L"*DS", L"*DN", L"*DT", L"*DZ"});
+    return IsCountUpDeviceCode(code);
 }
 
-int IsIoReferenceAttribute(const wchar_t* code) { return CodeInSet(code, {L"*IS", L"*ID"}); }
+int IsIoReferenceAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*IS", L"*ID"}); }
 
 int IsHardCoilOrContactAttribute(const wchar_t* code)
 {
-    return CodeInSet(code,
+    return IsAttributeCodeIn(code,
                      {L"*CS", L"*CN", L"*CR", L"*CZ", L"*AD", L"*AP", L"*AS", L"*AZ", L"*BD", L"*BP", L"*BS", L"*BZ"});
 }
 
-int IsLsAttribute(const wchar_t* code) { return CodeInSet(code, {L"*LS"}); }
+int IsLsAttribute(const wchar_t* code) { return IsAttributeCodeIn(code, {L"*LS"}); }
 
 int GetCommentLineIndex(const wchar_t* code)
 {
@@ -133,23 +123,23 @@ int GetCommentLineIndex(const wchar_t* code)
 
 UINT GetAttributeKindLabelId(const wchar_t* code)
 {
-    if (CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*at", L"*ay", L"*ac", L"*ae", L"*ad", L"*as"}))
+    if (IsAttributeCodeIn(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*at", L"*ay", L"*ac", L"*ae", L"*ad", L"*as"}))
         return 24230;
-    if (CodeInSet(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*bt", L"*by", L"*bc", L"*be", L"*bd", L"*bs"}))
+    if (IsAttributeCodeIn(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*bt", L"*by", L"*bc", L"*be", L"*bd", L"*bs"}))
         return 24231;
-    if (CodeInSet(code, {L"*CN", L"*CS", L"*cs"}))
+    if (IsAttributeCodeIn(code, {L"*CN", L"*CS", L"*cs"}))
         return 24232;
-    if (CodeInSet(code, {L"*cn"}))
+    if (IsAttributeCodeIn(code, {L"*cn"}))
         return 25536;
-    if (CodeInSet(code, {L"*ds"}))
+    if (IsAttributeCodeIn(code, {L"*ds"}))
         return 24234;
-    if (CodeInSet(code, {L"*es"}))
+    if (IsAttributeCodeIn(code, {L"*es"}))
         return 24235;
-    if (CodeInSet(code, {L"*pa", L"*pe", L"*pi", L"*pm"}))
+    if (IsAttributeCodeIn(code, {L"*pa", L"*pe", L"*pi", L"*pm"}))
         return 24910;
-    if (CodeInSet(code, {L"*pb", L"*pf", L"*pj", L"*pn"}))
+    if (IsAttributeCodeIn(code, {L"*pb", L"*pf", L"*pj", L"*pn"}))
         return 24911;
-    if (CodeInSet(code, {L"*IS", L"*ID"}))
+    if (IsAttributeCodeIn(code, {L"*IS", L"*ID"}))
         return 25396;
     return 24233;
 }

@@ -49,6 +49,16 @@ bool IsWhiteish(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) >= 3 * 128; }
 
 int DibStride(int w, int bpp) { return ((w * bpp + 31) / 32) * 4; }
 
+// The rows lines from DIB row start reach, in a DIB of h rows: none past its
+// last row.
+int DibRowsWithin(UINT start, UINT lines, int h)
+{
+    return static_cast<int>(std::min<long long>(lines, std::max<long long>(0, static_cast<long long>(h) - start)));
+}
+
+// The image row of a DIB row: a bottom-up DIB starts with the image's last row.
+int ImageRowOf(int dibRow, int h, bool topDown) { return topDown ? dibRow : h - 1 - dibRow; }
+
 }  // namespace
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -100,11 +110,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
     FlushLivePainter(b->image.get());
     const RGBQUAD* pal = info->bmiColors;
     int done = 0;
-    for (UINT i = 0; i < lines; ++i) {
-        const int dibRow = static_cast<int>(start + i);
-        if (dibRow >= h)
-            break;
-        const int y = topDown ? dibRow : h - 1 - dibRow;
+    for (int i = 0; i < DibRowsWithin(start, lines, h); ++i) {
+        const int y = ImageRowOf(static_cast<int>(start) + i, h, topDown);
         if (y >= b->image->height())
             continue;
         const BYTE* row = src + static_cast<size_t>(i) * stride;
@@ -193,11 +200,8 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     const int stride = DibStride(w, bpp);
     auto* dst = static_cast<BYTE*>(bits);
     int done = 0;
-    for (UINT i = 0; i < lines; ++i) {
-        const int dibRow = static_cast<int>(start + i);
-        if (dibRow >= h)
-            break;
-        const int y = topDown ? dibRow : h - 1 - dibRow;
+    for (int i = 0; i < DibRowsWithin(start, lines, h); ++i) {
+        const int y = ImageRowOf(static_cast<int>(start) + i, h, topDown);
         BYTE* row = dst + static_cast<size_t>(i) * stride;
         std::memset(row, 0, static_cast<size_t>(stride));
         for (int x = 0; x < w; ++x) {

@@ -28,18 +28,26 @@ QMenuBar* BarOf(HWND window)
     return nullptr;
 }
 
+// The menu-bar popup at that place, shown under the bar as a click on its
+// title shows it; null when the window has no such popup.
+QMenu* OpenBarPopup(HWND window, int popup)
+{
+    QMenuBar* bar = BarOf(window);
+    if (bar == nullptr || popup < 0 || popup >= bar->actions().size())
+        return nullptr;
+    QMenu* menu = bar->actions().at(popup)->menu();
+    if (menu != nullptr && !menu->isVisible())
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    return menu;
+}
+
 }  // namespace
 
 BOOL KvScriptedMenuHighlight(HWND window, int popup, int item)
 {
-    QMenuBar* bar = BarOf(window);
-    if (bar == nullptr || popup < 0 || popup >= bar->actions().size())
-        return FALSE;
-    QMenu* menu = bar->actions().at(popup)->menu();
+    QMenu* menu = OpenBarPopup(window, popup);
     if (menu == nullptr)
         return FALSE;
-    if (!menu->isVisible())
-        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
     const QList<QAction*> items = menu->actions();
     if (item < 0 || item >= items.size())
         return FALSE;
@@ -130,14 +138,9 @@ void KvScriptedMenuClose(HWND window)
 
 BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path)
 {
-    QMenuBar* bar = BarOf(window);
-    if (bar == nullptr || popup < 0 || popup >= bar->actions().size() || path == nullptr)
-        return FALSE;
-    QMenu* menu = bar->actions().at(popup)->menu();
+    QMenu* menu = path != nullptr ? OpenBarPopup(window, popup) : nullptr;
     if (menu == nullptr)
         return FALSE;
-    if (!menu->isVisible())
-        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
     QCoreApplication::processEvents();
     const bool saved = menu->grab().save(QString::fromUtf8(path), "PNG");
     menu->hide();

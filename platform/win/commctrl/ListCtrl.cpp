@@ -20,20 +20,9 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR text) { return InsertItem(LVIF_TEXT
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, text, 0, 0, image, 0); }
 
-int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param)
-{
-    LVITEM it{};
-    it.mask = mask;
-    it.iItem = nItem;
-    it.pszText = const_cast<LPWSTR>(text);
-    it.state = state;
-    it.stateMask = stateMask;
-    it.iImage = image;
-    it.lParam = param;
-    return InsertItem(&it);
-}
-
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask, LPARAM param)
+namespace {
+// The item record of the value-list forms of InsertItem and SetItem.
+LVITEM ItemOf(UINT mask, int nItem, int nSubItem, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param)
 {
     LVITEM it{};
     it.mask = mask;
@@ -44,6 +33,19 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT mask, LPCTSTR text, int im
     it.stateMask = stateMask;
     it.iImage = image;
     it.lParam = param;
+    return it;
+}
+}  // namespace
+
+int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param)
+{
+    LVITEM it = ItemOf(mask, nItem, 0, text, state, stateMask, image, param);
+    return InsertItem(&it);
+}
+
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask, LPARAM param)
+{
+    LVITEM it = ItemOf(mask, nItem, nSubItem, text, state, stateMask, image, param);
     return SetItem(&it);
 }
 
