@@ -74,6 +74,9 @@ CLentraxDoc::CLentraxDoc()
       m_pRefMap3(new CMapStringToOb)
 {
     std::memset(&m_ZbnHeader, 0, sizeof(m_ZbnHeader));
+    EnableAutomation();
+    // Released by COleDocument's destructor.
+    LockApp();
     // A page's OLE items are kept in the document's own archive, never in a
     // compound file.
     EnableCompoundFile(FALSE);

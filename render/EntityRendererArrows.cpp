@@ -13,9 +13,12 @@
 #include "outside/entcore/Text.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Rgn.h"
+#include "render/RenderPens.h"
 #include "render/RenderViewSource.h"
+#include "render/TextResolution.h"
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
@@ -288,20 +291,65 @@ void CEntityRenderer::DrawArrowUnderline(CDC* dc, CArrow* arrow, CDoublePoint* o
                                          CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
                                          int color)
 {
-    // The underline spans the text's widest line: the text's own extent
-    // gives it in world units.
+    // The underline spans the text's widest line, measured as the text
+    // drawer shows it: in the device font for whole-line texts, else by the
+    // text's own extent.
     CText& text = arrow->m_Text;
-    std::unique_ptr<CEntity> flat(text.Duplicate());
-    auto* upright = static_cast<CText*>(flat.get());
-    upright->m_dAngle = 0.0;
-    const CDoubleRect area = upright->GetArea(dc);
-    double width = std::fabs(area.x2 - area.x1);
+    const CProgramSettings& settings = TheProgramSettings();
+    double width = 0.0;
+    if (settings.font.useVect || text.m_nLayoutMode != 1) {
+        std::unique_ptr<CEntity> flat(text.Duplicate());
+        auto* upright = static_cast<CText*>(flat.get());
+        upright->m_dAngle = 0.0;
+        const CDoubleRect area = upright->GetArea(dc);
+        width = std::fabs(area.x2 - area.x1) * scale;
+    } else {
+        KvTextResolution res;
+        if (!ResolveText(&text, res, nullptr))
+            res.text = CStringEx();
+        const int height = std::max(1, static_cast<int>(text.m_dHeight / 1.1 * PixelsPerWorldUnit() * scale));
+        const int across = text.m_dWratio != 1.0 ? static_cast<int>(height / 2 * text.m_dWratio) : 0;
+        // The text drawer's font values, so that both take the same font.
+        const int orientation = m_bMetafile ? static_cast<int>((degrees + text.m_dAngle) * 10)
+                                            : static_cast<int>(text.m_dSlant * 10);
+        const int escapement = static_cast<int>((degrees + text.m_dAngle) * 10);
+        CString face = text.m_FontName.Get();
+        BYTE charSet = text.m_nCharSet;
+        CTextResolveSource& src = KvTextResolveSource();
+        if (src.IsOldVersion()) {
+            CString headerFace;
+            BYTE headerSet = 0;
+            if (src.GetHeaderFont(0, headerFace, headerSet)) {
+                face = headerFace;
+                charSet = headerSet;
+            }
+        }
+        // Without the program's font cache (tools, tests) a font of the same
+        // values is made for the measure.
+        CFont own;
+        const BYTE italic = m_bMetafile && text.m_dSlant != 0.0 ? 1 : 0;
+        HFONT font = KvRenderCachedFont(-height, -across, escapement, orientation, text.m_bBold, charSet, face, italic);
+        if (font == nullptr && own.CreateFont(-height, -across, escapement, orientation,
+                                              text.m_bBold ? FW_BOLD : FW_NORMAL, italic, 0, 0, charSet, 0, 0, 0, 0,
+                                              face))
+            font = static_cast<HFONT>(own.GetSafeHandle());
+        HGDIOBJ old = font != nullptr ? dc->SelectObject(static_cast<HGDIOBJ>(font)) : nullptr;
+        int widest = 0;
+        for (int i = 0, n = res.text.GetRowCount(); i < n; ++i) {
+            CStringEx line;
+            res.text.GetParagraphText(i, line);
+            widest = std::max(widest, static_cast<int>(dc->GetTextExtent(CString(line)).cx));
+        }
+        if (old != nullptr)
+            dc->SelectObject(old);
+        width = DeviceLengthToWorld(widest);
+    }
     if (m_pSymbol)
         width *= m_dSymScale;
     const int n = arrow->m_pPoints ? arrow->m_nCount : 0;
     CDoublePoint p = n > 0 ? arrow->m_pPoints[n - 1] : arrow->m_ptStart;
     PlacePoint(p, offset, degrees, rotationOrigin, scale, scaleOrigin);
-    CDoublePoint q(text.m_nPosiH == 1 ? p.x + width * scale : p.x - width * scale, p.y);
+    CDoublePoint q(text.m_nPosiH == 1 ? p.x + width : p.x - width, p.y);
     q.Rotate((text.m_dAngle + degrees) * 0.017453292, p);
     if (color == 10)
         InvalidateWorldLine(p, q, 1);

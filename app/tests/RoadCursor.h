@@ -4,6 +4,7 @@
 
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>

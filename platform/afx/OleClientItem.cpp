@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
+#include "platform/afx/WinApp.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/OleDataObject.h"
 #include "platform/gdi/Bitmap.h"
@@ -211,6 +212,16 @@ COleDocument::~COleDocument()
         item->m_pDocument = nullptr;
         delete item;
     }
+    if (m_bAppLocked)
+        AfxOleUnlockApp();
+}
+
+void COleDocument::LockApp()
+{
+    if (m_bAppLocked)
+        return;
+    AfxOleLockApp();
+    m_bAppLocked = TRUE;
 }
 
 void COleDocument::AddItem(CDocItem* pItem)

@@ -125,9 +125,15 @@ public:
     COleClientItem* GetInPlaceActiveItem(CWnd*) const { return nullptr; }
     BOOL HasItems() const { return !m_items.IsEmpty(); }
 
+protected:
+    // Takes one application lock (AfxOleLockApp) for as long as the document
+    // lives; the destructor gives it back. Taken once however often called.
+    void LockApp();
+
 private:
     CObList m_items;
     BOOL m_bCompoundFile = FALSE;
+    BOOL m_bAppLocked = FALSE;
 };
 
 // The size of the picture the bytes hold, in 0.01 mm at 96 pixels an inch;

@@ -74,8 +74,19 @@ void KvSetCommandLine(int argc, char** argv)
 }
 
 BOOL AfxOleInit() { return TRUE; }
-void AfxOleLockApp() {}
-void AfxOleUnlockApp() {}
+namespace {
+LONG g_oleLocks = 0;
+}
+
+void AfxOleLockApp() { ++g_oleLocks; }
+
+void AfxOleUnlockApp()
+{
+    if (g_oleLocks > 0)
+        --g_oleLocks;
+}
+
+LONG KvOleLockCount() { return g_oleLocks; }
 
 int AfxWinMain(int argc, char** argv)
 {

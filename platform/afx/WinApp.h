@@ -139,5 +139,9 @@ void KvSetCommandLine(int argc, char** argv);
 int AfxWinMain(int argc, char** argv);
 // OLE start-up: nothing to start here; always succeeds.
 BOOL AfxOleInit();
+// The application's lock count: each live document holds one lock. Unlocking
+// with no lock held leaves the count at 0.
 void AfxOleLockApp();
 void AfxOleUnlockApp();
+// The locks held now.
+LONG KvOleLockCount();

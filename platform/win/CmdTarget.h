@@ -31,6 +31,12 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
+    // Marks the object as one other programs may drive. There is no object
+    // model to offer them here: no methods or properties are published, the
+    // mark is only kept.
+    void EnableAutomation() { m_bAutomationEnabled = TRUE; }
+    BOOL IsAutomationEnabled() const { return m_bAutomationEnabled; }
+
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
@@ -38,4 +44,7 @@ protected:
     // Calls a WM_COMMAND-channel entry with its signature; FALSE when the
     // handler declined (the _EX forms).
     BOOL DispatchCmdEntry(const AFX_MSGMAP_ENTRY* entry, UINT nID, int nCode, void* pExtra);
+
+private:
+    BOOL m_bAutomationEnabled = FALSE;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/OleClientItem.h"
+#include "platform/afx/WinApp.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/MemFile.h"
@@ -62,6 +63,36 @@ TEST(OleClientItem, ItemBytesRoundTripWholeAndADamagedCountIsRefused)
         }
         EXPECT_TRUE(thrown) << c.bytes.size();
         EXPECT_EQ(Stored(item), foreign);
+    }
+}
+
+// A document that locks the application holds one lock however often it
+// asks, and gives it back when it goes; one that never asked gives back
+// nothing. Unlocking with no lock held cannot take the count below 0.
+TEST(OleClientItem, ADocumentHoldsTheApplicationLockWhileItLives)
+{
+    struct LockingDocument : COleDocument {
+        LockingDocument()
+        {
+            LockApp();
+            LockApp();
+        }
+    };
+    const LONG before = KvOleLockCount();
+    {
+        LockingDocument first;
+        EXPECT_EQ(KvOleLockCount(), before + 1);
+        {
+            LockingDocument second;
+            COleDocument plain;
+            EXPECT_EQ(KvOleLockCount(), before + 2);
+        }
+        EXPECT_EQ(KvOleLockCount(), before + 1) << "the plain document gave back none of the others' locks";
+    }
+    EXPECT_EQ(KvOleLockCount(), before);
+    if (before == 0) {
+        AfxOleUnlockApp();
+        EXPECT_EQ(KvOleLockCount(), 0);
     }
 }
 
