@@ -10,6 +10,7 @@
 #include "app/SymbolBarLinks.h"
 #include "symbols/SymbolBar.h"
 #include "document/LentraxDoc.h"
+#include "document/Reference.h"
 #include "view/ViewHost.h"
 
 #include <memory>
@@ -123,6 +124,22 @@ public:
         for (const auto& [id, show] : bars)
             if (CControlBar* bar = frame->GetControlBar(id); bar != nullptr && (bar->IsWindowVisible() != FALSE) != show)
                 frame->ShowControlBar(bar, show ? TRUE : FALSE, FALSE);
+    }
+    BOOL GetSelectedReferencePlace(CLentraxDoc& doc, int& page, CDoublePoint& point, int& symbolNumber) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame == nullptr)
+            return FALSE;
+        CWnd* list = nullptr;
+        CWnd* search = nullptr;
+        frame->GetReferencePopups(list, search);
+        const CReference* entry = KvSelectedReferenceEntry(list != nullptr ? list : search, doc);
+        if (entry == nullptr)
+            return FALSE;
+        page = entry->Page;
+        point = entry->Position;
+        symbolNumber = entry->SymbolNumber;
+        return TRUE;
     }
     // A reference window shows one drawing's references: it goes when a
     // window of another drawing becomes the active one.

@@ -12,6 +12,7 @@
 #include "app/MainFrameServices.h"
 #include "circuit/CircuitCheckDialog.h"
 #include "circuit/CoilReferenceSheet.h"
+#include "circuit/ReferenceWindows.h"
 #include "circuit/SingleCircuitCheckDialog.h"
 #include "files/CreateProjectDialog.h"
 #include "document/FileInfomation.h"
@@ -241,10 +242,12 @@ LRESULT CMainFrame::OnIsFocusInToolWindow(WPARAM, LPARAM)
                                        kReflistSearch, kDeviceCompare,      kFreeDrawCompare};
     const HWND focus = ::GetFocus();
     for (ToolDialog which : order) {
-        CWnd* dialog = m_pToolDialogs[which];
+        // The Search and Reference window is held with the reference list.
+        CWnd* dialog = which == kReflistSearch ? m_pRefPopup2 : m_pToolDialogs[which];
         if (dialog == nullptr || dialog->GetSafeHwnd() == nullptr || !dialog->IsWindowVisible())
             continue;
-        // The circuit check windows and the coil reference sheet say themselves where their focus lies.
+        // The circuit check windows, the coil reference sheet and the Search and
+        // Reference window say themselves where their focus lies.
         if (const auto* check = dynamic_cast<const CCircuitCheckDialog*>(dialog)) {
             if (check->HasFocusWithin())
                 return 1;
@@ -253,6 +256,9 @@ LRESULT CMainFrame::OnIsFocusInToolWindow(WPARAM, LPARAM)
                 return 1;
         } else if (const auto* sheet = dynamic_cast<const CCoilRefSheet*>(dialog)) {
             if (sheet->HasFocusWithin())
+                return 1;
+        } else if (const auto* search = dynamic_cast<const CReflistSearchDialog*>(dialog)) {
+            if (search->HasFocusWithin())
                 return 1;
         } else if (focus != nullptr && (focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus))) {
             return 1;

@@ -407,9 +407,11 @@ void CBatchJobPort::DrawPage(CDC& dc)
     };
 
     if (coilTable) {
+        // A sheet's "*PO" counts the sheets before it: the first is
+        // unnumbered, the next ones "-1", "-2", ...
         CBatchSheetHost host([&](const KvReferenceTableDefinition*& def) {
-            ++sheet;
             drawFormatAndPage();
+            ++sheet;
             if (sheet == 1) {
                 // The rest of the table goes on the page's "_sub" format when
                 // it has a table of the same kind; else on the page's own.
@@ -438,8 +440,6 @@ void CBatchJobPort::DrawPage(CDC& dc)
         prepare(table);
         table.DrawReferenceTableContents(&dc, &currentTable, coils.coils.data(),
                                          static_cast<int>(coils.coils.size()), hideDs, &host);
-        if (sheet != 0)
-            ++sheet;
     }
     drawFormatAndPage();
     m_hooks.m_text.m_batch.continuationSheet = 0;

@@ -2,6 +2,7 @@
 
 #include "circuit/CircuitStrings.h"
 #include "circuit/CrossReferenceModel.h"
+#include "common/PageSelection.h"
 #include "commands/PDFunc.h"
 #include "common/SymConnect.h"
 #include "outside/entcore/Symbol.h"
@@ -54,8 +55,6 @@ void DropPage(CLentraxDoc& doc, int page, CDataContainer* container)
     }
     doc.UnloadPage(page);
 }
-
-int ToInt(const CString& text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
 
 std::int64_t Now() { return static_cast<std::int64_t>(CTime::GetCurrentTime().GetTime()); }
 
@@ -304,41 +303,28 @@ BOOL CPageServices::StampPrintDateForPages(const CString& text, int pageCount, s
     CDrawingWriteScope scope(m_doc);
     if (!scope.IsOpen())
         return FALSE;
-    if (text == L"marking") {
-        for (int page = 1; page <= pageCount && page <= 0x7FFF; ++page) {
-            CDataContainer* c = m_doc.GetPageData(page);
-            CPageInfo record;
-            if (c != nullptr) {
-                record = c->m_PageInfo;
-            } else {
-                CDLL_Rawfile raw;
-                if (!raw.GetPageInfo(m_doc.m_File, static_cast<short>(page), record))
-                    continue;
-            }
-            if (!record.m_bMarking)
-                continue;
-            if (c != nullptr)
-                c->m_PageInfo.m_tmPrint = now;
-            if (!WriteStamp(page, now, &record))
+    // A loaded page's marking flag is its record in memory.
+    const auto markOf = [this](int page) {
+        if (page > 0x7FFF)
+            return -1;
+        if (const CDataContainer* c = m_doc.GetPageData(page))
+            return c->m_PageInfo.m_bMarking != 0 ? 1 : 0;
+        CPageInfo record;
+        CDLL_Rawfile raw;
+        return raw.GetPageInfo(m_doc.m_File, static_cast<short>(page), record) ? (record.m_bMarking != 0 ? 1 : 0) : -1;
+    };
+    const bool marking = text == L"marking";
+    for (int page : KvPrintSelectionPages(text, pageCount, markOf)) {
+        if (!marking) {
+            if (!StampRange(page, page, now))
                 return FALSE;
-        }
-        return TRUE;
-    }
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int comma = text.Find(L',', start);
-        if (comma < 0)
-            comma = text.GetLength();
-        const CString part = text.Mid(start, comma - start);
-        start = comma + 1;
-        if (part.IsEmpty())
             continue;
-        const int dash = part.Find(L'-');
-        if (dash >= 0 && part.Find(L'-', dash + 1) >= 0)
-            continue;   // more than two pieces
-        const int first = ToInt(dash >= 0 ? part.Left(dash) : part);
-        const int last = ToInt(dash >= 0 ? part.Mid(dash + 1) : part);
-        if (1 <= first && first <= last && last <= pageCount && !StampRange(first, last, now))
+        }
+        // A marked loaded page writes its record in memory, as it stands.
+        CDataContainer* c = m_doc.GetPageData(page);
+        if (c != nullptr)
+            c->m_PageInfo.m_tmPrint = now;
+        if (!WriteStamp(page, now, c != nullptr ? &c->m_PageInfo : nullptr))
             return FALSE;
     }
     return TRUE;

@@ -1,7 +1,6 @@
 #include "circuit/ReferenceWindows.h"
 
 #include "circuit/CrossReferenceModel.h"
-#include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceQueries.h"
 #include "common/AttributeCodes.h"
 #include "document/DocumentFrameLink.h"
@@ -48,19 +47,32 @@ void TellFrameClosed()
         ::PostMessage(frame->m_hWnd, WM_COMMAND, kReferenceWindowClosed, 0);
 }
 
-void JumpToSelected(CLentraxDoc& doc, CListBox& list)
+const CReference* SelectedEntry(CLentraxDoc& doc, const CListBox& list)
 {
     const int at = list.GetCurSel();
-    if (at < 0)
-        return;
-    const CReference* entry = ItemEntry(doc, list.GetItemData(at));
-    if (entry == nullptr)
+    return at >= 0 ? ItemEntry(doc, list.GetItemData(at)) : nullptr;
+}
+
+// The owner's active view takes the selected line and jumps to it.
+void AskOwnerToJump(CDialog& window, CLentraxDoc& doc, const CListBox& list)
+{
+    if (SelectedEntry(doc, list) == nullptr)
         return;
     CWaitCursor wait;
-    KvJumpActiveViewToReference(&doc, *entry);
+    if (CWnd* owner = window.GetOwner())
+        owner->SendMessage(WM_COMMAND, ID_JUMP_TO_LISTED_REFERENCE, 0);
 }
 
 } // namespace
+
+const CReference* KvSelectedReferenceEntry(CWnd* window, const CLentraxDoc& doc)
+{
+    if (auto* list = dynamic_cast<CRefListDialog*>(window); list != nullptr && &list->Document() == &doc)
+        return SelectedEntry(list->Document(), list->m_List);
+    if (auto* search = dynamic_cast<CReflistSearchDialog*>(window); search != nullptr && &search->Document() == &doc)
+        return SelectedEntry(search->Document(), search->m_List);
+    return nullptr;
+}
 
 // ---- what the search window lists ----
 
@@ -157,7 +169,7 @@ BOOL CRefListDialog::OnInitDialog()
     return TRUE;
 }
 
-void CRefListDialog::OnDblclkList() { JumpToSelected(m_doc, m_List); }
+void CRefListDialog::OnDblclkList() { AskOwnerToJump(*this, m_doc, m_List); }
 
 LRESULT CRefListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
 {
@@ -315,7 +327,7 @@ void CReflistSearchDialog::OnAddressEditChange() { OnEditChanged(m_Address); }
 void CReflistSearchDialog::OnCommentEditChange() { OnEditChanged(m_Comment); }
 void CReflistSearchDialog::OnSubCommentEditChange() { OnEditChanged(m_SubComment); }
 
-void CReflistSearchDialog::OnDblclkList() { JumpToSelected(m_doc, m_List); }
+void CReflistSearchDialog::OnDblclkList() { AskOwnerToJump(*this, m_doc, m_List); }
 
 void CReflistSearchDialog::OnCancel()
 {

@@ -3,8 +3,9 @@
 // drawing: the reference list (template 222) of one name-map key, and the
 // search window (template 650, "Search and Reference") whose four combos -
 // device name, address, comment, sub comment - pick the device. A double
-// click on a line brings the entry into view; closing tells the main frame
-// (command 33744), which deletes the window.
+// click on a line sends command 33001 to the owner, whose active view takes
+// the selected entry and jumps to it; closing tells the main frame (command
+// 33744), which deletes the window.
 
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
@@ -39,6 +40,15 @@ KvReferenceSearchLists KvCollectReferenceSearchLists(const CLentraxDoc& doc);
 CString KvReferenceSearchName(const std::vector<CString>& pagePrefixes, const CReference& entry);
 // The first item whose whole text equals text ignoring case; -1 when none.
 int KvFindItemNoCase(const CComboBox& combo, const CString& text);
+
+// Sent to the owner on a double click in either window's list.
+constexpr UINT ID_JUMP_TO_LISTED_REFERENCE = 33001;
+
+// The entry of the line selected in a reference window's list (either
+// kind) of doc; null for another window, a window of another drawing (its
+// place would be looked for in the wrong file), no selection or an entry
+// that is gone.
+const CReference* KvSelectedReferenceEntry(CWnd* window, const CLentraxDoc& doc);
 
 class CRefListDialog : public CDialog {
 public:

@@ -61,6 +61,35 @@ int CollectPagesByDeviceCode(const CString& path, const CString& code, CPageSet&
     return static_cast<int>(pages.GetSize());
 }
 
+std::vector<int> KvPrintSelectionPages(const CString& selection, int pageCount, const std::function<int(int)>& markOf)
+{
+    std::vector<int> pages;
+    const bool marking = selection == L"marking";
+    if (marking || selection == L"not-marking") {
+        for (int page = 1; page <= pageCount; ++page)
+            if (const int mark = markOf(page); mark >= 0 && (mark != 0) == marking)
+                pages.push_back(page);
+        return pages;
+    }
+    CStringList items;
+    SplitTextByChar(selection, L',', items);
+    for (POSITION pos = items.GetHeadPosition(); pos;) {
+        const CString& item = items.GetNext(pos);
+        if (item.IsEmpty())
+            continue;
+        CStringList parts;
+        if (SplitTextByChar(item, L'-', parts) > 2)
+            continue;
+        const int first = _wtoi(parts.GetHead());
+        const int last = _wtoi(parts.GetTail());
+        if (first < 1 || first > last || last > pageCount)
+            continue;
+        for (int page = first; page <= last; ++page)
+            pages.push_back(page);
+    }
+    return pages;
+}
+
 int StampPrintDate(const CString& path, const CString& selection, const CString& name)
 {
     CFileStatus status;
@@ -80,42 +109,20 @@ int StampPrintDate(const CString& path, const CString& selection, const CString&
             drawing.ZumenHeaderWrite(file);
         }
         const std::int64_t now = GetCurrentDateTime();
-        const int pageCount = header.pageCount;
-        auto stamp = [&](int page) {
+        // The marked pages are those KVPTR prints for "marking": the ones
+        // whose marking flag is set (no command sets the record's separate
+        // print mark, so stamping by it dated none of the printed pages).
+        const auto markOf = [&](int page) {
+            CPageInfo info;
+            return drawing.GetPageInfo(file, static_cast<short>(page), info) ? (info.m_bMarking != 0 ? 1 : 0) : -1;
+        };
+        for (int page : KvPrintSelectionPages(selection, header.pageCount, markOf)) {
             CPageInfo info;
             if (!drawing.GetPageInfo(file, static_cast<short>(page), info))
-                return;
+                continue;
             info.m_tmPrint = now;
             if (drawing.WritePageInfo(file, static_cast<short>(page), info))
                 KvAppShell().SetCachedPagePrintDate(path, page, now);
-        };
-        const bool marking = selection == L"marking";
-        if (marking || selection == L"not-marking") {
-            for (int page = 1; page <= pageCount; ++page) {
-                CPageInfo info;
-                if (!drawing.GetPageInfo(file, static_cast<short>(page), info))
-                    continue;
-                if ((info.m_bPrintMark != 0) == marking)
-                    stamp(page);
-            }
-        } else {
-            CStringList items;
-            SplitTextByChar(selection, L',', items);
-            for (POSITION pos = items.GetHeadPosition(); pos;) {
-                const CString& item = items.GetNext(pos);
-                if (item.IsEmpty())
-                    continue;
-                CStringList parts;
-                const int n = SplitTextByChar(item, L'-', parts);
-                if (n > 2)
-                    continue;
-                const int first = _wtoi(parts.GetHead());
-                const int last = _wtoi(parts.GetTail());
-                if (first < 1 || first > last || last > pageCount)
-                    continue;
-                for (int page = first; page <= last; ++page)
-                    stamp(page);
-            }
         }
     }
     file.Close();

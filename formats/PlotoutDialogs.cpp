@@ -2,6 +2,7 @@
 
 #include "formats/DialogItems.h"
 
+#include "circuit/PageServices.h"
 #include "common/AppShell.h"
 #include "common/PageSelection.h"
 #include "common/PathNames.h"
@@ -484,9 +485,9 @@ BOOL KvPlotterOutput(CLentraxDoc& doc, CString* commandLine)
         return FALSE;
     if (doc.m_ZbnHeader.authenticated == 0)
         doc.SaveModifiedPages();
-    // Only the print dates change; the drawing's cover format stays as it is.
-    if (!doc.m_bReadOnly)
-        StampPrintDate(path, dialog.m_strPages, ZbnText(doc.m_ZbnHeader.coverFormat));
+    // The document stamps its own open file (a read-only one is left as it
+    // is), so its loaded pages show the new print date too.
+    CPageServices(doc).StampPrintDateForPages(dialog.m_strPages, doc.m_ZbnHeader.pageCount);
     {
         // The document keeps its file open while it is copied (its sharing
         // allows reading), so it is never left without it.

@@ -487,6 +487,9 @@ void CPrintoutDialog::OnChangeDrawing()
     if (!UpdateData(TRUE))
         return;
     CString filter;
+    // Kept: the filter also offers the ZMX and PDG drawings, which the
+    // program opens and prints like the others; without them such a drawing
+    // could not be chosen to print at all.
     filter.LoadString(PO_IDS_DRAWING_FILTER);
     // The open dialog that shows the drawing's pages before it is chosen.
     CPreviewFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,

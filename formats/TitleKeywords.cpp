@@ -200,7 +200,8 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         if (k == L"*DCC")
             return set(number);
         CString value = k == L"*DNC" ? drawingName : drawingName + paddedPage;
-        if (!number.IsEmpty())
+        const bool zeroLeftOut = data.documentEntry && h.changingNumberKind == 0 && p.m_nChangingNo == 0;
+        if (!number.IsEmpty() && !zeroLeftOut)
             value += L"-" + number;
         return set(value);
     }
@@ -223,8 +224,10 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         if (own == nullptr || own->m_strDeviceCode.IsEmpty())
             return set(CString());
         const CString code = own->m_strDeviceCode;
-        return set(PageFraction(data.refManagers, data.pageNumber,
-                                [&code](const CPageInfo& r) { return r.m_strDeviceCode == code; }));
+        const bool ignoreCase = data.documentEntry;
+        return set(PageFraction(data.refManagers, data.pageNumber, [&code, ignoreCase](const CPageInfo& r) {
+            return ignoreCase ? r.m_strDeviceCode.CompareNoCase(code) == 0 : r.m_strDeviceCode == code;
+        }));
     }
     if (k == L"*PCB" || k == L"*PCN" || k == L"*PCM" || k == L"*PCP") {
         const int number = p.m_nClassNo;
@@ -266,8 +269,9 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
     return FALSE;
 }
 
-BOOL KvExpandPageTitleKeyword(const CLentraxDoc& doc, const CDataContainer& page, int pageNumber,
-                              const CString& candidate, CString& out)
+namespace {
+
+KvTitleKeywordSourceData PageSource(const CLentraxDoc& doc, const CDataContainer& page, int pageNumber)
 {
     KvTitleKeywordSourceData data;
     data.header = &doc.m_ZbnHeader;
@@ -275,13 +279,23 @@ BOOL KvExpandPageTitleKeyword(const CLentraxDoc& doc, const CDataContainer& page
     data.pageNumber = pageNumber;
     data.refManagers = &doc.m_RefManagers;
     data.documentPath = doc.GetPathName();
-    return KvExpandTitleKeyword(data, candidate, out);
+    return data;
+}
+
+}  // namespace
+
+BOOL KvExpandPageTitleKeyword(const CLentraxDoc& doc, const CDataContainer& page, int pageNumber,
+                              const CString& candidate, CString& out)
+{
+    return KvExpandTitleKeyword(PageSource(doc, page, pageNumber), candidate, out);
 }
 
 BOOL KvExpandDocumentTitleKeyword(CLentraxDoc& doc, int page, const CString& candidate, CString& out)
 {
-    const CDataContainer* data = doc.GetPageData(page);
-    if (data == nullptr)
+    const CDataContainer* container = doc.GetPageData(page);
+    if (container == nullptr)
         return FALSE;
-    return KvExpandPageTitleKeyword(doc, *data, page, candidate, out);
+    KvTitleKeywordSourceData data = PageSource(doc, *container, page);
+    data.documentEntry = true;
+    return KvExpandTitleKeyword(data, candidate, out);
 }

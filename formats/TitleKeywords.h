@@ -43,6 +43,10 @@ struct KvTitleKeywordSourceData {
     int pageNumber = 0;
     const CObList* refManagers = nullptr;  // CRefManager, in page order; may be null
     CString documentPath;
+    // The document's entry (a page by number, on the print and output
+    // paths): *DNC and *ZPC leave a changing number of 0 out whatever
+    // DCNNDIZ says, and *DP compares device codes ignoring case.
+    bool documentEntry = false;
 };
 
 // TRUE with out set (maybe empty) when the candidate is a keyword, FALSE

@@ -822,6 +822,7 @@ public:
     afx_msg void OnEndSelectInterrupt();
     afx_msg void OnDeleteAtHeldPoint();
     afx_msg void OnPickUpSymbol();
+    afx_msg void OnJumpToListedReference();
     afx_msg void OnRefreshFormatLabels();
     afx_msg void OnRebuildCaption();
     afx_msg void OnDeleteConnectionPoints();

@@ -3,6 +3,7 @@
 // page list, and the location mark and the visibility questions around it.
 
 #include "view/LentraxView.h"
+#include "view/ViewHost.h"
 
 #include "outside/entcore/EntitySerial.h"
 
@@ -651,6 +652,19 @@ void CLentraxView::JumpToLocation(const LocationHit* hit)
     if (hit == nullptr)
         return;
     JumpToLocationOn(hit->page, hit, TRUE);
+}
+
+// Command 33001 of the reference windows: the line selected in the
+// frame's reference list (else its Search and Reference window).
+void CLentraxView::OnJumpToListedReference()
+{
+    CLentraxDoc* doc = GetDocument();
+    LocationHit hit;
+    int page = 0;
+    if (doc == nullptr || !ViewHost().GetSelectedReferencePlace(*doc, page, hit.point, hit.symbolNo))
+        return;
+    hit.page = static_cast<WORD>(page);
+    JumpToLocation(&hit);
 }
 
 void CLentraxView::JumpToPageLocation(int page, const LocationHit* hit)

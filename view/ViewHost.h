@@ -68,6 +68,14 @@ public:
     virtual void SelectProjectTreePage(const CString&, int) {}
     // Closes the reference windows bound to a drawing other than this one.
     virtual void CloseForeignReferenceWindows(const CString&) {}
+    // The place of the line selected in the frame's reference list, else in
+    // its Search and Reference window, when that window shows doc: page,
+    // world point and mark kind. FALSE when neither window is open or has
+    // such a line.
+    virtual BOOL GetSelectedReferencePlace(CLentraxDoc&, int& /*page*/, CDoublePoint&, int& /*symbolNumber*/)
+    {
+        return FALSE;
+    }
     // Hides the numeric-input bar and clears its fields.
     virtual void HideNumericInput() {}
     // The detection buttons redrawn from the program-wide switches.

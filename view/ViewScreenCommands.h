@@ -38,6 +38,7 @@ constexpr UINT ID_FRAME_REDRAW_ALL = 32866;       // 0x8062, to the main frame
 // ---- internal view commands (WM_COMMAND) ----
 constexpr UINT ID_VIEW_NEXT_PAGE_KEY = 33011;
 constexpr UINT ID_VIEW_PREVIOUS_PAGE_KEY = 33012;
+constexpr UINT ID_VIEW_JUMP_TO_LISTED_REFERENCE = 33001;  // from the reference windows
 constexpr UINT ID_VIEW_PICK_UP_SYMBOL = 33004;
 constexpr UINT ID_VIEW_END_SELECT_INTERRUPT = 33094;
 constexpr UINT ID_VIEW_DELETE_AT_HELD_POINT = 33095;

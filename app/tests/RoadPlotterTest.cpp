@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "formats/PlotoutDialogs.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -191,6 +192,10 @@ TEST_P(AppRoadPlotter, SettingsGoToPlotIniAndTheDrawingIsCopiedForThePlotter)
     EXPECT_GT(PlotRoadPrintDate(drawing, 1), 0);
     EXPECT_GT(PlotRoadPrintDate(drawing, 2), 0);
     EXPECT_EQ(PlotRoadPrintDate(drawing, 3), 0);
+    // The shown page's record carries the date too.
+    CDataContainer* shown = ActiveView()->GetDocument()->GetPageData(1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_PageInfo.m_tmPrint, PlotRoadPrintDate(drawing, 1));
     const auto copies = PlotRoadDrawingCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(std::filesystem::file_size(copies[0]), std::filesystem::file_size(dir.Native("plant.pdn")));

@@ -137,6 +137,11 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
         ASSERT_TRUE(raw.ZumenHeaderRead(file));
         ZbnSetText(raw.m_ZbnHeader.drawingName, L"Road print");
         ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+        // Page 3 holds markings: the marked pages' print takes it alone.
+        CPageInfo info;
+        ASSERT_TRUE(raw.GetPageInfo(file, 3, info));
+        info.m_bMarking = 1;
+        ASSERT_TRUE(raw.WritePageInfo(file, 3, info));
     }
     const auto length = std::filesystem::file_size(dir.Native("print.pdn"));
     const std::vector<long> chains = KvPageChains(drawing);
@@ -213,6 +218,19 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     ASSERT_EQ(second.size(), 22u);
     EXPECT_EQ(second[2], home.Native("Temp/print-1.pdn"));
     EXPECT_EQ(second[3], "1");
+
+    // All Marking Pages hands over "marking" and dates the marked page.
+    EXPECT_EQ(KvPrintDateOf(drawing, 3), 0);
+    user.OnDialog(625, [](CDialogDriver& d) {
+        d.Click(2110);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    const std::vector<std::string> marked = KvRecordedArguments(home, 2);
+    ASSERT_EQ(marked.size(), 22u);
+    EXPECT_EQ(marked[3], "marking");
+    EXPECT_GT(KvPrintDateOf(drawing, 3), 0);
 }
 
 // A selected figure prints alone: the dialog opens at "Only Selected

@@ -4,6 +4,7 @@
 // lists its places and a double click shows one; a middle click on a coil
 // with DEVICE_REFERENCE off opens the reference list of its name; closing
 // the drawing writes the REF file, and the next open takes it.
+#include "app/FrameMessages.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/ReferenceWindows.h"
@@ -149,6 +150,12 @@ TEST_P(AppRoadReferenceWindows, SearchAndReferenceListsTheNameAndShowsAPlace)
     ASSERT_TRUE(d.SetText(CReflistSearchDialog::IDC_NAME, L"k7"));
     CScriptedUser::Pump();
     ASSERT_EQ(d.Items(CReflistSearchDialog::IDC_LIST).size(), 2u);
+    // While the user types in the window the frame tells the view, which
+    // asks before it follows the pointer, that the keys are the window's.
+    window->m_Name.SetFocus();
+    CScriptedUser::Pump();
+    ASSERT_TRUE(window->HasFocusWithin());
+    EXPECT_EQ(Frame()->SendMessage(FM_ISFOCUSINTOOLWINDOW), 1);
 
     // A double click on the second line shows page 3 in a window of its own.
     CLentraxDoc* doc = view->GetDocument();

@@ -162,9 +162,12 @@ TEST_F(CoilTableJob, ALongTableGoesOnOverNumberedSheetsOfThePagesOwnFormat)
     ASSERT_EQ(Run("Long"), 0);
     const std::vector<std::string> pages = Pages(home.Native("PDF/Long.pdf"));
     ASSERT_EQ(pages.size(), 3u);
-    for (size_t i = 0; i < pages.size(); ++i) {
+    // The first sheet is unnumbered; the next ones count the sheets before.
+    EXPECT_TRUE(Has(pages[0], "TITLE") && !Has(pages[0], "-")) << pages[0];
+    for (size_t i = 1; i < pages.size(); ++i) {
         EXPECT_TRUE(Has(pages[i], "TITLE")) << pages[i];
-        EXPECT_TRUE(Has(pages[i], ("-" + std::to_string(i + 1)).c_str())) << pages[i];
+        EXPECT_TRUE(Has(pages[i], ("-" + std::to_string(i)).c_str())) << pages[i];
+        EXPECT_FALSE(Has(pages[i], ("-" + std::to_string(i + 1)).c_str())) << pages[i];
     }
     // The page itself goes on the first sheet; the later ones carry the
     // rest of the table.
@@ -180,8 +183,8 @@ TEST_F(CoilTableJob, TheRestGoesOnTheSubFormatOnlyWhenItsTableIsOfTheSameKind)
     ASSERT_EQ(Run("Sub"), 0);
     std::vector<std::string> pages = Pages(home.Native("PDF/Sub.pdf"));
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(Has(pages[0], "TITLE") && Has(pages[0], "-1")) << pages[0];
-    EXPECT_TRUE(Has(pages[1], "MORE") && Has(pages[1], "-2")) << pages[1];
+    EXPECT_TRUE(Has(pages[0], "TITLE") && !Has(pages[0], "-")) << pages[0];
+    EXPECT_TRUE(Has(pages[1], "MORE") && Has(pages[1], "-1") && !Has(pages[1], "-2")) << pages[1];
     EXPECT_TRUE(Has(pages[1], "KA3") && Has(pages[1], "KA5")) << pages[1];
 
     // A doubled table in the "_sub" format is not taken: the page's own
@@ -192,7 +195,7 @@ TEST_F(CoilTableJob, TheRestGoesOnTheSubFormatOnlyWhenItsTableIsOfTheSameKind)
     ASSERT_EQ(Run("Kind"), 0);
     pages = Pages(home.Native("PDF/Kind.pdf"));
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_TRUE(Has(pages[1], "TITLE") && Has(pages[1], "-2") && !Has(pages[1], "MORE")) << pages[1];
+    EXPECT_TRUE(Has(pages[1], "TITLE") && Has(pages[1], "-1") && !Has(pages[1], "MORE")) << pages[1];
 }
 
 } // namespace

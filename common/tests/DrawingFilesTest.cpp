@@ -69,7 +69,7 @@ protected:
             CDLL_Rawfile writer(&list);
             CPageInfo info;
             info.m_strDeviceCode = i == 1 ? L"MCC1" : L"mcc2";
-            info.m_bPrintMark = i == 0 ? 1 : 0;
+            info.m_bMarking = i == 0 ? 1 : 0;
             if (pages[i] > 0) {
                 EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, static_cast<short>(i + 1), &info, 0), 1);
             }

@@ -75,9 +75,11 @@ struct KeywordFixture : ::testing::Test {
         owned.push_back(std::move(m));
     }
     // The value, or "<none>" when the candidate is no keyword.
-    std::wstring Expand(const wchar_t* candidate, int pageNumber = 7, const KvBatchKeywordValues* batch = nullptr)
+    std::wstring Expand(const wchar_t* candidate, int pageNumber = 7, const KvBatchKeywordValues* batch = nullptr,
+                        bool documentEntry = false)
     {
         KvTitleKeywordSourceData data;
+        data.documentEntry = documentEntry;
         data.batch = batch;
         data.header = &header;
         data.page = &page;
@@ -171,6 +173,16 @@ TEST_F(KeywordFixture, ChangingNumbersByStyleAndTheZeroSetting)
         EXPECT_EQ(Expand(L"*DNC"), c.dnc) << c.number;
         EXPECT_EQ(Expand(L"*ZPC"), c.zpc) << c.number;
     }
+    // A page by number (the print and output paths) leaves a changing
+    // number of 0 out of *DNC and *ZPC whatever DCNNDIZ says; *DCC keeps it.
+    header.changingNumberKind = 0;
+    page.m_nChangingNo = 0;
+    TheProgramSettings().disp.dcnndiz = 0;
+    EXPECT_EQ(Expand(L"*DCC", 7, nullptr, true), L"0");
+    EXPECT_EQ(Expand(L"*DNC", 7, nullptr, true), L"D-100");
+    EXPECT_EQ(Expand(L"*ZPC", 7, nullptr, true), L"D-10007");
+    page.m_nChangingNo = 3;
+    EXPECT_EQ(Expand(L"*ZPC", 7, nullptr, true), L"D-10007-3");
 }
 
 TEST_F(KeywordFixture, DatesFollowTheHeadersRowAndADamagedCodeTakesTheFirstRow)
@@ -202,8 +214,9 @@ TEST_F(KeywordFixture, FractionsCountThePagesOfTheSameKindDeviceAndClass)
     AddRecord(9, 1, L"DEV", 0);
     page.m_nClassNo = 4;
     EXPECT_EQ(Expand(L"*AT", 7), L"2/3");
-    // Device codes match exactly.
+    // Device codes match exactly; a page by number matches them ignoring case.
     EXPECT_EQ(Expand(L"*DP", 7), L"1/2");
+    EXPECT_EQ(Expand(L"*DP", 7, nullptr, true), L"2/3");
     EXPECT_EQ(Expand(L"*PCP", 7), L"3/3");
     EXPECT_EQ(Expand(L"*PCB", 7), L"4");
     // A page without a record of its own has no fraction.
