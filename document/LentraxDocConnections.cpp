@@ -315,6 +315,8 @@ BOOL CLentraxDoc::FindLastConnectionOnColumn(int page, double x, double y1, doub
 BOOL FindLastConnectionOnColumnIn(const CEntityList* list, const CObList* pending, double x, double y1, double y2,
                                   double& y)
 {
+    // Sorted; as long as the column needs: with a cap, the points past it on
+    // a crowded column would be missed and a wire drawn through its symbols.
     std::vector<double> values;
     for (POSITION pos = pending != nullptr ? pending->GetHeadPosition() : nullptr; pos;) {
         const auto* p = static_cast<const CSymConnect*>(pending->GetNext(pos));

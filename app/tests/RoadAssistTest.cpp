@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandHost.h"
+#include "commands/InputBase.h"
 #include "commands/PDFuncManager.h"
 #include "common/NumberText.h"
 #include "document/DataContainer.h"
@@ -24,6 +25,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "tools/AssistGridDialog.h"
 #include "tools/AssistTools.h"
+#include "tools/PDAssistLine.h"
 #include "tools/PDExpansion.h"
 #include "view/LentraxView.h"
 
@@ -37,6 +39,19 @@
 namespace {
 
 class AppRoadAssist : public KvRoadTest {};
+
+// A key pressed in a field of the input strip, through the program's message
+// pre-translation as the keyboard delivers it.
+void PressKey(CWnd& field, UINT key)
+{
+    MSG msg{};
+    msg.hwnd = field.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    if (!AfxGetApp()->PreTranslateMessage(&msg))
+        field.SendMessage(WM_KEYDOWN, key, 0);
+    CScriptedUser::Pump();
+}
 
 struct KvAssistRoadRun {
     CLentraxApp app;
@@ -104,7 +119,9 @@ TEST_P(AppRoadAssist, PointsLinesAndAGridLandOnThePageFromTheCommandsMenu)
     CScriptedUser::Pump();
     EXPECT_EQ(run.All<CIPoint>().size(), pointsBefore) << "one undo takes all three";
 
-    // Drawing Auxiliary Line: it starts at the route, so a click places a line.
+    // Drawing Auxiliary Line: it starts at the route, so a click places a
+    // line; horizontal, whatever an earlier run of the command left.
+    CPDAssistLine::CurrentAngle() = 0.0;
     ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33116));
     CScriptedUser::Pump();
     const size_t linesBefore = run.All<CAssistLine>().size();
@@ -114,6 +131,30 @@ TEST_P(AppRoadAssist, PointsLinesAndAGridLandOnThePageFromTheCommandsMenu)
     ASSERT_EQ(run.All<CAssistLine>().size(), linesBefore + 1);
     // The click may snap to the page's grid.
     EXPECT_NEAR(run.All<CAssistLine>().back()->m_Point.y, 700, 25.0);
+
+    // A typed offset is a step the command keeps: Undo moves its base point
+    // back and takes the offset line off the page, and the command runs on;
+    // Redo brings both again.
+    auto basePoint = [] {
+        auto* tool = dynamic_cast<CPDAssistLine*>(CPDFuncManager::GetCurrentTool());
+        return tool != nullptr ? tool->BasePoint() : CDoublePoint(-1, -1);
+    };
+    const CDoublePoint base = basePoint();
+    ASSERT_NE(base, CDoublePoint(-1, -1));
+    CInputBase& strip = run.frame->TextStatusBar().m_wndInput;
+    strip.m_wndFields[0].SetWindowText(L"20");
+    PressKey(strip.m_wndFields[0], VK_RETURN);
+    ASSERT_EQ(run.All<CAssistLine>().size(), linesBefore + 2);
+    const CDoublePoint offset = basePoint();
+    ASSERT_NE(offset, base);
+    run.view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(run.All<CAssistLine>().size(), linesBefore + 1);
+    EXPECT_EQ(basePoint(), base);
+    run.view->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(run.All<CAssistLine>().size(), linesBefore + 2);
+    EXPECT_EQ(basePoint(), offset);
 
     // Drawing Auxiliary Grid: the range dragged, the pitches asked.
     ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33335));

@@ -2,10 +2,18 @@
 // program: Ctrl+C copies the selected pages, Ctrl+V pastes them above the
 // caret page, Enter opens the caret page (its marker is drawn where the view
 // puts it), and Delete Page removes the selected pages from the open drawing.
+// Pasting pages or entities into an old-family drawing warns first.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "commands/Paste.h"
+#include "common/AppShell.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "view/ViewClipboard.h"
 #include "document/LentraxDoc.h"
 #include "files/ProjectBar.h"
 #include "outside/entcore/Line.h"
@@ -19,6 +27,10 @@
 namespace {
 
 constexpr UINT kTreeDeletePages = 33133;
+constexpr UINT kOlderVersionWarning = 499;
+constexpr int kOlderVersionIcon = 1809;
+constexpr int kOlderVersionQuiet = 1810;
+constexpr int kOlderVersionHelp = 1388;
 
 // The page of the three-page road drawing whose marker a page of the file
 // holds (0 when none).
@@ -109,4 +121,111 @@ TEST_P(AppRoadProjectTreePages, CopyPasteOpenAndDeleteThroughTheTree)
     EXPECT_EQ(view->GetDocument()->m_ZbnHeader.pageCount, 3);
     EXPECT_EQ(MarkerOf(path, 3), 1);
     EXPECT_EQ(Bar().CountChildItems(drawing), 3);
+}
+
+// The older-version warning comes before pages or entities of a newer
+// drawing go into a "#ZMN" one: Cancel leaves the drawing as it was on both
+// roads; Continue with the box ticked goes on and keeps the warning away.
+TEST_P(AppRoadProjectTreePages, PastingIntoAnOldDrawingWarnsFirst)
+{
+    auto quiet = [] { return KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0); };
+    KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
+    const CString source = KvMakeThreePageRoadDrawing(dir, "newer.pdn");
+    const CString old =
+        KvRoadWriteDrawing(KvRoadFamily::Zmn, dir, "older.zmn", home.File("Symbol"), home.File("Format")).drawing;
+    CLentraxView* view = StartOnDrawing(source);
+    ASSERT_NE(view, nullptr);
+    Bar().AddToProjectBar(source, FALSE);
+    Bar().AddToProjectBar(old, FALSE);
+    for (const CString& path : {source, old}) {
+        HTREEITEM drawing = Bar().FindDrawingItem(Bar().GetRootTreeItem(), path);
+        ASSERT_NE(drawing, nullptr);
+        Bar().ExpandItem(Bar().GetRootTreeItem(), TVE_EXPAND);
+        Bar().ExpandItem(drawing, TVE_EXPAND);
+    }
+    const bool english = GetParam() == 2;
+    auto cancelShowingTheWholeWarning = [&](CDialogDriver& d) {
+        EXPECT_EQ(d.Caption(), english ? L"Warning" : L"警告");
+        std::vector<CString> texts;
+        for (HWND h = ::GetWindow(d.Dialog()->GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            texts.push_back(CDialogDriver::ShownText(h));
+        const CString message =
+            english ? L"Trying to convert to lower version of the data type.\n\nData type can not be properly "
+                      L"represented in the lower version, you can change the expression or missing."
+                    : L"データ形式を下位のバージョンに変換しようとしています。\n\n下位のバージョンではデータ形式を"
+                      L"正しく表現できないため、表現が変わったり欠落したりすることがあります。";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end());
+        EXPECT_EQ(d.Text(kOlderVersionQuiet),
+                  english ? L"Don't display this message from now on" : L"今後このメッセージを表示しない");
+        EXPECT_EQ(d.Text(IDOK), english ? L"Co&ntinue" : L"続行(&N)");
+        EXPECT_EQ(d.Text(IDCANCEL), english ? L"&Cancel" : L"キャンセル(&C)");
+        EXPECT_EQ(d.Text(kOlderVersionHelp), english ? L"&Help" : L"ヘルプ(&H)");
+        // The yellow warning sign, not a question mark.
+        const COLORREF sign = CDialogDriver::ShownPicturePixel(d.Control(kOlderVersionIcon), 0.4, 0.78);
+        EXPECT_GT(GetRValue(sign), 200);
+        EXPECT_GT(GetGValue(sign), 150);
+        EXPECT_LT(GetBValue(sign), 80);
+        // A ticked box does not count when the user cancels.
+        d.Check(kOlderVersionQuiet);
+        d.Click(IDCANCEL);
+    };
+    auto pasteTreePagesIntoOld = [&] {
+        Bar().m_wndTree.SetFocus();
+        Bar().m_wndTree.ClearSelection();
+        Bar().m_wndTree.SelectItem(PageItem(source, 2));
+        TreeKey('C', true);
+        Bar().m_wndTree.ClearSelection();
+        Bar().m_wndTree.SelectItem(PageItem(old, 1));
+        TreeKey('V', true);
+    };
+
+    // Pages: the warning shows whole; Cancel pastes nothing.
+    user.OnDialog(kOlderVersionWarning, cancelShowingTheWholeWarning);
+    pasteTreePagesIntoOld();
+    ASSERT_EQ(user.DialogsRun(), std::vector<UINT>{kOlderVersionWarning});
+    EXPECT_EQ(TreePageCount(old), 3);
+    EXPECT_EQ(quiet(), 0u);
+
+    // Entities: the marker of page 1 copied, pasted into the old drawing.
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(600, 300))));
+    CScriptedUser::Pump();
+    KvWaitUntilTheViewTakesClicks();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_COPY);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->OpenDocumentFile(old), nullptr);
+    CLentraxView* oldView = ActiveView();
+    ASSERT_NE(oldView, nullptr);
+    ASSERT_NE(oldView, view);
+    KvWaitUntilTheViewTakesClicks();
+    user.OnDialog(kOlderVersionWarning, cancelShowingTheWholeWarning);
+    oldView->SendMessage(WM_COMMAND, ID_VIEW_EDIT_PASTE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun().size(), 2u);
+    EXPECT_EQ(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
+    EXPECT_EQ(quiet(), 0u);
+
+    // Continue with the box ticked: the paste starts and the key is written.
+    user.OnDialog(kOlderVersionWarning, [](CDialogDriver& d) {
+        d.Check(kOlderVersionQuiet);
+        d.Click(IDOK);
+    });
+    oldView->SendMessage(WM_COMMAND, ID_VIEW_EDIT_PASTE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun().size(), 3u);
+    EXPECT_NE(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
+    EXPECT_EQ(quiet(), 1u);
+    CPDFuncManager::Cancel();
+    CScriptedUser::Pump();
+
+    // Now pages go in without the warning.
+    pasteTreePagesIntoOld();
+    EXPECT_EQ(user.DialogsRun().size(), 3u);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+    EXPECT_EQ(oldView->GetDocument()->m_ZbnHeader.pageCount, 4);
+    EXPECT_EQ(TreePageCount(old), 4);
+    EXPECT_EQ(MarkerOf(old, 1), 2);
+    KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
 }

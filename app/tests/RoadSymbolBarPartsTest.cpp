@@ -7,6 +7,7 @@
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/MouseInput.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymbolBar.h"
 
@@ -108,6 +109,42 @@ TEST_P(AppRoadSymbolBarParts, ClassesFillTheSpecCombosAndTheFramesPartsCombo)
     EXPECT_EQ(frame->PartsNameCombo().GetCount(), 0);
     EXPECT_EQ(ComboTexts(specs), (std::vector<CString>{all, L"RelayA", L"TimerB"}));
     TheProgramSettings().config.speccombo = 1;
+
+    // In parts mode the type list opens as far as its dropped height of 196
+    // pixels reaches, and the docked bar's cells start 3 above the bottom of
+    // the last row of controls.
+    if (bar.GetFilterType() != 2) {
+        bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_FILTER_SWITCH, BN_CLICKED), 0);
+        CScriptedUser::Pump();
+    }
+    ASSERT_EQ(bar.GetFilterType(), 2);
+    ASSERT_FALSE(bar.IsFloating());
+    CWnd* type = bar.GetDlgItem(CSymbolBar::IDC_PARTS_TYPE);
+    ASSERT_TRUE(type->IsWindowVisible());
+    CRect typeRect, specRect, setRect, cellRect;
+    type->GetWindowRect(&typeRect);
+    bar.GetDlgItem(CSymbolBar::IDC_PARTS_SPEC)->GetWindowRect(&specRect);
+    bar.GetDlgItem(CSymbolBar::IDC_SET)->GetWindowRect(&setRect);
+    ASSERT_GT(bar.GetVisibleCount(), 0);
+    bar.GetCell(0)->GetWindowRect(&cellRect);
+    EXPECT_EQ(cellRect.top, specRect.top + setRect.Height() - 3);
+    const int kept = static_cast<int>(type->SendMessage(CB_GETCOUNT));
+    for (int i = 0; i < 40; ++i)
+        type->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"type"));
+    type->SendMessage(CB_SHOWDROPDOWN, TRUE);
+    RECT list{}, row{};
+    for (const DWORD start = GetTickCount();
+         !KvComboDropListRect(type->GetSafeHwnd(), &list) && GetTickCount() - start < 5000;)
+        CScriptedUser::Pump();
+    ASSERT_TRUE(KvComboDropListRect(type->GetSafeHwnd(), &list));
+    ASSERT_TRUE(KvComboDropItemRect(type->GetSafeHwnd(), 0, &row));
+    const int rowHeight = row.bottom - row.top;
+    EXPECT_LE(list.bottom - list.top + typeRect.Height(), 196);
+    EXPECT_GT(list.bottom - list.top + typeRect.Height(), 196 - rowHeight - 4) << rowHeight;
+    type->SendMessage(CB_SHOWDROPDOWN, FALSE);
+    CScriptedUser::Pump();
+    while (static_cast<int>(type->SendMessage(CB_GETCOUNT)) > kept)
+        type->SendMessage(CB_DELETESTRING, static_cast<WPARAM>(kept));
 }
 
 }  // namespace road_symbol_bar_parts
