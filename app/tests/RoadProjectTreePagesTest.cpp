@@ -2,7 +2,8 @@
 // program: Ctrl+C copies the selected pages, Ctrl+V pastes them above the
 // caret page, Enter opens the caret page (its marker is drawn where the view
 // puts it), and Delete Page removes the selected pages from the open drawing.
-// Pasting pages or entities into an old-family drawing warns first.
+// Pasting pages or entities into an old-family drawing warns first. Delete
+// All Markings on a closed drawing clears every marked page.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -16,6 +17,8 @@
 #include "view/ViewClipboard.h"
 #include "document/LentraxDoc.h"
 #include "files/ProjectBar.h"
+#include "files/tests/DrawingFixture.h"
+#include "outside/entcore/Marking.h"
 #include "outside/entcore/Line.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/ScriptedUser.h"
@@ -27,6 +30,7 @@
 namespace {
 
 constexpr UINT kTreeDeletePages = 33133;
+constexpr UINT kDeleteAllMarkings = 33639;
 constexpr UINT kOlderVersionWarning = 499;
 constexpr int kOlderVersionIcon = 1809;
 constexpr int kOlderVersionQuiet = 1810;
@@ -47,6 +51,33 @@ int TreePageCount(const CString& path)
     CDLL_Rawfile reader;
     EXPECT_NE(reader.ZumenHeaderRead(path), 0);
     return reader.m_ZbnHeader.pageCount;
+}
+
+CMarking* MarkingBox(double left, double top)
+{
+    auto* m = new CMarking;
+    m->m_ptTopLeft = CDoublePoint(left, top);
+    m->m_ptBottomRight = CDoublePoint(left + 200, top - 100);
+    return m;
+}
+
+// The marking entities a page of the file holds, its other entities and its
+// record's marking flag.
+struct MarkedPage {
+    int markings = 0;
+    int others = 0;
+    DWORD flag = 0;
+    bool operator==(const MarkedPage&) const = default;
+};
+
+MarkedPage ReadMarkedPage(const CString& path, int page)
+{
+    MarkedPage out;
+    const CPageInfo info = KvReadFilePage(path, page, [&](CEntity* e) {
+        (e->m_nType == ENTITY_MARKING ? out.markings : out.others)++;
+    });
+    out.flag = static_cast<DWORD>(info.m_bMarking);
+    return out;
 }
 
 class AppRoadProjectTreePages : public KvRoadProgramTest {
@@ -228,4 +259,68 @@ TEST_P(AppRoadProjectTreePages, PastingIntoAnOldDrawingWarnsFirst)
     EXPECT_EQ(TreePageCount(old), 4);
     EXPECT_EQ(MarkerOf(old, 1), 2);
     KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
+}
+
+// Delete All Markings on a closed drawing selected in the tree: the question
+// names the file, Yes removes the markings of both marked pages, the count
+// message says how many went, and the tree's page icons lose the mark.
+TEST_P(AppRoadProjectTreePages, DeleteAllMarkingsClearsEveryMarkedPage)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "marked.pdn");
+    // Pages 1 and 3 hold markings and say so in their records, as a saved
+    // page with markings does.
+    const MarkedPage one = ReadMarkedPage(path, 1), three = ReadMarkedPage(path, 3);
+    auto flagged = [](CPageInfo& info) { info.m_bMarking = 1; };
+    KvRoadAddToPage(path, 1, {MarkingBox(300, 2000), MarkingBox(800, 1500)}, flagged);
+    KvRoadAddToPage(path, 3, {MarkingBox(400, 1000)}, flagged);
+    const MarkedPage two = ReadMarkedPage(path, 2);
+    ASSERT_EQ(ReadMarkedPage(path, 1).markings, 2);
+    ASSERT_EQ(ReadMarkedPage(path, 3).markings, 1);
+
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Bar().AddToProjectBar(path, FALSE));
+    HTREEITEM drawing = Bar().FindDrawingItem(Bar().GetRootTreeItem(), path);
+    ASSERT_NE(drawing, nullptr);
+    Bar().ExpandItem(Bar().GetRootTreeItem(), TVE_EXPAND);
+    Bar().ExpandItem(drawing, TVE_EXPAND);
+    auto pageImage = [&](int page) {
+        int image = -1, selected = -1;
+        Bar().m_wndTree.GetItemImage(PageItem(path, page), image, selected);
+        return image;
+    };
+    ASSERT_EQ(pageImage(1), kImageMarkedPage);
+    ASSERT_EQ(pageImage(3), kImageMarkedPage);
+    Bar().m_wndTree.SetFocus();
+    Bar().m_wndTree.ClearSelection();
+    Bar().m_wndTree.SelectItem(drawing);
+
+    // The command has no menu item: it reaches the frame as a command with
+    // the drawing selected in the tree.
+    const bool english = GetParam() == 2;
+    user.QueueMessageBoxAnswer(IDYES);
+    user.QueueMessageBoxAnswer(IDOK);
+    Frame()->SendMessage(WM_COMMAND, kDeleteAllMarkings, 0);
+    const DWORD start = GetTickCount();
+    while (user.MessageBoxes().size() < 2 && GetTickCount() - start < 4000)
+        CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+    const CString question =
+        L"'" + path + L"'\n" +
+        (english ? L"All marking in a drawing file will be deleted. It cannot undo this processing. Is it all right?"
+                 : L"図面内のマーキングをすべて削除します。この処理はやり直しできませんが、よろしいですか？");
+    EXPECT_STREQ(user.MessageBoxes()[0].text.GetString(), question.GetString());
+    EXPECT_STREQ(user.MessageBoxes()[1].text.GetString(),
+                 english ? L"3 marking were deleted." : L"3 個のマーキングを削除しました。");
+
+    // The markings are gone, everything else stays, the flags are clear;
+    // the unmarked page is as it was.
+    EXPECT_EQ(ReadMarkedPage(path, 1), (MarkedPage{0, one.others, 0}));
+    EXPECT_EQ(ReadMarkedPage(path, 3), (MarkedPage{0, three.others, 0}));
+    EXPECT_EQ(ReadMarkedPage(path, 2), two);
+    EXPECT_EQ(MarkerOf(path, 1), 1);
+    EXPECT_EQ(MarkerOf(path, 3), 3);
+    EXPECT_NE(pageImage(1), kImageMarkedPage);
+    EXPECT_NE(pageImage(3), kImageMarkedPage);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
