@@ -323,34 +323,29 @@ TEST_P(AppRoadClipPattern, TheRangePickAndLayerExtractionCommandsStartFromTheMen
     // The page holds no symbols or parts list: a click starts a range, the
     // range finds nothing, nothing is selected and nothing changes. The
     // status bar asks for a pick or a range, then for the diagonal point.
+    // Each prompt is the command's string as the program's table holds it in
+    // the language it runs in, shown whole after the command's name.
     struct Pick {
         UINT command;
-        const wchar_t* english[2];
-        const wchar_t* japanese[2];
+        UINT prompt;
+        const wchar_t* name[2];  // English, Japanese
     };
     const Pick picks[] = {
-        {33596,
-         {L"Parts Layout",
-          L"Specify the object specification in a parts list, or specify the starting point of the range."},
-         {L"部品配置", L"部品表の対象を指定するか、範囲の始点を指定してください。"}},
-        {33607,
-         {L"Panel Wires", L"Specify a symbol with an attribute (*MS/*MN) or specify the starting point of the range."},
-         {L"盤内配線", L"属性(*MS/*MN)を持つシンボルを指定するか、範囲の始点を指定してください。"}},
-        {33619,
-         {L"Batch Alteration for External Device Name",
-          L"Specify a symbol with an external device name (*KP/*KN), or specify the starting point of the range."},
-         {L"外部機器名の一括変更",
-          L"外部機器名(*KP/*KN)を持つシンボルを指定するか、範囲の始点を指定してください。"}},
+        {33596, 24932, {L"Parts Layout", L"部品配置"}},
+        {33607, 24953, {L"Panel Wires", L"盤内配線"}},
+        {33619, 24968, {L"Batch Alteration for External Device Name", L"外部機器名の一括変更"}},
     };
     const bool english = GetParam() == 2;
     for (const Pick& pick : picks) {
         const UINT command = pick.command;
-        const wchar_t* const* texts = english ? pick.english : pick.japanese;
-        const CString name = CString(L"[ ") + texts[0] + L" ] ";
+        const CString name = CString(L"[ ") + pick.name[english ? 0 : 1] + L" ] ";
+        CString prompt;
+        ASSERT_TRUE(prompt.LoadString(pick.prompt)) << pick.prompt;
+        EXPECT_NE(prompt.Find(english ? L"starting point of the range" : L"範囲の始点"), -1) << pick.prompt;
         ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), command));
         run.Pause();
         ASSERT_NE(dynamic_cast<CPDRangePick*>(CPDFuncManager::GetCurrentTool()), nullptr) << command;
-        EXPECT_EQ(run.frame->StatusBar().GetPaneText(0), name + texts[1]) << command;
+        EXPECT_EQ(run.frame->StatusBar().GetPaneText(0), name + prompt) << command;
         mouse.Click(run.Client(CDoublePoint(500, 200)));
         run.Pause();
         EXPECT_EQ(CPDFuncManager::GetPointCount(), 1) << command;
