@@ -40,19 +40,6 @@ namespace {
 
 class AppRoadAssist : public KvRoadTest {};
 
-// A key pressed in a field of the input strip, through the program's message
-// pre-translation as the keyboard delivers it.
-void PressKey(CWnd& field, UINT key)
-{
-    MSG msg{};
-    msg.hwnd = field.GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    if (!AfxGetApp()->PreTranslateMessage(&msg))
-        field.SendMessage(WM_KEYDOWN, key, 0);
-    CScriptedUser::Pump();
-}
-
 struct KvAssistRoadRun {
     CLentraxApp app;
     CMainFrame* frame = nullptr;
@@ -143,7 +130,7 @@ TEST_P(AppRoadAssist, PointsLinesAndAGridLandOnThePageFromTheCommandsMenu)
     ASSERT_NE(base, CDoublePoint(-1, -1));
     CInputBase& strip = run.frame->TextStatusBar().m_wndInput;
     strip.m_wndFields[0].SetWindowText(L"20");
-    PressKey(strip.m_wndFields[0], VK_RETURN);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_RETURN);
     ASSERT_EQ(run.All<CAssistLine>().size(), linesBefore + 2);
     const CDoublePoint offset = basePoint();
     ASSERT_NE(offset, base);

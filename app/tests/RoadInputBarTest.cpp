@@ -42,19 +42,6 @@ protected:
     }
 };
 
-// A key pressed in a field of the strip, through the program's message
-// pre-translation as the keyboard delivers it.
-void PressKey(CWnd& field, UINT key)
-{
-    MSG msg{};
-    msg.hwnd = field.GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    if (!AfxGetApp()->PreTranslateMessage(&msg))
-        field.SendMessage(WM_KEYDOWN, key, 0);
-    CScriptedUser::Pump();
-}
-
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadInputBar);
@@ -128,7 +115,7 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     auto switchTo = [&](int wanted) {
         mouse.Move(empty);
         for (int presses = 0; presses < 4 && shownMode() != wanted; ++presses)
-            PressKey(strip.m_wndFields[strip.m_nCurrentField], VK_SPACE);
+            KvRoadKeyInField(strip.m_wndFields[strip.m_nCurrentField], VK_SPACE);
         return shownMode() == wanted;
     };
     ASSERT_EQ(shownMode(), 0);
@@ -145,11 +132,11 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
         }
         strip.m_wndFields[0].SetWindowText(c.first);
         if (c.second != nullptr) {
-            PressKey(strip.m_wndFields[0], VK_TAB);
+            KvRoadKeyInField(strip.m_wndFields[0], VK_TAB);
             strip.m_wndFields[1].SetWindowText(c.second);
-            PressKey(strip.m_wndFields[1], VK_RETURN);
+            KvRoadKeyInField(strip.m_wndFields[1], VK_RETURN);
         } else {
-            PressKey(strip.m_wndFields[0], VK_RETURN);
+            KvRoadKeyInField(strip.m_wndFields[0], VK_RETURN);
         }
         user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
         const size_t before = KvRoadSymbolsOf(page).size();
@@ -172,9 +159,9 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
         user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
         const size_t before = KvRoadSymbolsOf(page).size();
         strip.m_wndFields[0].SetWindowText(tx);
-        PressKey(strip.m_wndFields[0], VK_TAB);
+        KvRoadKeyInField(strip.m_wndFields[0], VK_TAB);
         strip.m_wndFields[1].SetWindowText(ty);
-        PressKey(strip.m_wndFields[1], VK_RETURN);
+        KvRoadKeyInField(strip.m_wndFields[1], VK_RETURN);
         const std::vector<CSymbol*> symbols = KvRoadSymbolsOf(page);
         ASSERT_EQ(symbols.size(), before + 1) << tx;
         placed.push_back(symbols.back()->m_ptOrigin);
@@ -236,13 +223,13 @@ TEST_P(AppRoadInputBar, PasteInScaleModeTakesTheRatioOfTheTwoScaleTexts)
     mouse.Move(empty);
     CScriptedUser::Pump();
     for (int presses = 0; presses < 4 && strip.m_nInputMode != CInputBase::kRatio; ++presses)
-        PressKey(strip.m_wndFields[strip.m_nCurrentField], VK_SPACE);
+        KvRoadKeyInField(strip.m_wndFields[strip.m_nCurrentField], VK_SPACE);
     ASSERT_EQ(strip.m_nInputMode, CInputBase::kRatio);
     ASSERT_EQ(strip.m_nFieldCount, 2);
     strip.m_wndFields[0].SetWindowText(L"1/10");
-    PressKey(strip.m_wndFields[0], VK_TAB);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_TAB);
     strip.m_wndFields[1].SetWindowText(L"1/5");
-    PressKey(strip.m_wndFields[1], VK_RETURN);
+    KvRoadKeyInField(strip.m_wndFields[1], VK_RETURN);
     EXPECT_EQ(strip.m_nRefusals, 0);
 
     const size_t before = radii().size();

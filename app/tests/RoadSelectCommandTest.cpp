@@ -508,22 +508,6 @@ TEST_P(AppRoadSelectCommand, PickedTextsSetTheBarsSlantAndBoldGoesToAllOfThemAtO
         EXPECT_EQ(t->m_bBold, 0);
 }
 
-namespace {
-
-// A key pressed in a field of the strip, as the keyboard gives it.
-void KvSelectRoadKeyIn(CWnd& field, UINT key)
-{
-    MSG msg{};
-    msg.hwnd = field.GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    if (!AfxGetApp()->PreTranslateMessage(&msg))
-        field.SendMessage(WM_KEYDOWN, key, 0);
-    CScriptedUser::Pump();
-}
-
-}  // namespace
-
 // A click on the end grip of a picked line enters Move: the prompt says so
 // and the value strip of the status bar asks for the offset; an offset typed
 // there moves the line, which stays picked and in Move. The middle button
@@ -549,9 +533,9 @@ TEST_P(AppRoadSelectCommand, MoveAtAGripTakesTheOffsetTypedInTheStripAndTheMiddl
     // 20 right and 30 up: the typed Y counts downwards. The page is at 1/1,
     // so a typed unit is ten drawing units.
     strip.m_wndFields[0].SetWindowText(L"20");
-    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_TAB);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_TAB);
     strip.m_wndFields[1].SetWindowText(L"-30");
-    KvSelectRoadKeyIn(strip.m_wndFields[1], VK_RETURN);
+    KvRoadKeyInField(strip.m_wndFields[1], VK_RETURN);
     const std::vector<CEntity*> moved = Selected();
     ASSERT_EQ(moved.size(), 1u);
     auto* movedLine = dynamic_cast<CLine*>(moved.front());
@@ -565,28 +549,28 @@ TEST_P(AppRoadSelectCommand, MoveAtAGripTakesTheOffsetTypedInTheStripAndTheMiddl
     // and says so, down to 0.1; one more is refused.
     auto scale = [] { return CPDFuncManager::GetRubberBand() != nullptr ? CPDFuncManager::GetRubberBand()->m_dScale : -1; };
     ASSERT_EQ(scale(), 1.0);
-    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_DOWN);
     EXPECT_NEAR(scale(), 0.9, 1e-9);
     CString said;
     said.Format(Loaded(25345), L"0.9");
     EXPECT_EQ(Narrow(TheTrackingState().stickyText), Narrow(said));
     for (int i = 0; i < 8; ++i)
-        KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+        KvRoadKeyInField(strip.m_wndFields[0], VK_DOWN);
     EXPECT_NEAR(scale(), 0.1, 1e-9);
-    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_DOWN);
     EXPECT_NEAR(scale(), 0.1, 1e-9);
     EXPECT_EQ(Narrow(TheTrackingState().stickyText), Narrow(Loaded(25346)));
 
     // SHIFT+Space: the strip edits the magnification, showing the present
     // one; a typed 2 becomes the drag's magnification.
     KvUserSetKeyDown(VK_SHIFT, TRUE);
-    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_SPACE);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_SPACE);
     KvUserSetKeyDown(VK_SHIFT, FALSE);
     ASSERT_EQ(strip.m_nFieldCount, 1);
     EXPECT_EQ(strip.m_specs[0].label.Find(Loaded(24158)), 0);
     EXPECT_EQ(Narrow(strip.GetFieldText(0)), "0.1");
     strip.m_wndFields[0].SetWindowText(L"2");
-    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_RETURN);
+    KvRoadKeyInField(strip.m_wndFields[0], VK_RETURN);
     EXPECT_NEAR(scale(), 2.0, 1e-9);
     EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
 

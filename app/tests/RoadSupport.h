@@ -38,6 +38,19 @@
 
 #include <unistd.h>
 
+// A key pressed in a field of an input strip, through the program's message
+// pre-translation as the keyboard delivers it.
+inline void KvRoadKeyInField(CWnd& field, UINT key)
+{
+    MSG msg{};
+    msg.hwnd = field.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    if (!AfxGetApp()->PreTranslateMessage(&msg))
+        field.SendMessage(WM_KEYDOWN, key, 0);
+    CScriptedUser::Pump();
+}
+
 // The view takes a click as the user's once its page has become the active
 // one (a click on a view not yet activated activates it, and the activation
 // takes the click and restarts the command), and only 200 ms after that
