@@ -121,7 +121,9 @@ int CDrawingFileServices::DeleteAllMarkings(const CString& path)
         // A page that cannot be written keeps its markings and its record;
         // the pages after it are still cleaned.
         if (!written) {
-            ReportPageNotWritten(page);
+            CString text;
+            text.Format(FrameText(IDS_FRAME_MARKINGS_KEPT).GetString(), page);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             continue;
         }
         removed += here;

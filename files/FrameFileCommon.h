@@ -26,7 +26,7 @@ inline constexpr UINT IDS_FRAME_HEADER_READ_FAILED = 27870;
 inline constexpr UINT IDS_FRAME_OPTIMIZING_DRAWING = 24540;
 inline constexpr UINT IDS_FRAME_PAGE_NOT_WRITTEN = 27872;
 inline constexpr UINT IDS_FRAME_PAGE_NOT_INSERTED = 27873;
-inline constexpr UINT IDS_FRAME_PAGE_MODIFIED = 27874;
+inline constexpr UINT IDS_FRAME_MARKINGS_KEPT = 27874;
 
 // The open document of the path (case ignored), null when none.
 CLentraxDoc* FindOpenDrawingDoc(const CString& path);

@@ -17,14 +17,17 @@
 #include "view/ViewClipboard.h"
 #include "document/LentraxDoc.h"
 #include "files/ProjectBar.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
 #include "view/LentraxView.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -322,5 +325,51 @@ TEST_P(AppRoadProjectTreePages, DeleteAllMarkingsClearsEveryMarkedPage)
     EXPECT_EQ(MarkerOf(path, 3), 3);
     EXPECT_NE(pageImage(1), kImageMarkedPage);
     EXPECT_NE(pageImage(3), kImageMarkedPage);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}
+
+// A page that cannot be written back stops nothing: the user is told its
+// number, its markings and its flag stay, and the next marked page is tried
+// (and reported in turn, as nothing can be written here).
+TEST_P(AppRoadProjectTreePages, DeleteAllMarkingsGoesPastAPageItCannotWrite)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "locked.pdn");
+    auto flagged = [](CPageInfo& info) { info.m_bMarking = 1; };
+    KvRoadAddToPage(path, 1, {MarkingBox(300, 2000)}, flagged);
+    KvRoadAddToPage(path, 3, {MarkingBox(400, 1000)}, flagged);
+    const MarkedPage one = ReadMarkedPage(path, 1), three = ReadMarkedPage(path, 3);
+    ASSERT_EQ(one.markings, 1);
+    // A folder where a save puts its rollback journal: no page write can
+    // be committed.
+    ASSERT_EQ(CSaveJournal::JournalPath(path), dir.File("locked.pdn.kvjournal"));
+    std::filesystem::create_directory(dir.Native("locked.pdn.kvjournal"));
+
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Bar().AddToProjectBar(path, FALSE));
+    HTREEITEM drawing = Bar().FindDrawingItem(Bar().GetRootTreeItem(), path);
+    ASSERT_NE(drawing, nullptr);
+    Bar().m_wndTree.SetFocus();
+    Bar().m_wndTree.ClearSelection();
+    Bar().m_wndTree.SelectItem(drawing);
+
+    for (int i = 0; i < 4; ++i)
+        user.QueueMessageBoxAnswer(i == 0 ? IDYES : IDOK);
+    Frame()->SendMessage(WM_COMMAND, kDeleteAllMarkings, 0);
+    const DWORD start = GetTickCount();
+    while (user.MessageBoxes().size() < 4 && GetTickCount() - start < 4000)
+        CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 4u);
+    CString notWritten, deleted, expected;
+    notWritten.LoadString(27874);
+    deleted.LoadString(25039);
+    ASSERT_NE(notWritten.Find(L"%d"), -1);
+    for (int k : {1, 2}) {
+        expected.Format(notWritten, k == 1 ? 1 : 3);
+        EXPECT_STREQ(user.MessageBoxes()[k].text.GetString(), expected.GetString());
+    }
+    expected.Format(deleted, 0);
+    EXPECT_STREQ(user.MessageBoxes()[3].text.GetString(), expected.GetString());
+    EXPECT_EQ(ReadMarkedPage(path, 1), one);
+    EXPECT_EQ(ReadMarkedPage(path, 3), three);
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
