@@ -22,6 +22,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Text.h"
 #include "view/LentraxView.h"
@@ -37,6 +38,31 @@ namespace {
 
 constexpr UINT ID_ROAD_CONNECTOR_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_CONNECTOR_LIST = 33464;
+
+// Notes whether a connector list window was on the screen when the note
+// that the list came from the saved file was shown.
+class CConnectorNoteWatch : public CScriptedUser {
+public:
+    bool noted = false;
+    bool listShown = false;
+    bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) override
+    {
+        CString note;
+        note.LoadString(25092);
+        if (text == note) {
+            noted = true;
+            EnumWindows(
+                [](HWND top, LPARAM p) {
+                    if (dynamic_cast<CConnectorListDialog*>(CWnd::FromHandlePermanent(top)) != nullptr &&
+                        IsWindowVisible(top))
+                        *reinterpret_cast<bool*>(p) = true;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&listShown));
+        }
+        return CScriptedUser::AnswerMessageBox(owner, text, caption, type, answer);
+    }
+};
 
 class AppRoadConnector : public KvRoadProgramTest {
 protected:
@@ -452,8 +478,14 @@ TEST_P(AppRoadConnector, SkippedLettersGroundRowARefusedTypeAndTheReopenFromTheS
     user.QueueFileDialogAnswer(drawing);
     frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
     CScriptedUser::Pump();
-    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
-    CScriptedUser::Pump();
+    {
+        // The window is up before the note that its list came from the file.
+        CConnectorNoteWatch watch;
+        ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
+        CScriptedUser::Pump();
+        EXPECT_TRUE(watch.noted);
+        EXPECT_TRUE(watch.listShown);
+    }
     auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
     ASSERT_NE(dialog, nullptr);
     CDialogDriver driver(dialog);
