@@ -182,11 +182,17 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     EXPECT_GT(TheViewClipboard().list.GetCount(), 0);
     EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 0));
     double builtTitleHeight = 0.0;
+    int texts = 0;
     for (POSITION pos = TheViewClipboard().list.GetHeadPosition(); pos != nullptr;)
-        if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(TheViewClipboard().list.GetNext(pos))))
+        if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(TheViewClipboard().list.GetNext(pos)))) {
+            ++texts;
             if (CString(text->m_Text) == L"CN1")
                 builtTitleHeight = text->m_dHeight;
+        }
     ASSERT_GT(builtTitleHeight, 0.0);
+    // Every cell has its text, an empty one too: 3 titles, 4 headings and
+    // 4 cells for each of the 2 pins.
+    EXPECT_EQ(texts, 3 + 4 + 2 * 4);
     // The user places the table on the page with a click.
     if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
         CScriptedMouse mouse(view);
