@@ -189,10 +189,30 @@ BOOL CRefFile::Check(const CString& path)
     // written before it: rebuilt.
     if (refTime <= drawingTime)
         return FALSE;
-    std::vector<BYTE> bytes;
-    if (!ReadWholeFile(refPath, bytes, nullptr))
+    // The trailer comes off the file here, whatever the sum says: the reader
+    // takes the records alone, and the close writes the file whole again.
+    CFile file;
+    if (!file.Open(refPath, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary))
         return FALSE;
-    return IsRefFileImageValid(bytes.data(), bytes.size()) ? TRUE : FALSE;
+    const ULONGLONG length = file.GetLength();
+    if (length < 2 || length > 0x7FFFFFFFULL)
+        return FALSE;
+    std::vector<BYTE> bytes(static_cast<size_t>(length));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const UINT got = file.Read(bytes.data() + done, static_cast<UINT>(bytes.size() - done));
+        if (got == 0)
+            return FALSE;
+        done += got;
+    }
+    const bool valid = IsRefFileImageValid(bytes.data(), bytes.size());
+    try {
+        file.SetLength(length - 2);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return valid ? TRUE : FALSE;
 }
 
 BOOL CRefFile::Read(const CString& path)
@@ -204,9 +224,7 @@ BOOL CRefFile::Read(const CString& path)
         ReportFileError(error, refPath);
         return FALSE;
     }
-    if (bytes.size() < 2)
-        return FALSE;
-    return ParseRefFile(bytes.data(), bytes.size() - 2, m_doc.m_RefManagers);
+    return ParseRefFile(bytes.data(), bytes.size(), m_doc.m_RefManagers);
 }
 
 void CRefFile::BuildPageRecords(BOOL withRecords)

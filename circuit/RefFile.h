@@ -37,9 +37,11 @@ public:
     // Writes the REF file of the drawing at path (beside, then renamed over).
     // TRUE also when the REFERENCE settings switch writing off.
     BOOL Write(const CString& path);
-    // Whether the REF file may be loaded; the file is left as it is.
+    // Whether the REF file may be loaded. Once its time passes, its trailer
+    // is cut off the file, valid or not.
     BOOL Check(const CString& path);
-    // Fills the entries of the document's page records from the REF file.
+    // Fills the entries of the document's page records from the REF file,
+    // its trailer already cut off by Check.
     BOOL Read(const CString& path);
     // The page cache, page records and page titles from the drawing file,
     // the entries from the REF file, then the name map. On failure the

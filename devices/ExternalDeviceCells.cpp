@@ -32,6 +32,8 @@ double ScaleToListCell(const double extent[4])
         return 0.0;
     const double width = std::fabs(extent[2] - extent[0]);
     const double height = std::fabs(extent[3] - extent[1]);
+    // A figure without width or height is fitted by its other side, or not
+    // at all, instead of dividing by zero.
     if (width <= 0.0 && height <= 0.0)
         return 0.0;
     if (height <= 0.0 || width / height > 500.0 / 450.0)

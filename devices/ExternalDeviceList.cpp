@@ -13,6 +13,8 @@
 #include "document/DataContainer.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "platform/afx/View.h"
 #include "files/FrameFileHost.h"
 #include "files/FrameViewServices.h"
 #include "outside/entcore/Symbol.h"
@@ -35,6 +37,7 @@ constexpr wchar_t kOuterSection[] = L"OUT_PARTS";
 constexpr UINT IDS_OUTER_CONFIRM = 24813;
 constexpr UINT IDS_OUTER_NONE = 25097;
 constexpr UINT IDS_WIRE_LIST_FAILED = 24617;
+constexpr UINT ID_SCREEN_REDRAW = 32780;
 constexpr UINT IDS_OUTER_TITLE = 25166;
 constexpr UINT IDS_OUTER_DEVICE = 25167;
 constexpr UINT IDS_OUTER_NAME = 25206;
@@ -404,7 +407,17 @@ int KvWriteExternalDeviceList(CLentraxDoc& doc, int currentPage, const KvOuterLa
     record.m_strFormatName = layout.formatName;
     record.m_strDeviceCode.Empty();
     record.m_bMarking = 0;
-    return KvWriteListPages(doc, pages, currentPage, layout.method, record);
+    const int written = KvWriteListPages(doc, pages, currentPage, layout.method, record);
+    // Every view of the current page takes it again and redraws, whatever
+    // the method (a loaded page keeps its edits and history).
+    doc.ReadPage(currentPage);
+    doc.AttachPageToViews(currentPage);
+    for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
+        auto* view = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+        if (view != nullptr && view->GetViewPageNo() == currentPage)
+            view->PostViewMessage(WM_COMMAND, ID_SCREEN_REDRAW, 0);
+    }
+    return written;
 }
 
 // ---- the dialog ----

@@ -204,7 +204,7 @@ void CNamedSetLoadDialog::OnDestroy()
 // ---- a new name for a listed set ----
 
 namespace {
-constexpr UINT IDS_NAME_TAKEN = 28581;
+constexpr UINT IDS_NAME_TAKEN = 25017;
 }
 
 BEGIN_MESSAGE_MAP(CSetNameDialog, CDialog)

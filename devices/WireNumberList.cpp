@@ -2,6 +2,7 @@
 
 #include "document/DataContainer.h"
 #include "document/DocumentFrameLink.h"
+#include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/FrameFileCommon.h"
@@ -118,6 +119,8 @@ int KvWriteListPages(CLentraxDoc& doc, CObList& pages, int activePage, int metho
     if (method == 0 && pos != nullptr) {
         auto* first = static_cast<CEntityList*>(pages.GetNext(pos));
         CPageInfo info = record;
+        // A page the file did not take is said and ends the run: it must
+        // not pass for a written list.
         if (!CDocumentBatchEdits::WriteGeneratedPage(doc, *first, activePage, info)) {
             ReportPageNotWritten(activePage);
             pos = nullptr;
@@ -126,6 +129,7 @@ int KvWriteListPages(CLentraxDoc& doc, CObList& pages, int activePage, int metho
             doc.UnloadPage(activePage);
             doc.ReadPage(activePage);
             doc.AttachPageToViews(activePage);
+            DrawingSideData().CollectPageReferences(doc, first, activePage, info);
             DocumentFrameLink().UpdatePageInfo(path, activePage, info);
             ++written;
         }
@@ -140,10 +144,16 @@ int KvWriteListPages(CLentraxDoc& doc, CObList& pages, int activePage, int metho
             ReportPageNotWritten(next);
             break;
         }
+        DrawingSideData().CollectPageReferences(doc, page, next, info);
         DocumentFrameLink().UpdatePageInfo(path, next, info);
         ++written;
         ++next;
     }
+    // Each written page's references are its own: a replaced page's old
+    // records would otherwise stay in the name map and the REF file written
+    // at close.
+    if (written > 0)
+        DrawingSideData().UpdateAllCoilReferences(doc);
     CWireNumber::FreeListPages(pages);
     CFramePageCommands::ReloadPageInfoCache(doc);
     CFrameViewServices::RefreshPageCombo(&doc);

@@ -703,7 +703,7 @@ void CSymbolBar::RecalcLayout(CRect client)
             group(&m_lblClass, Px(30), m_wndPartsClass, Px(150), Px(396));
             group(&m_lblSpec, Px(30), m_wndPartsSpec, Px(270), Px(396));
         }
-        gridTop = rowTop + bh - client.top + (IsFloating() ? 2 : -3);
+        gridTop = rowTop + bh - client.top + (IsFloating() ? Px(2) : -Px(3));
     } else if (client.Width() >= client.Height()) {
         place(m_wndSet, client.left, client.top + bh + gap, 2 * bw + gap, bh);
         place(m_wndBlank, client.left, client.top + 2 * (bh + gap), 2 * bw + gap, bh);

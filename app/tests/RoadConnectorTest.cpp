@@ -22,6 +22,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Text.h"
 #include "view/LentraxView.h"
@@ -37,6 +38,31 @@ namespace {
 
 constexpr UINT ID_ROAD_CONNECTOR_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_CONNECTOR_LIST = 33464;
+
+// Notes whether a connector list window was on the screen when the note
+// that the list came from the saved file was shown.
+class CConnectorNoteWatch : public CScriptedUser {
+public:
+    bool noted = false;
+    bool listShown = false;
+    bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) override
+    {
+        CString note;
+        note.LoadString(25092);
+        if (text == note) {
+            noted = true;
+            EnumWindows(
+                [](HWND top, LPARAM p) {
+                    if (dynamic_cast<CConnectorListDialog*>(CWnd::FromHandlePermanent(top)) != nullptr &&
+                        IsWindowVisible(top))
+                        *reinterpret_cast<bool*>(p) = true;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&listShown));
+        }
+        return CScriptedUser::AnswerMessageBox(owner, text, caption, type, answer);
+    }
+};
 
 class AppRoadConnector : public KvRoadProgramTest {
 protected:
@@ -156,11 +182,17 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     EXPECT_GT(TheViewClipboard().list.GetCount(), 0);
     EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 0));
     double builtTitleHeight = 0.0;
+    int texts = 0;
     for (POSITION pos = TheViewClipboard().list.GetHeadPosition(); pos != nullptr;)
-        if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(TheViewClipboard().list.GetNext(pos))))
+        if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(TheViewClipboard().list.GetNext(pos)))) {
+            ++texts;
             if (CString(text->m_Text) == L"CN1")
                 builtTitleHeight = text->m_dHeight;
+        }
     ASSERT_GT(builtTitleHeight, 0.0);
+    // Every cell has its text, an empty one too: 3 titles, 4 headings and
+    // 4 cells for each of the 2 pins.
+    EXPECT_EQ(texts, 3 + 4 + 2 * 4);
     // The user places the table on the page with a click.
     if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
         CScriptedMouse mouse(view);
@@ -452,8 +484,14 @@ TEST_P(AppRoadConnector, SkippedLettersGroundRowARefusedTypeAndTheReopenFromTheS
     user.QueueFileDialogAnswer(drawing);
     frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
     CScriptedUser::Pump();
-    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
-    CScriptedUser::Pump();
+    {
+        // The window is up before the note that its list came from the file.
+        CConnectorNoteWatch watch;
+        ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
+        CScriptedUser::Pump();
+        EXPECT_TRUE(watch.noted);
+        EXPECT_TRUE(watch.listShown);
+    }
     auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
     ASSERT_NE(dialog, nullptr);
     CDialogDriver driver(dialog);

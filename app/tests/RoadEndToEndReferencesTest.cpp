@@ -192,6 +192,11 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     };
     CLentraxDoc* again = reopen(1);
     ASSERT_NE(again, nullptr);
+    // The open took the file once its 2-byte sum was cut off it; the close
+    // writes it whole again.
+    CFileStatus opened;
+    ASSERT_TRUE(CFile::GetStatus(ref, opened));
+    EXPECT_EQ(opened.m_size + 2, status.m_size);
     EXPECT_EQ(PagesOfKey(*again, L"K5"), (std::vector<int>{1, 3}));
     EXPECT_TRUE(PagesOfKey(*again, L"K1").empty());
     EXPECT_TRUE(PagesOfKey(*again, L"K9").empty());
@@ -199,6 +204,7 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     // Told not to use the file, the open builds the references afresh.
     again = reopen(0);
     ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(CFile::GetStatus(ref, opened)) << "a valid file not to be used is deleted";
     EXPECT_EQ(PagesOfKey(*again, L"K9"), std::vector<int>{3});
     EXPECT_EQ(PagesOfKey(*again, L"K5"), (std::vector<int>{1, 3}));
 

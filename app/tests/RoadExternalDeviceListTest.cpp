@@ -7,6 +7,8 @@
 #include "devices/ExternalDeviceList.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/Reference.h"
+#include "document/RefManager.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Text.h"
 #include "outside/linetag/tests/DrawingFixture.h"
@@ -61,8 +63,9 @@ void WriteOuterLibrary(const CString& path)
 // Page 1 of the wiring fixture with coil K1 and contact PB1 in box "BOX1"
 // and coil K2 in box "BOX2"; lone: only a device "LONE" in box "BOX9" that
 // no wire reaches.
+// With secondPage, a page 2 that holds only a coil "OLD9".
 CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false, const char* drawing = "outer.pdn",
-                         const char* library = "LIB.STL")
+                         const char* library = "LIB.STL", bool secondPage = false)
 {
     using namespace linetag_fixture;
     WriteOuterLibrary(folder.File(library));
@@ -96,6 +99,10 @@ CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false, const
     if (lone)
         Symbol(page, 3, 5000, 5000, {{L"*AS", L"LONE"}, {L"*KP", L"BOX9"}});
     WritePage(file, header, 1, page, Record(L""));
+    if (secondPage) {
+        Symbol(page, 2, 2500, 2570, {{L"*CS", L"OLD9"}});
+        WritePage(file, header, 2, page, Record(L""));
+    }
     file.Close();
     return path;
 }
@@ -127,9 +134,10 @@ protected:
     KvScratchFolder dir;
     CString path;
 
-    CMainFrame* Open(bool lone = false, const char* drawing = "outer.pdn", const char* library = "LIB.STL")
+    CMainFrame* Open(bool lone = false, const char* drawing = "outer.pdn", const char* library = "LIB.STL",
+                     bool secondPage = false)
     {
-        path = MakeOuterDrawing(dir, lone, drawing, library);
+        path = MakeOuterDrawing(dir, lone, drawing, library, secondPage);
         TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
         if (!StartProgram(path))
             return nullptr;
@@ -259,4 +267,46 @@ TEST_P(AppRoadExternalDeviceList, DevicesNoWireReachesGiveTheMessageAndNoEmptyPa
     CString none;
     none.LoadString(25097);
     EXPECT_EQ(user.MessageBoxes().back().text, none);
+}
+
+// Over the present page: the list takes its place in the cross references
+// too, so the coil that page held is no longer known to the drawing.
+TEST_P(AppRoadExternalDeviceList, AListOverThePresentPageTakesThatPagesReferences)
+{
+    CMainFrame* frame = Open(false, "outer.pdn", "LIB.STL", true);
+    ASSERT_NE(frame, nullptr);
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    ASSERT_EQ(doc->m_ZbnHeader.pageCount, 2);
+    auto pageNames = [doc](int page) {
+        std::set<CString> names;
+        for (POSITION pos = doc->m_RefManagers.GetHeadPosition(); pos != nullptr;) {
+            auto* record = static_cast<CRefManager*>(doc->m_RefManagers.GetNext(pos));
+            if (record->m_nPage != page)
+                continue;
+            for (POSITION r = record->m_RefList.GetHeadPosition(); r != nullptr;)
+                names.insert(CString(static_cast<CReference*>(record->m_RefList.GetNext(r))->Name));
+        }
+        return names;
+    };
+    ASSERT_EQ(pageNames(2), std::set<CString>{L"OLD9"});
+    view->SetViewPageNo(2);
+    ASSERT_TRUE(view->SwitchToCurrentPage());
+    user.QueueMessageBoxAnswer(IDYES);
+    user.OnDialog(CImportOuterpartsListDialog::IDD, [&](CDialogDriver& d) {
+        d.Select(CImportOuterpartsListDialog::IDC_METHOD, 0);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_EXTERNAL_LIST));
+    CScriptedUser::Pump();
+    ASSERT_EQ(doc->m_ZbnHeader.pageCount, 3);
+    CPageInfo info;
+    EXPECT_TRUE(PageTexts(doc->GetPathName(), 2, info).count(L"[BOX1]"));
+    EXPECT_TRUE(PageTexts(doc->GetPathName(), 3, info).count(L"[BOX2]"));
+    EXPECT_EQ(pageNames(2).count(L"OLD9"), 0u);
+    CObject* index = nullptr;
+    EXPECT_FALSE(doc->m_pRefNameMap != nullptr && doc->m_pRefNameMap->Lookup(L"OLD9", index));
+    EXPECT_EQ(pageNames(1).count(L"K1"), 1u);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
 }

@@ -20,6 +20,7 @@
 #include "files/FrameFileCommon.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ShownPicture.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
 
@@ -138,6 +139,14 @@ TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogTickedAndOffDoes
     std::vector<bool> headEnabled;
     std::vector<int> loadSave, listButtons;
     CString helpCaption;
+    // Two stored sets: renaming the first to the second's name in another
+    // case is refused, and the rename dialog stays for another name.
+    const CString setFile = GetNamedSetFilePath(NamedSetKind::Numbering);
+    DeleteFile(setFile);
+    ASSERT_TRUE(SaveNumberingSet(L"Alpha", CNumberingSet(), FALSE));
+    ASSERT_TRUE(SaveNumberingSet(L"Beta", CNumberingSet(), FALSE));
+    std::vector<CString> renameBoxes;
+    bool renameStayed = false;
     auto script = [&](CDialogDriver& d) {
         ++dialogs;
         ticked.push_back(d.CheckState(CNumberingDialog::IDC_ENABLE));
@@ -151,6 +160,17 @@ TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogTickedAndOffDoes
                                PictureInk(load.Dialog(), CNumberingLoad::IDC_DOWN, IsBlue),
                                PictureInk(load.Dialog(), CNumberingLoad::IDC_DELETE, IsRed),
                                PictureInk(load.Dialog(), CNumberingLoad::IDC_RENAME, IsYellow)};
+                user.OnDialog(CCreateIOEditAddress::IDD, [&](CDialogDriver& rename) {
+                    user.ClearMessageBoxes();
+                    rename.SetText(CCreateIOEditAddress::IDC_NAME, L"BETA");
+                    rename.Click(IDOK);
+                    for (const auto& box : user.MessageBoxes())
+                        renameBoxes.push_back(box.text);
+                    renameStayed = rename.Dialog()->IsWindowVisible() != FALSE;
+                    rename.Click(IDCANCEL);
+                });
+                load.Select(CNumberingLoad::IDC_LIST, 0);
+                load.Click(CNumberingLoad::IDC_RENAME);
                 load.Click(IDCANCEL);
             });
             d.Click(CNumberingDialog::IDC_LOAD);
@@ -192,6 +212,15 @@ TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogTickedAndOffDoes
     for (int ink : listButtons)
         EXPECT_GT(ink, 10);
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
+    CString taken;
+    taken.LoadString(25017);
+    EXPECT_EQ(renameBoxes, std::vector<CString>{taken});
+    EXPECT_TRUE(renameStayed);
+    CStringArray names;
+    GetNumberingSetNames(names);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], L"Alpha");
+    DeleteFile(setFile);
     countUp = 0;
     TheTextNumbering().countUp = FALSE;
 }

@@ -350,6 +350,9 @@ BOOL CConnectorListDialog::OnInitDialog()
         m_nShown = 0;
         ShowConnector(static_cast<CConnector*>(m_Connectors.GetHead()));
     }
+    // Shown before the specifications are read, so their messages and the
+    // saved-file note come over the window.
+    ShowWindow(SW_SHOW);
     CString specName;
     if (!m_Connectors.IsEmpty())
         specName = static_cast<CConnector*>(m_Connectors.GetHead())->m_strSpecName;
@@ -600,6 +603,8 @@ void CConnectorListDialog::OnDestroy()
     // The grid still holds its texts here; the destructor saves them.
     CommitGrid();
     m_bCommitted = TRUE;
+    // Posted, not sent: the frame deletes this window when it answers,
+    // which must not happen inside the window's own OnDestroy.
     if (CWnd* parent = GetParent())
         parent->PostMessage(WM_COMMAND, kClosedCommand, 0);
     CDialog::OnDestroy();

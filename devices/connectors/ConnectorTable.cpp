@@ -39,10 +39,11 @@ bool PinMarkCell(const CConnector& c, const CPin_Wire& pin, int index, CString& 
     return true;
 }
 
+// Empty texts too: every drawn cell, heading and title has its text in the
+// table, ready to be written into later.
 void AddCellText(CObList& list, const CString& text, double x, double y, WORD posiH, int size)
 {
-    if (!text.IsEmpty())
-        AddTextEntity(&list, text, CDoublePoint(x, y), posiH, 2, size, 1.0, 0.0);
+    AddTextEntity(&list, text, CDoublePoint(x, y), posiH, 2, size, 1.0, 0.0);
 }
 
 }  // namespace

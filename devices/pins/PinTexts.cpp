@@ -21,6 +21,8 @@ void ShowPinFileNotWritten(const CString& path)
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// A pin file cut inside a record is said: the records after the cut are
+// gone, and the next write would store the list without them unseen.
 void ShowPinFileDamaged(const CString& path)
 {
     CString text;

@@ -363,6 +363,11 @@ TEST(ConnectorTable, GeometryOfTheFrameTitlesAndRows)
     EXPECT_EQ(w1->m_nPosiH, 1);
     EXPECT_EQ(w1->m_nPosiV, 2);
     EXPECT_EQ(all.Text(L"W2")->GetFirstPoint().y, -94 - 52);
+    // The empty comment title and comment cells are texts of their own.
+    int texts = 0;
+    for (POSITION pos = all.list.GetHeadPosition(); pos != nullptr;)
+        texts += dynamic_cast<CText*>(static_cast<CEntity*>(all.list.GetNext(pos))) != nullptr ? 1 : 0;
+    EXPECT_EQ(texts, 3 + 4 + 10 * 4);
 
     // Only the pin-mark column: W = 120, the separators all at 120.
     Entities narrow;

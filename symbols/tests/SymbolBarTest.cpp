@@ -1,6 +1,7 @@
 #include "symbols/SymbolBar.h"
 
 #include "commands/tests/CommandTestKit.h"
+#include "common/AppShell.h"
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
 #include "document/DataContainer.h"
@@ -85,6 +86,7 @@ protected:
     }
     CString Library() const { return KvProgramPath((m_root / "relay.stl").string()); }
     int ComboCount(UINT id) { return static_cast<int>(m_bar.GetDlgItem(id)->SendMessage(CB_GETCOUNT)); }
+    void ExpectCellsBelowLastToolRow(int above);
 
     CWinApp m_app{L"KvSymbolBarTest"};
     CommandResourceScope m_resources;
@@ -94,8 +96,30 @@ protected:
     CSymbolBar m_bar;
 };
 
-// Docked, the cells start 3 above the bottom of the last tool row.
+// Docked, the cells start 3 above the bottom of the last tool row, 3 times
+// the screen scale on a scaled screen.
 TEST_F(SymbolBarWindow, TheCellsStartJustBelowTheLastToolRow)
+{
+    struct ScaledShell : CAppShell {
+        double scale = 1.0;
+        double GetScreenScale() const override { return scale; }
+    } shell;
+    const struct {
+        double scale;
+        int above;
+    } cases[] = {{1.0, 3}, {1.5, 5}, {2.0, 6}};
+    CAppShell* before = &KvAppShell();
+    for (const auto& c : cases) {
+        shell.scale = c.scale;
+        KvSetAppShell(&shell);
+        m_bar.RecalcLayout(CRect(0, 0, 880, 300));
+        KvSetAppShell(before);
+        SCOPED_TRACE(c.scale);
+        ExpectCellsBelowLastToolRow(c.above);
+    }
+}
+
+void SymbolBarWindow::ExpectCellsBelowLastToolRow(int above)
 {
     auto rectOf = [&](UINT id) {
         CRect r;
@@ -115,7 +139,7 @@ TEST_F(SymbolBarWindow, TheCellsStartJustBelowTheLastToolRow)
     CRect cell;
     m_bar.GetCell(0)->GetWindowRect(&cell);
     m_bar.ScreenToClient(&cell);
-    EXPECT_EQ(cell.top, lastRowTop + set.Height() - 3);
+    EXPECT_EQ(cell.top, lastRowTop + set.Height() - above);
 }
 
 TEST_F(SymbolBarWindow, TheLibrarysLayoutFileFillsTheCombosAndAHeadJumps)
