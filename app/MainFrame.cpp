@@ -30,6 +30,7 @@
 #include "files/ProjectTreeLink.h"
 #include "document/FileInfomation.h"
 #include "app/ShortcutTable.h"
+#include "app/TestHelpIdDialog.h"
 #include "view/SnapModes.h"
 #include "app/FrameFileKind.h"
 #include "document/DocumentMessages.h"
@@ -74,7 +75,6 @@ constexpr UINT IDI_MAINFRAME_ICON = 751;
 constexpr int kToolTipCapacity = 80;
 const wchar_t kFrameSection[] = L"FrameLayout";
 const wchar_t kBarsLayout[] = L"BarsLayout";
-constexpr UINT IDD_SCREEN_MEASURE = 683;
 BOOL g_syncScroll = FALSE;
 
 // The frame's drop target: one for the program's one main window.
@@ -1487,8 +1487,8 @@ BOOL CMainFrame::CreateScreenScaleAndNoteFont()
     // The measuring dialog is made only to read its font's height.
     double scale = 1.0;
     {
-        CDialog measure;
-        if (measure.Create(IDD_SCREEN_MEASURE, this)) {
+        CTestHelpIdDialog measure;
+        if (measure.Create(CTestHelpIdDialog::IDD, this)) {
             LOGFONTW font{};
             if (CFont* used = measure.GetFont(); used != nullptr && used->GetLogFont(&font) != 0 &&
                                                  font.lfHeight != 0)

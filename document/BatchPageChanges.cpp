@@ -9,6 +9,7 @@
 #include "common/EntityListHelper.h"
 #include "common/EntityListUtil.h"
 #include "common/PageReadingOrder.h"
+#include "common/SymbolAttTexts.h"
 #include "controls/ProgressDialog.h"
 #include "document/BatchPageHost.h"
 #include "document/DocumentCaches.h"
@@ -67,22 +68,6 @@ CSymAttText* FindAttribute(CSymbol& symbol, const wchar_t* code)
             return a;
     }
     return nullptr;
-}
-
-// The definition carries both a main and a sub comment text.
-BOOL DefinitionHasMainAndSubComment(CObList* definition)
-{
-    bool main = false;
-    bool sub = false;
-    for (POSITION pos = definition != nullptr ? definition->GetHeadPosition() : nullptr; pos;) {
-        auto* e = static_cast<CEntity*>(definition->GetNext(pos));
-        if (e->m_nType != ENTITY_TEXT)
-            continue;
-        const CString code = CString(static_cast<CText*>(e)->m_Text).Left(3);
-        main = main || code == L"*GC";
-        sub = sub || code == L"*GS";
-    }
-    return main && sub ? TRUE : FALSE;
 }
 
 void ClearPinNumbersOf(CLentraxDoc& doc, CDataContainer* page, void*) { doc.ClearPinNumbers(page); }
@@ -376,7 +361,7 @@ int CLentraxDoc::SwapMainSubComments(CEntityList* list, const CPageInfo& info)
         if ((main == nullptr) != (sub == nullptr)) {
             CDoublePoint origin;
             CEntityList* definition = GetSymbolEntityList(info.m_strSymbolLibrary, symbol, origin);
-            if (DefinitionHasMainAndSubComment(definition)) {
+            if (HasGcAndGsTexts(definition) != 0) {
                 UpdateSymbolAttTexts(definition, *symbol);
                 main = FindAttribute(*symbol, L"*GC");
                 sub = FindAttribute(*symbol, L"*GS");

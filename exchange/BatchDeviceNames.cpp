@@ -26,9 +26,9 @@ constexpr UINT IDS_DEVICE_PRESENT = 27993;
 constexpr UINT IDS_DEVICE_NEW = 27994;
 constexpr UINT IDS_DEVICE_COLLECTING = 24963;
 constexpr UINT IDS_DEVICE_NONE = 24964;
-constexpr UINT IDS_DEVICE_ASK = 27998;
-constexpr UINT IDS_DEVICE_CHANGED = 27999;
-constexpr UINT IDS_DEVICE_CHANGING = 28000;
+constexpr UINT IDS_DEVICE_ASK = 24965;
+constexpr UINT IDS_DEVICE_CHANGED = 24967;
+constexpr UINT IDS_DEVICE_CHANGING = 24966;
 constexpr DWORD kDeviceHelpContext = 99152;
 
 bool IsExternalDeviceCode(const CString& code)

@@ -431,6 +431,9 @@ void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask)
     }
 }
 
+// FALSE when the format or the page cannot be read, so the caller leaves the
+// page record as it is: with TRUE its record would name a format the page
+// does not carry.
 BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath, const CString& formatName)
 {
     const CString named = formatName.IsEmpty() ? formatPath : formatName;

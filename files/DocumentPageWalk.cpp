@@ -71,6 +71,9 @@ bool KvWriteWalkedPage(CLentraxDoc& doc, CWalkedPage& page, int n,
 {
     // Every walk written here is a batch change over the drawing's pages.
     const bool write = ConfirmDrawingChange(doc, asked, allowed, IDS_BATCH_CHANGE_AUTHENTICATED) != FALSE;
+    // A page that cannot be written gets its texts back and ends the walk,
+    // which then names it: going on would count and log changes the file
+    // never received.
     if (!write || !page.Save()) {
         for (auto it = before.rbegin(); it != before.rend(); ++it)
             it->first->m_Value = it->second;

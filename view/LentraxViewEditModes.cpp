@@ -25,6 +25,7 @@
 #include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
 #include "view/ViewScreenCommands.h"
+#include "view/ViewState.h"
 
 #include <vector>
 
@@ -191,6 +192,12 @@ void CLentraxView::OnRefreshFormatLabels()
 
 void CLentraxView::OnRebuildCaption()
 {
+    // Save As posts this once the page has its new path: the record of the
+    // page shown last follows it, so this view's next activation is still
+    // the same page.
+    KvViewState& state = TheViewState();
+    if (state.activeView == this && m_pPage != nullptr && state.lastActivatedPage == m_nPage)
+        state.lastActivatedPath = m_pPage->m_strPath;
     UpdateCaption();
 }
 

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "app/PageTextRecord.h"
+#include "app/TestHelpIdDialog.h"
 #include "view/LentraxView.h"
 #include "common/Project.h"
 #include "document/FileInfomation.h"
@@ -31,6 +32,8 @@
 #include <cwchar>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A document with nothing in it, for the save question at close.
 class KvFrameTestDoc : public CDocument {
@@ -393,6 +396,27 @@ TEST_F(MainFrameWindow, HelpWithoutItsFileSaysWhichFileIsMissing)
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_GE(user.LastMessageBoxText().Find(CString(L"'") + helpFile + L"'"), 0);
     frame->DestroyWindow();
+}
+
+// The measuring dialog the frame reads its font from: its Help button asks
+// the application for help context 98330.
+TEST_F(MainFrameWindow, TheMeasuringDialogsHelpOpensItsContext)
+{
+    struct HelpRecorder : CWinApp {
+        HelpRecorder() : CWinApp(L"KvFrameTest") {}
+        void WinHelp(DWORD_PTR data, UINT command) override { calls.emplace_back(data, command); }
+        std::vector<std::pair<DWORD_PTR, UINT>> calls;
+    } app;
+    CTestHelpIdDialog dialog;
+    ASSERT_TRUE(dialog.Create(CTestHelpIdDialog::IDD, nullptr));
+    for (const UINT button : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), 1388u})
+        EXPECT_NE(dialog.GetDlgItem(button), nullptr) << button;
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1388, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(1388)->GetSafeHwnd()));
+    ASSERT_EQ(app.calls.size(), 1u);
+    EXPECT_EQ(app.calls[0].first, 98330u);
+    EXPECT_EQ(app.calls[0].second, static_cast<UINT>(HELP_CONTEXT));
+    dialog.DestroyWindow();
 }
 
 TEST_F(MainFrameWindow, ABarDockedBesideAnotherSharesItsRow)

@@ -483,6 +483,11 @@ TEST_P(AppRoadExchange, ExternalDeviceNamesAreListedAndRenamedOnEveryPage)
     EXPECT_EQ(listed, (std::vector<CString>{L"M1", L"PB"}));
     EXPECT_EQ(count, 2);
     const bool english = RoadLanguage() == 1033;
+    const std::vector<CScriptedUser::MessageBoxShown>& boxes = user.MessageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].text,
+              english ? L"External device names will be changed. It cannot undo this processing. Is it all right?"
+                      : L"外部機器名称を変更します。この処理は元に戻せません。よろしいですか？");
     EXPECT_EQ(user.LastMessageBoxText(),
               english ? L"2 external device names were changed." : L"2 個の外部機器名称を変更しました。");
     std::vector<CString> values;

@@ -20,6 +20,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "symbols/SymbolCache.h"
 #include "view/LentraxView.h"
+#include "view/ViewState.h"
 
 #include <string>
 
@@ -104,6 +105,9 @@ TEST_P(AppRoadSaveAs, ADrawingMovesToItsCopyWithItsUnsavedPage)
     // The page in memory, the window and the project bar follow the copy.
     EXPECT_EQ(page->m_strPath, copy);
     EXPECT_EQ(CaptionOf(view).Left(8), L"copy.PDW");
+    // The record of the page shown last names the copy: the window's next
+    // activation is the same page again.
+    EXPECT_EQ(TheViewState().lastActivatedPath.CompareNoCase(copy), 0) << TheViewState().lastActivatedPath.GetString();
     EXPECT_NE(Bar().FindProjectEntry(copy), nullptr);
     EXPECT_EQ(Bar().FindProjectEntry(path), nullptr);
     EXPECT_NE(Bar().FindDrawingItem(Bar().GetRootTreeItem(), copy), nullptr);
@@ -151,6 +155,7 @@ TEST_P(AppRoadSaveAs, AFormatIsWrittenWholeUnderItsNewName)
     ASSERT_NE(doc->GetPageData(0), nullptr);
     EXPECT_EQ(doc->GetPageData(0)->m_strPath, second);
     EXPECT_EQ(CaptionOf(view).Left(10), L"SECOND.FTL");
+    EXPECT_EQ(TheViewState().lastActivatedPath.CompareNoCase(second), 0) << TheViewState().lastActivatedPath.GetString();
     EXPECT_TRUE(PathFileExists(first));
 }
 
