@@ -1405,7 +1405,8 @@ void AddFrameViewAndToolChecks(HookChecks& checks, HookRun& run)
                  KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kConnectorListWindow, main, doc);
              ASSERT_NE(connectors, nullptr);
              EXPECT_NE(dynamic_cast<CConnectorListDialog*>(connectors), nullptr);
-             EXPECT_FALSE(connectors->IsWindowVisible());
+             // It shows itself before it reads the saved specifications.
+             EXPECT_TRUE(connectors->IsWindowVisible());
              connectors->DestroyWindow();
              delete connectors;
          }},
