@@ -156,6 +156,8 @@ void CCoilRefPage::FillCoilList()
         if (row < 0)
             continue;
         FillCoilRow(row, coil);
+        // The entry's serial, not its address: a rebuild of the references
+        // may free the entries while the rows stay.
         m_Coils.SetItemData(row, static_cast<DWORD_PTR>(coil.entry->GetSerial()));
     }
 }
@@ -207,7 +209,8 @@ void CCoilRefPage::ForgetDocument()
 }
 
 // The list tells the new selection after it moved (by click or arrow
-// key), so the contacts are those of the row now selected.
+// key), so the contacts are those of the row now selected: taken at the
+// key press, they would be those of the row the key leaves.
 void CCoilRefPage::OnCoilsChanged(NMHDR* nm, LRESULT* result)
 {
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(nm);

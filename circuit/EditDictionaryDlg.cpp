@@ -30,12 +30,15 @@ constexpr UINT kGetDrawingHeader = 0x8358;
 }  // namespace
 
 std::vector<std::pair<CString, CString>> DictionaryImportPairs(const CStringList& lines, bool tabForm, int skip,
-                                                               const int types[10], std::set<std::wstring>& known)
+                                                               const int types[10], std::set<std::wstring>& known,
+                                                               const std::function<void()>& onLine)
 {
     std::vector<std::pair<CString, CString>> pairs;
     int index = 0;
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const CString& line = lines.GetNext(pos);
+        if (onLine)
+            onLine();
         if (index++ < skip)
             continue;
         CStringList fields;
@@ -226,9 +229,13 @@ int CEditDictionary::ImportText(const CString& path, int skip, const int types[1
     if (progress != nullptr) {
         progress->SendMessage(PBM_SETRANGE32, 1, static_cast<LPARAM>(lines.GetCount()));
         progress->SendMessage(PBM_SETSTEP, 1);
+        progress->SendMessage(PBM_SETPOS, 1);
         progress->ShowWindow(SW_SHOW);
     }
-    const auto pairs = DictionaryImportPairs(lines, IsTabSeparatedFile(path) != 0, skip, types, known);
+    const auto pairs = DictionaryImportPairs(lines, IsTabSeparatedFile(path) != 0, skip, types, known, [progress]() {
+        if (progress != nullptr)
+            progress->SendMessage(PBM_STEPIT);
+    });
     for (const auto& [main, sub] : pairs) {
         // The new rows go where the new-entry row stands; it moves below them.
         if (m_grid.GetRowCount() < row + 1)
@@ -237,10 +244,8 @@ int CEditDictionary::ImportText(const CString& path, int skip, const int types[1
         SetPairCells(row, main, sub);
         ++row;
     }
-    if (progress != nullptr) {
-        progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(lines.GetCount()));
+    if (progress != nullptr)
         progress->ShowWindow(SW_HIDE);
-    }
     EnsureNewEntryRow();
     m_grid.SetModified(TRUE);
     m_grid.Invalidate();

@@ -12,6 +12,7 @@
 #include "platform/win/Dialog.h"
 #include "uitools/StaticPathDisp.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,9 +23,11 @@ struct ZbnHeaderED;
 // The pairs of import lines: the first `skip` lines left out; of the first
 // ten fields, type 1 is the main and type 2 the sub text (a later field of
 // a type wins); both trimmed; lines without a main text or with one already
-// known are dropped, and each taken main joins the known ones.
+// known are dropped, and each taken main joins the known ones. onLine, when
+// given, is told of every line as it is read (skipped ones too).
 std::vector<std::pair<CString, CString>> DictionaryImportPairs(const CStringList& lines, bool tabForm, int skip,
-                                                               const int types[10], std::set<std::wstring>& known);
+                                                               const int types[10], std::set<std::wstring>& known,
+                                                               const std::function<void()>& onLine = {});
 
 // The two comment-column fonts of a drawing header with its comment-font
 // switch on (faces and character sets of *GC and *GS over the grid's font).

@@ -207,10 +207,10 @@ void CPageServices::InvalidatePageViews(int page, const CDoubleRect* area)
     }
 }
 
-void CPageServices::InvalidatePageListViews(const std::vector<WORD>& pages)
+void CPageServices::InvalidatePageListViews(const CWordArray& pages)
 {
-    for (WORD page : pages)
-        InvalidatePageViews(page, nullptr);
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+        InvalidatePageViews(pages.GetAt(i), nullptr);
 }
 
 void CPageServices::InvalidateAllPageViews()

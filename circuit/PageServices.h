@@ -10,6 +10,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/WordArray.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
@@ -52,7 +53,7 @@ public:
     // Repaints the views of page n (every view of a format document); only
     // the area when one is given.
     void InvalidatePageViews(int page, const CDoubleRect* area);
-    void InvalidatePageListViews(const std::vector<WORD>& pages);
+    void InvalidatePageListViews(const CWordArray& pages);
     // A drawing document only: every view repaints its page.
     void InvalidateAllPageViews();
     // The page of the frame's active view when it shows this document, else 0.

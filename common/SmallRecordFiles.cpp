@@ -98,8 +98,8 @@ int WriteQuotedRecordFile(const CString& path, CObList& list)
         text += L"\"" + DoubleQuoteMarks(r->m_T2) + L"\",\"" + DoubleQuoteMarks(r->m_T1) + L"\",\"" +
                 DoubleQuoteMarks(r->m_T3) + L"\",\"" + DoubleQuoteMarks(r->m_T4) + L"\"\r\n";
     }
-    // CP932 when every character converts, else UTF-16 with its mark: the
-    // reader takes both. A NUL goes only into the UTF-16 form, whose lines
+    // CP932 when every character converts, else UTF-16 with its mark, so no
+    // character is lost: the reader takes both. A NUL goes only into the UTF-16 form, whose lines
     // the reader takes whole.
     const std::wstring_view all(text, static_cast<size_t>(text.GetLength()));
     std::string bytes;

@@ -67,7 +67,7 @@ void SetEntityPenAndClearLayer(CEntity* entity, int pen)
     entity->m_nLayer = 0;
 }
 
-int AddLineEntity(CObList* list, CDoublePoint start, CDoublePoint end, int pen)
+int AppendLinePair(CObList* list, CDoublePoint start, CDoublePoint end, std::optional<int> pen)
 {
     CMovePen* move = nullptr;
     try {
@@ -75,7 +75,8 @@ int AddLineEntity(CObList* list, CDoublePoint start, CDoublePoint end, int pen)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    SetEntityPenAndClearLayer(move, pen);
+    if (pen)
+        SetEntityPenAndClearLayer(move, *pen);
     list->AddTail(move);
     CLine* line = nullptr;
     try {
@@ -84,9 +85,15 @@ int AddLineEntity(CObList* list, CDoublePoint start, CDoublePoint end, int pen)
         return 0;  // the move stays appended
     }
     line->m_pStart = move;
-    SetEntityPenAndClearLayer(line, pen);
+    if (pen)
+        SetEntityPenAndClearLayer(line, *pen);
     list->AddTail(line);
     return 1;
+}
+
+int AddLineEntity(CObList* list, CDoublePoint start, CDoublePoint end, int pen)
+{
+    return AppendLinePair(list, start, end, pen);
 }
 
 int AddRectangleEntity(CObList* list, CDoublePoint first, CDoublePoint second, int pen)

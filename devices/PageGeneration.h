@@ -8,6 +8,8 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <optional>
+
 class CObList;
 
 // One text; 1, or 0 when it cannot be made (nothing appended).
@@ -17,6 +19,11 @@ int AddTextEntity(CObList* list, const wchar_t* text, CDoublePoint point, WORD p
 // origin codes); 1, or 0 when it cannot be made.
 int AddBoxedTextEntity(CObList* list, const wchar_t* text, CDoublePoint point, WORD posiH, WORD posiV, int height,
                        double wratio, double pratio, const CDoubleRect* box);
+// The one builder of a straight line as the program stores it: a move pen
+// at start, then a line to end that starts at it. With a pen both take it
+// (low 16 bits) and layer 0; without, both keep their constructors' values.
+// 1, or 0 when an entity cannot be made (a made move pen stays appended).
+int AppendLinePair(CObList* list, CDoublePoint start, CDoublePoint end, std::optional<int> pen);
 // A move to start and a line to end with the pen (low 16 bits) on layer 0.
 int AddLineEntity(CObList* list, CDoublePoint start, CDoublePoint end, int pen);
 // Four sides from the first corner round: along y1, down x2, back along

@@ -1,5 +1,6 @@
 #include "exchange/CollectiveChangePageInfoDlg.h"
 
+#include "circuit/PageServices.h"
 #include "common/DesignerList.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
@@ -252,8 +253,7 @@ bool CCollectiveChangePageInfoDlg::Apply(const CWordArray& pages)
     FillTimes();
     if (written.GetSize() > 0) {
         m_pDoc->ReconnectSymbolsOfPages(written);
-        for (INT_PTR i = 0; i < written.GetSize(); ++i)
-            RepaintPageViews(*m_pDoc, written.GetAt(i));
+        CPageServices(*m_pDoc).InvalidatePageListViews(written);
         const DWORD shown = kPageInfoName | (kPageInfoComment1 * 0x1Fu);
         if ((m_dwSelector & shown) != 0)
             SendPageInfosToFrame(*m_pDoc, written);

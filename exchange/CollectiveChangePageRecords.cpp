@@ -1,5 +1,6 @@
 #include "exchange/CollectiveChangePageRecords.h"
 
+#include "circuit/PageServices.h"
 #include "common/AppShell.h"
 #include "common/LoadText.h"
 #include "common/PathNames.h"
@@ -41,11 +42,7 @@ constexpr DWORD kSymbolHelpContext = 98845;
 constexpr int kOldFamilySymbolTitleLength = 15;
 constexpr const wchar_t* kFormatSection = L"COLCHGFORMAT_DIALOG";
 
-void RepaintPages(CLentraxDoc& doc, const CWordArray& pages)
-{
-    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
-        RepaintPageViews(doc, pages.GetAt(i));
-}
+void RepaintPages(CLentraxDoc& doc, const CWordArray& pages) { CPageServices(doc).InvalidatePageListViews(pages); }
 
 
 }  // namespace

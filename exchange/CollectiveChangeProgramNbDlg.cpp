@@ -1,5 +1,6 @@
 #include "exchange/CollectiveChangeProgramNbDlg.h"
 
+#include "circuit/PageServices.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DocumentPageWalk.h"
@@ -56,8 +57,7 @@ bool CCollectiveChangeProgramNbDlg::Apply(const CWordArray& pages)
     SendPageInfosToFrame(*m_pDoc, pages);
     Refill(pages);
     m_pDoc->ReconnectSymbolsOfPages(pages);
-    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
-        RepaintPageViews(*m_pDoc, pages.GetAt(i));
+    CPageServices(*m_pDoc).InvalidatePageListViews(pages);
     return true;
 }
 

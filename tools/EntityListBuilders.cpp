@@ -1,8 +1,7 @@
 #include "tools/EntityListBuilders.h"
 
+#include "devices/PageGeneration.h"
 #include "outside/entcore/Circle.h"
-#include "outside/entcore/Line.h"
-#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ObList.h"
@@ -11,12 +10,8 @@
 
 int AppendLineEntities(CObList* list, CDoublePoint start, CDoublePoint end)
 {
-    auto* move = new CMovePen(start);
-    list->AddTail(move);
-    auto* line = new CLine(end);
-    line->m_pStart = move;
-    list->AddTail(line);
-    return 1;
+    // The page lists' builder makes the pair; these keep the entities' own pen and layer.
+    return AppendLinePair(list, start, end, std::nullopt);
 }
 
 int AppendRectangleEntities(CObList* list, CDoublePoint first, CDoublePoint second)

@@ -285,7 +285,12 @@ TEST(TachiageDialog, HeightsOutsideTheRangeOrZeroKeepTheDialogOpen)
 TEST(EntityListBuilders, ARectangleIsFourPenAndLinePairsRoundFromTheTopLeft)
 {
     CObList list;
+    // Pen and layer stay as the constructors give them (the page lists' builder sets its own).
+    const WORD oldLayer = CEntity::GetCurrentLayer();
+    CEntity::SetCurrentLayer(7);
+    const CLine plain;
     AppendRectangleEntities(&list, CDoublePoint(10, 5), CDoublePoint(0, 0));
+    CEntity::SetCurrentLayer(oldLayer);
     ASSERT_EQ(list.GetCount(), 8);
     const CDoublePoint corners[] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
     int i = 0;
@@ -297,6 +302,10 @@ TEST(EntityListBuilders, ARectangleIsFourPenAndLinePairsRoundFromTheTopLeft)
         EXPECT_EQ(pen->m_Point, corners[i]);
         EXPECT_EQ(line->m_Point, corners[i + 1]);
         EXPECT_EQ(line->m_pStart, pen);
+        for (const CEntity* e : {static_cast<CEntity*>(pen), static_cast<CEntity*>(line)}) {
+            EXPECT_EQ(e->m_nLayer, plain.m_nLayer) << i;
+            EXPECT_EQ(e->m_nPen, plain.m_nPen) << i;
+        }
     }
     for (POSITION pos = list.GetHeadPosition(); pos;)
         delete static_cast<CEntity*>(list.GetNext(pos));
