@@ -357,7 +357,13 @@ void CLentraxView::OnUpdateFormatAssist(CCmdUI* cmdUI)
 
 int CLentraxView::OnCreate(LPCREATESTRUCT lpcs)
 {
-    return CScrollView::OnCreate(lpcs) == -1 ? -1 : 0;
+    if (CScrollView::OnCreate(lpcs) == -1)
+        return -1;
+    // Dropped data becomes an item of the page; a view that only prints
+    // takes no drop.
+    if (!m_bOutputOnly)
+        RegisterOleDropTarget();
+    return 0;
 }
 
 void CLentraxView::OnKeyUp(UINT key, UINT repeat, UINT flags)
