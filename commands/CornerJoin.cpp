@@ -73,18 +73,18 @@ int CCornerJoin::Preview(int k)
     if (k < 0 || k >= patterns) {
         return 0;
     }
-    SetPattern(k);
     if (kind == kJoinArc && arc != nullptr) {
         // The circle of radius r touching both kept pieces, inside the corner.
         const double r = TheCornerJoinValues().lastRadius * scaleFactor;
         const CDoublePoint x = cross;
-        const double a1 = JoinDirection(x, JoinPointOf(start1));
-        const double a2 = JoinDirection(x, JoinPointOf(start2));
+        const double a1 = JoinDirection(x, rowA[k].start);
+        const double a2 = JoinDirection(x, rowB[k].start);
         const double d = NormalizeRadians(a2 - a1);
         const double half = (d > kJoinPi ? 2.0 * kJoinPi - d : d) / 2.0;
         if (std::sin(half) < 1e-9 || std::tan(half) < 1e-9) {
-            return 1;   // parallel sides: no fillet
+            return 1;   // parallel sides: no fillet, the preview stays as it was
         }
+        SetPattern(k);
         const double bisector = d > kJoinPi ? a1 - (2.0 * kJoinPi - d) / 2.0 : a1 + d / 2.0;
         const double toCentre = r / std::sin(half);
         const double toFoot = r / std::tan(half);
@@ -106,6 +106,7 @@ int CCornerJoin::Preview(int k)
             arc->m_dSweepAngle = NormalizeRadians(f1 - f2);
         }
     } else if (kind == kJoinCut) {
+        SetPattern(k);
         const double c = TheCornerJoinValues().lastLength * scaleFactor;
         const CDoublePoint x = cross;
         const double a1 = JoinDirection(x, JoinPointOf(start1));
@@ -116,6 +117,8 @@ int CCornerJoin::Preview(int k)
         JoinSetPoint(end2, n2);
         JoinSetPoint(cutStart, n1);
         JoinSetPoint(cutEnd, n2);
+    } else {
+        SetPattern(k);
     }
     CEntity::BumpChangeStamp();
     return 1;

@@ -317,6 +317,9 @@ public:
     void DrawSymbolOriginAndArea(CDC* dc, const SymHeader& record);
     // The grey window, the paper with its frame and shadow, the labels.
     void DrawPageBackground(CDC* dc);
+    // Asked for by the grid and origin commands before and after a change;
+    // the origin has no mark of its own on the page, so nothing is drawn.
+    void DrawOriginMark(CDC*, int, int) {}
     void DrawPaperRect(CDC* dc, const CDoublePoint& a, const CDoublePoint& b, COLORREF penColor,
                        COLORREF brushColor, const RECT* clip, RECT* out);
     void DrawCircuitAddresses(CDC* dc);

@@ -26,6 +26,9 @@ void KvSetSearchKeyState(CSearchKeyState* source)
     g_pSearchKeys = source;
 }
 
+// Escape is watched by its key state (down, then up), not by taking the
+// next message off the queue: that would throw away every move, click and
+// key the user makes while a search or chase runs.
 int CEscapeWatch::Poll()
 {
     if (KvSearchKeyState().IsKeyDown(VK_ESCAPE)) {

@@ -697,10 +697,6 @@ void CLentraxView::OnInitialUpdate()
     // Typing in the view never opens the input method.
     ImmAssociateContext(GetSafeHwnd(), nullptr);
     m_pSelection = nullptr;
-    // OLE items: dropped data becomes an item of the page; a view that only
-    // prints takes no drop.
-    if (!m_bOutputOnly)
-        RegisterOleDropTarget();
 
     CLentraxDoc* doc = GetDocument();
     const int kind = GetDocKind();
@@ -762,9 +758,7 @@ void CLentraxView::OnInitialUpdate()
         }
         CDoublePoint jump;
         if (int jumpKind = host.GetJumpTarget(jump)) {
-            m_bLocationMark = 1;
-            m_nLocationMarkKind = jumpKind;
-            m_locationMarkPoint = jump;
+            ShowLocationMark(jump, jumpKind);
             host.ClearJumpTarget();
         }
         m_nTipCountdown = 1;
@@ -952,9 +946,10 @@ CDoubleRect CLentraxView::ShownArea(CEntity* entity)
 
 void CLentraxView::DrawViewEntity(CEntity* entity, int mode)
 {
-    // The page's paint draws it; until entities are drawn on their own the
-    // area is repainted: all that the entity put on the screen, its grips
-    // and a text's glyphs included.
+    // The page's paint draws it: the area is repainted, all that the entity
+    // put on the screen, its grips and a text's glyphs included. Drawn over
+    // in the background colour instead, a leaving entity would cut gaps into
+    // every entity it crosses.
     if (entity == nullptr || GetSafeHwnd() == nullptr)
         return;
     // A grip square reaches 5 pixels past its point.

@@ -323,8 +323,9 @@ LRESULT CLentraxView::OnZoomInAtPoint(WPARAM wParam, LPARAM lParam)
     const double f = BandZoomFactor();
     const double w = m_wofp.right - m_wofp.left;
     const double h = m_wofp.top - m_wofp.bottom;
-    // A refused zoom says so: the window stayed as it was.
-    return ZoomAboutPoint(*centre, w / (2.0 * f), h / (2.0 * f));
+    // A refused zoom has beeped already; the sender is told 1 all the same.
+    ZoomAboutPoint(*centre, w / (2.0 * f), h / (2.0 * f));
+    return 1;
 }
 
 LRESULT CLentraxView::OnZoomOutAtPoint(WPARAM wParam, LPARAM)

@@ -31,8 +31,9 @@ LRESULT CLentraxView::OnZoomToCorners(WPARAM wParam, LPARAM lParam)
         return 0;
     const CDoubleRect rect(a->x < b->x ? a->x : b->x, a->y < b->y ? a->y : b->y, a->x < b->x ? b->x : a->x,
                            a->y < b->y ? b->y : a->y);
-    // A refused zoom (too small a window) answers 0: the window did not change.
-    return ZoomToWorldRect(&rect, FALSE, TRUE);
+    // A refused zoom (too small a window) has beeped; the answer is 1 all the same.
+    ZoomToWorldRect(&rect, FALSE, TRUE);
+    return 1;
 }
 
 void CLentraxView::OnFitWholePage()

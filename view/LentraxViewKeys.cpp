@@ -526,13 +526,9 @@ void CLentraxView::OnEscapeKey()
     if (m_nZoomDrag != 0) {
         m_nZoomDrag = 0;
         m_bLButtonDown = 0;
-        if (CPDFunc* tool = CPDFuncManager::GetActiveTool(); tool != nullptr && tool->m_pRubberBand != nullptr) {
-            CClientDC dc(this);
-            tool->m_pRubberBand->Erase(&dc);
-            delete tool->m_pRubberBand;
-            tool->m_pRubberBand = m_pSavedRubberBand;
-            m_pSavedRubberBand = nullptr;
-        }
+        // The drag's own band goes; the command's band set aside comes back
+        // at the release.
+        SendMessage(VM_BAND_DROP, 1, 0);
         KeySendSetCursor(this);
         return;
     }

@@ -83,8 +83,12 @@ LRESULT CLentraxView::OnSetGridOrigin(WPARAM wParam, LPARAM)
     if (point == nullptr)
         return 0;
     EraseCursorTip(nullptr);
+    CClientDC dc(this);
+    CEntityRenderer marks(this);
+    marks.DrawOriginMark(&dc, 1, 1);
     m_nGridOriginMode = 2;
     m_gridOrigin = *point;
+    marks.DrawOriginMark(&dc, 1, 1);
     MarkPageChanged();
     return 0;
 }

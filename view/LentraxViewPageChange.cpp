@@ -72,15 +72,12 @@ int CLentraxView::GoToPage(int n)
     KvViewState& state = TheViewState();
     CViewHost& host = ViewHost();
     if (TheProgramSettings().disp.keepZoomArea != 0)
-        GetVisibleWorldRect(state.keptZoomArea);
+        GetClientWorldRect(state.keptZoomArea);
     // A held tip belongs to the page being left: the next page's first
     // pointer move shows its own.
     m_bStickyTip = 0;
     SendMessage(WM_COMMAND, ID_VIEW_ERASE_CURSOR_TIP, 0);
-    if (m_bSnapPreviewShown) {
-        m_bSnapPreviewShown = 0;
-        Invalidate(FALSE);
-    }
+    EraseSnapPreviewMarkNow();
 
     if (CPageView* shown = doc->FindPageView(n)) {
         auto* view = dynamic_cast<CView*>(shown);

@@ -52,8 +52,10 @@ void TellFirstPagePainted()
 
 constexpr UINT kPaintTextFollowUp = 33671;  // 0x8387: the text command places its text
 constexpr int kAttributeOrderCommand = 10;  // interrupt type of the attribute input order
-// Shorter paints leave the user no time to act during them; draining runs
-// the toolkit's event loop, which costs a scroll step a sixth of its time.
+// Only a slow paint drains the mouse queue: here paints run between queued
+// input events, so draining after every paint would throw away clicks the
+// user made before the paint, and a short paint leaves no time to act
+// during it anyway.
 constexpr std::chrono::milliseconds kSlowPaint{100};
 
 }  // namespace
@@ -226,6 +228,8 @@ CObList* CLentraxView::GetRenderOptionAreas() const
     return m_pPage != nullptr ? m_pPage->m_pOptionList : nullptr;
 }
 
+// The paint, not the erase, lays the background: most invalidations ask for
+// no erase, and the page would then be painted over its old picture.
 void CLentraxView::PaintBackground(CDC* pDC)
 {
     // The grey surround and the paper are laid out in client pixels.

@@ -16,6 +16,7 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
+#include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
 #include "view/GridDialog.h"
 #include "view/ViewFeedbackSources.h"
@@ -27,6 +28,15 @@ namespace {
 constexpr UINT_PTR kScreenTimerId = 12;
 constexpr int kSymbolNumberInterrupt = 24;
 constexpr double kFiguresMargin = 20.0;
+
+// The renderer's origin mark, asked for before and after a grid or origin change.
+void ScreenOriginMark(CLentraxView* view)
+{
+    if (view->GetSafeHwnd() == nullptr)
+        return;
+    CClientDC dc(view);
+    CEntityRenderer(view).DrawOriginMark(&dc, 1, 1);
+}
 
 }  // namespace
 
@@ -142,8 +152,10 @@ void CLentraxView::MarkPageChanged()
 
 void CLentraxView::OnGridDisplay()
 {
+    ScreenOriginMark(this);
     m_bGrid = m_bGrid ? 0 : 1;
     TheProgramSettings().grid.disp = m_bGrid;
+    ScreenOriginMark(this);
     EraseCursorTip(nullptr);
     Invalidate(TRUE);
     MarkPageChanged();
@@ -175,6 +187,7 @@ void CLentraxView::OnGridSetting()
     const double margin = CGridDialog::TextValue(dlg.m_strMargin);
     const int shown = dlg.m_bGridDisplay ? 1 : 0;
     if (pitchX != m_dGridPitchX || pitchY != m_dGridPitchY || margin != m_dGridOriginOffset || shown != m_bGrid) {
+        ScreenOriginMark(this);
         m_dGridPitchX = pitchX;
         m_dGridPitchY = pitchY;
         m_dGridOriginOffset = margin;
@@ -183,6 +196,7 @@ void CLentraxView::OnGridSetting()
         settings.grid.pitchy = pitchY;
         settings.grid.binding = margin;
         settings.grid.disp = shown;
+        ScreenOriginMark(this);
         Invalidate(TRUE);
         MarkPageChanged();
     }
@@ -223,7 +237,9 @@ void CLentraxView::SetGridOriginMode(int mode)
 {
     if (m_nGridOriginMode == mode)
         return;
+    ScreenOriginMark(this);
     m_nGridOriginMode = mode;
+    ScreenOriginMark(this);
     MarkPageChanged();
 }
 
@@ -357,7 +373,13 @@ void CLentraxView::OnUpdateFormatAssist(CCmdUI* cmdUI)
 
 int CLentraxView::OnCreate(LPCREATESTRUCT lpcs)
 {
-    return CScrollView::OnCreate(lpcs) == -1 ? -1 : 0;
+    if (CScrollView::OnCreate(lpcs) == -1)
+        return -1;
+    // Dropped data becomes an item of the page; a view that only prints
+    // takes no drop.
+    if (!m_bOutputOnly)
+        RegisterOleDropTarget();
+    return 0;
 }
 
 void CLentraxView::OnKeyUp(UINT key, UINT repeat, UINT flags)

@@ -139,6 +139,18 @@ TEST_P(AppRoadPointInput, LeftDragsZoomToTheirWindowUntilOneIsTooSmallAndThatIsR
     CDoubleRect shown;
     view->GetVisibleWorldRect(shown);
     const double wholeWidth = shown.x2 - shown.x1;
+
+    // Escape during a zoom window ends it: the release zooms nothing.
+    mouse.Down(centre - CSize(30, 30));
+    mouse.Move(centre + CPoint(30, 30));
+    ASSERT_NE(view->m_nZoomDrag, 0);
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(view->m_nZoomDrag, 0);
+    mouse.Up(centre + CPoint(30, 30));
+    CScriptedUser::Pump();
+    view->GetVisibleWorldRect(shown);
+    EXPECT_NEAR(shown.x2 - shown.x1, wholeWidth, 1e-6);
     mouse.Drag(centre, centre + CPoint(40, 0), 4);
     CScriptedUser::Pump();
     view->GetVisibleWorldRect(shown);

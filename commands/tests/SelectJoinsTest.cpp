@@ -7,11 +7,14 @@
 #include "commands/CornerJoin.h"
 #include "commands/CornerPatternDialogs.h"
 #include "outside/entcore/Arc.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
 #include "platform/afx/AfxRes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -228,6 +231,40 @@ TEST_F(SelectJoins, ParallelLinesAreLeftAlone)
     EXPECT_EQ(probe.JoinLines(), 1);
     EXPECT_EQ(Adds(mark), 0);
     EXPECT_EQ(g_dialog.calls, 0);
+}
+
+TEST(CornerJoinPreview, APatternWithoutAFilletLeavesThePreviewAsItWas)
+{
+    // Pattern 1 keeps two pieces on the same side of the corner: no circle
+    // touches both, so what pattern 0 showed stays.
+    CCornerJoin join;
+    join.kind = kJoinArc;
+    join.patterns = 2;
+    join.cross = CDoublePoint(0, 0);
+    join.rowA[0] = {CDoublePoint(-10, 0), CDoublePoint(0, 0)};
+    join.rowB[0] = {CDoublePoint(0, 10), CDoublePoint(0, 0)};
+    join.rowA[1] = {CDoublePoint(-10, 0), CDoublePoint(0, 0)};
+    join.rowB[1] = {CDoublePoint(-5, 0), CDoublePoint(0, 0)};
+    CMovePen s1, s2;
+    CLine e1, e2;
+    CArc arc;
+    join.start1 = &s1;
+    join.end1 = &e1;
+    join.start2 = &s2;
+    join.end2 = &e2;
+    join.arc = &arc;
+    TheCornerJoinValues().lastRadius = 2.0;
+    ASSERT_EQ(join.Preview(0), 1);
+    ASSERT_NEAR(e2.m_Point.y, 2.0, 1e-9);
+    const CDoublePoint start2 = s2.m_Point, end1 = e1.m_Point, end2 = e2.m_Point, centre = arc.m_ptCenter;
+    EXPECT_EQ(join.Preview(1), 1);
+    EXPECT_EQ(join.lastPattern, 0);
+    for (const auto& [now, before] : {std::pair{s2.m_Point, start2}, std::pair{e1.m_Point, end1},
+                                      std::pair{e2.m_Point, end2}, std::pair{arc.m_ptCenter, centre}}) {
+        EXPECT_DOUBLE_EQ(now.x, before.x);
+        EXPECT_DOUBLE_EQ(now.y, before.y);
+    }
+    TheCornerJoinValues() = CornerJoinValues();
 }
 
 TEST(CornerJoinValues, PreviewTakesValuesAboveZeroUpTo25600)

@@ -774,15 +774,19 @@ TEST_F(ViewFeedback, ZoomAtAPointFollowsTheWheelRatio)
     EXPECT_EQ(Send(view, VM_ZOOM_OUT_AT_POINT, reinterpret_cast<WPARAM>(&centre), 0), 0);
     EXPECT_EQ(host.zoomSyncs, syncs);
 
-    // A refused zoom says so.
+    // A refused zoom leaves the window as it was and still answers 1.
     view->m_wofp.right = view->m_wofp.left + 0.15;
     view->m_wofp.top = view->m_wofp.bottom + 0.12;
     TheProgramSettings().mouse.wheelZoomRatio = 5;
-    EXPECT_EQ(Send(view, VM_ZOOM_POINT, reinterpret_cast<WPARAM>(&centre), 0), 0);
+    const double tinyWidth = width();
+    EXPECT_EQ(Send(view, VM_ZOOM_POINT, reinterpret_cast<WPARAM>(&centre), 0), 1);
+    EXPECT_DOUBLE_EQ(width(), tinyWidth);
     const CDoublePoint a(100, 100), b(100.02, 100.02);
-    EXPECT_EQ(Send(view, VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b)), 0);
+    EXPECT_EQ(Send(view, VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b)), 1);
+    EXPECT_DOUBLE_EQ(width(), tinyWidth);
     const CDoublePoint d(500, 500);
     EXPECT_EQ(Send(view, VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&d)), 1);
+    EXPECT_GT(width(), 100.0 * tinyWidth);
 
     // lParam asks for Zoom out as a command.
     view->commands.clear();

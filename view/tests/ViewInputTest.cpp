@@ -118,6 +118,25 @@ TEST_F(ViewInput, ZoomDragStartsOnlyBeyondFortyPixels)
     }
 }
 
+TEST_F(ViewInput, EscapeEndsTheDragsBandAndTheCommandsBandComesBackAtTheRelease)
+{
+    CPDFunc* tool = CPDFuncManager::GetActiveTool();
+    ASSERT_NE(tool, nullptr);
+    auto* own = new CRubberBand(0, CPoint(10, 10), nullptr, view);
+    tool->m_pRubberBand = own;
+    CScriptedMouse mouse(view);
+    mouse.Down(CPoint(200, 200));
+    mouse.Move(CPoint(260, 200));
+    ASSERT_EQ(view->IsZoomDragging(), 1);
+    ASSERT_NE(tool->m_pRubberBand, own);
+    view->SendMessage(WM_COMMAND, ID_VIEW_ESCAPE, 0);
+    EXPECT_EQ(view->IsZoomDragging(), 0);
+    EXPECT_EQ(tool->m_pRubberBand, nullptr);
+    mouse.Up(mouse.Position());
+    EXPECT_EQ(tool->m_pRubberBand, own);
+    EXPECT_TRUE(ProbeLog().points.empty());
+}
+
 TEST_F(ViewInput, ZoomDragZoomsToTheDraggedRectangle)
 {
     const int before = view->m_nPrevWindowCount;
