@@ -1,4 +1,5 @@
 #include "app/LentraxFrameLinks.h"
+#include "document/Reference.h"
 #include "app/LentraxPageOperations.h"
 #include "document/OptionReferenceAdr.h"
 #include "app/SearchHitDisplay.h"
@@ -51,17 +52,17 @@ namespace {
 // drawing view gets the frame's own defaults.
 class CLentraxFrameViewLink : public CFrameViewLink {
 public:
-    // A place shown with its mark (message 0x826E) on page n of the view's
-    // drawing: the view jumps there, keeping its scale.
+    // A place shown with its mark (message 0x826E, a CReference) on page n
+    // of the view's drawing: the view jumps there, keeping its scale.
     void ShowSearchHit(CView* view, int page, void* hit) override
     {
         CLentraxView* v = Drawing(view);
         if (v == nullptr || hit == nullptr)
             return;
-        const auto* place = static_cast<const CTextSearch*>(hit);
+        const auto* place = static_cast<const CReference*>(hit);
         CLentraxView::LocationHit at;
-        at.symbolNo = place->m_nSymNo;
-        at.point = place->m_ptPos;
+        at.symbolNo = place->SymbolNumber;
+        at.point = place->Position;
         at.page = static_cast<WORD>(page);
         v->JumpToPageLocation(page, &at);
     }

@@ -34,6 +34,8 @@
 #include "render/ReferenceTables.h"
 #include "fileformats/kvfile/Reference.h"
 #include "document/DataContainer.h"
+#include "document/RectItem.h"
+#include "outside/entcore/OleObject.h"
 #include "outside/sheetkit/Cover.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SignKeywordDrawing.h"
@@ -79,6 +81,39 @@ WofP PrinterPageWindow(CDC& dc, const int paper[2], double scale)
     wofp.bottom = world.bottom;
     wofp.top = world.top;
     return wofp;
+}
+
+// The embedded items a list carries in its closing OLE object entity, drawn
+// in their places on the sheet as the drawing view draws them: a picture
+// upright in the item's rectangle, any other object by the item itself.
+// The items live only for this drawing.
+void DrawEmbeddedItems(CDC& dc, CLentraxDoc& document, CObList* list, const CEntityRenderer& renderer)
+{
+    if (list == nullptr || list->IsEmpty())
+        return;
+    const auto* entity = dynamic_cast<const COleObject*>(list->GetTail());
+    if (entity == nullptr || entity->m_nSize == 0)
+        return;
+    CRectItemList items;
+    if (!document.LoadItemsFromBytes(entity->m_pData, entity->m_nSize, items))
+        return;
+    while (!items.IsEmpty()) {
+        CRectItem* item = items.RemoveHead();
+        CPoint first, second;
+        renderer.WorldToDevicePoint(&item->m_ptFirst, first);
+        renderer.WorldToDevicePoint(&item->m_ptSecond, second);
+        CRect r(first, second);
+        r.NormalizeRect();
+        if (item->HasPicture() || item->TakePictureFromData()) {
+            COleClientItem picture;
+            picture.SetItemData(item->GetPicture().data(), item->GetPicture().size());
+            picture.Draw(&dc, &r);
+        } else {
+            item->Draw(&dc, &r, -1);
+        }
+        item->DetachFromDocument();
+        item->InternalRelease();
+    }
 }
 
 // The renderer's way to the next sheet of a long coil table.
@@ -442,6 +477,15 @@ void CBatchJobPort::DrawPage(CDC& dc)
                                          static_cast<int>(coils.coils.size()), hideDs, &host);
     }
     drawFormatAndPage();
+    // Last come the embedded items: the format's while the page shows its
+    // format, then the page's own.
+    if (document != nullptr) {
+        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1], document);
+        prepare(renderer);
+        if (format)
+            DrawEmbeddedItems(dc, *document, format->m_pList, renderer);
+        DrawEmbeddedItems(dc, *document, &m_list, renderer);
+    }
     m_hooks.m_text.m_batch.continuationSheet = 0;
     m_hooks.m_text.m_data = KvTitleKeywordSourceData{};
     m_hooks.m_text.m_pPageEntities = nullptr;
@@ -541,8 +585,8 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
         CEntityList sheet;
         if (!BuildCoverSheet(sheet, cover, entries, drawingOld, name, k, areas[useFirst ? 0 : 1]))
             continue;
-        // No embedded items exist here; a sheet is its entities, drawn
-        // inside each of its printed pages.
+        // The sheet's embedded items go on each of its printed pages, under
+        // its entities.
         coverPage.paperKind = format->m_PageInfo.paperKind;
         m_hooks.m_text.m_data.header = &header;
         m_hooks.m_text.m_data.page = &coverPage;
@@ -560,6 +604,8 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
             renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
             renderer.m_pPrintVariants = &m_variants;
             renderer.m_nPageNumber = k;
+            if (document != nullptr)
+                DrawEmbeddedItems(m_dc, *document, &sheet, renderer);
             // The sheet is a title block: its keywords print as values. Kept
             // because the sheets otherwise printed "*DN", "*PG" ... as they
             // stand instead of the drawing's name and the sheet's number.

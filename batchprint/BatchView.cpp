@@ -195,6 +195,14 @@ BOOL CBatchView::GoToPage(int n)
         return FALSE;
     // The running command's marks go before the page under them does.
     SendMessage(VM_BAND_ERASE, 0, 0);
+    // Another view of the drawing that shows page n is brought forward
+    // instead, and nothing else changes.
+    if (CPageView* shown = doc->FindPageView(n); shown != nullptr && shown != this) {
+        if (auto* other = dynamic_cast<CView*>(shown))
+            if (CFrameWnd* frame = other->GetParentFrame())
+                frame->ActivateFrame();
+        return TRUE;
+    }
     // A missing page is asked for, as at the start (the page loop itself
     // asks only for pages that are there).
     if (!doc->IsPageExist(n)) {

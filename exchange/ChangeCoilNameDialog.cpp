@@ -372,10 +372,6 @@ void CChangeCoilNameDialog::OnListDoubleClick(NMHDR*, LRESULT* result)
     if (ref == nullptr || frame == nullptr)
         return;
     // The frame's active view shows the page and marks the coil.
-    CTextSearch hit;
-    hit.m_nPage = static_cast<int>(wcstol(m_List.GetItemText(row, kColPage).GetString(), nullptr, 10));
-    hit.m_ptPos = ref->Position;
-    hit.m_nSymNo = ref->SymbolNumber;
-    hit.m_strFound = ref->DisplayName;
-    frame->SendMessage(kShowPageReference, static_cast<WPARAM>(hit.m_nPage), reinterpret_cast<LPARAM>(&hit));
+    const int page = static_cast<int>(wcstol(m_List.GetItemText(row, kColPage).GetString(), nullptr, 10));
+    frame->SendMessage(kShowPageReference, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(ref));
 }

@@ -126,11 +126,12 @@ void CSearchDeviceWireNbDialog::OnOK()
         const HTREEITEM wire = m_Tree.InsertItem(row.wireNo.IsEmpty() ? noWireNumber : row.wireNo, 0, 0);
         for (const CWireConnect* connect : row.devices) {
             const HTREEITEM device = m_Tree.InsertItem(connect->m_strDevice, 1, 1, wire);
-            auto place = std::make_unique<CTextSearch>();
-            place->m_nPage = connect->m_nPage;
-            place->m_ptPos = connect->m_ptDevice;
-            place->m_nSymNo = connect->m_nMarkKind;
-            place->m_strFound = connect->m_strDevice;
+            // The place the frame shows: page, position and the marking
+            // kind, which the mark takes as its symbol number.
+            auto place = std::make_unique<CReference>();
+            place->Page = static_cast<WORD>(connect->m_nPage);
+            place->Position = connect->m_ptDevice;
+            place->SymbolNumber = static_cast<WORD>(connect->m_nMarkKind);
             m_Tree.SetItemData(device, reinterpret_cast<DWORD_PTR>(place.get()));
             m_Places.push_back(std::move(place));
         }
@@ -141,9 +142,9 @@ void CSearchDeviceWireNbDialog::JumpTo(HTREEITEM item)
 {
     if (item == nullptr)
         return;
-    const auto* place = reinterpret_cast<const CTextSearch*>(m_Tree.GetItemData(item));
+    const auto* place = reinterpret_cast<const CReference*>(m_Tree.GetItemData(item));
     if (CWnd* frame = AfxGetMainWnd(); frame != nullptr && place != nullptr)
-        frame->SendMessage(kFrameShowPlace, static_cast<WPARAM>(place->m_nPage), reinterpret_cast<LPARAM>(place));
+        frame->SendMessage(kFrameShowPlace, static_cast<WPARAM>(place->Page), reinterpret_cast<LPARAM>(place));
 }
 
 void CSearchDeviceWireNbDialog::OnTreeDoubleClick(NMHDR*, LRESULT* result)

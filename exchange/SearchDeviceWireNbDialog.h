@@ -4,6 +4,7 @@
 // as a two-level tree narrowed by case-insensitive prefixes. A double-click
 // on a device shows its place. Modeless; the frame deletes it on 33391.
 
+#include "document/Reference.h"
 #include "files/DrawingScans.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/ImageList.h"
@@ -65,5 +66,5 @@ private:
     void EmptyTree();
 
     CImageList m_Images;
-    std::vector<std::unique_ptr<CTextSearch>> m_Places;  // the device items' data
+    std::vector<std::unique_ptr<CReference>> m_Places;  // the device items' data
 };

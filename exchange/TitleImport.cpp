@@ -405,6 +405,9 @@ void CImportCoverDialog::ShowFormatPreview()
 {
     if (!m_pPreview)
         return;
+    // Kept centred (the format's paper fitted and centred): the paper fills
+    // the frame less 10 pixels here, so a fixed offset of 30 pixels from the
+    // left would cut an upright paper's right side off.
     m_pPreview->SetFormat(m_strFormat.IsEmpty() ? CString() : KvFormatListSource().GetFormatFilePath(m_strFormat));
 }
 

@@ -119,7 +119,11 @@ void CFormatRenderer::DrawDimension(CDC* pDC, CEntity* entity, const FormatPlace
             }
             if (drawn) {
                 // The extension lines leave the measured points slanted by
-                // 30 degrees from the square, on the third point's side.
+                // 30 degrees from the square, on the third point's side. Kept:
+                // turned from the dimension line itself by 30 degrees they
+                // would lie off the isometric axes (a 30-degree line would get
+                // lines at 0 or 60 degrees); from the square they run along
+                // the axes, as the vertical form's 30-degree slant does.
                 double extAngle = lineAngle + 90.0 + (m->m_nIsoDirection != 0 ? 30.0 : -30.0);
                 const double cross = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
                 if (cross < 0.0)

@@ -622,6 +622,8 @@ void CImportAddressListSateliteDialog::UpdatePreview()
     }
     CWaitCursor wait;
     m_pPreview->SetFormat(m_settings.formatName);
+    // Kept centred: the paper fills the frame less 10 pixels here, so a
+    // fixed offset of 30 pixels from the left would cut its right side off.
     m_pPreview->FitAndCentre(m_settings.paperType == 1 ? 2 : 0);
     m_pPreview->Invalidate(TRUE);
 }

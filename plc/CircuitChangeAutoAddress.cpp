@@ -328,11 +328,7 @@ void CCircuitChangeAutoAddress::OnOK()
         DrawingSideData().BuildManagedTables(m_doc, m_strPath, FALSE);
         for (CDeviceKind& kind : m_Kinds)
             kind.m_Coils.clear();
-        BuildDeviceLists(m_doc.m_RefManagers, m_bOtherPage, m_Kinds, FALSE);
-        KvDeviceKinds stored;
-        int step = m_nStepType;
-        if (ReadMatchFile(m_strPath, stored, step))
-            MergeMatchFile(m_Kinds, stored, TRUE);
+        RebuildDeviceRows();
         // The copies follow whatever pass 1 wrote, also after it stopped at
         // a page it could not write; the answer to the authentication
         // question holds for both passes.
@@ -351,6 +347,17 @@ void CCircuitChangeAutoAddress::OnOK()
     m_CoilList.DeleteAllItems();
     if (CDeviceKind* kind = ShownKind(); kind != nullptr && !kind->m_Coils.empty())
         FillDeviceList(*kind);
+}
+
+void CCircuitChangeAutoAddress::RebuildDeviceRows()
+{
+    // The kinds stay; their coils come from the cross references again, with
+    // the checked flags of the match file just written.
+    BuildDeviceLists(m_doc.m_RefManagers, m_bOtherPage, m_Kinds, FALSE);
+    KvDeviceKinds stored;
+    int step = m_nStepType;
+    if (ReadMatchFile(m_strPath, stored, step))
+        MergeMatchFile(m_Kinds, stored, TRUE);
 }
 
 void CCircuitChangeAutoAddress::ShowPagesAgain()

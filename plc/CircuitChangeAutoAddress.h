@@ -50,6 +50,8 @@ private:
     void SetCoilChecks(BOOL on);
     void StoreDeviceChecks();
     // Every view takes its page again, as the document has it now, and redraws.
+    // The coils of the kinds listed, refilled after a run.
+    void RebuildDeviceRows();
     void ShowPagesAgain();
     void SetLowerCaptions(BOOL allRows);
     void EnableItem(int id, BOOL on);

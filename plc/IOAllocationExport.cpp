@@ -215,6 +215,14 @@ int KvOnImportIODrawings(CLentraxDoc& doc, int activePage)
         CFramePageCommands::AddProjectPageItem(path, i);
         CFramePageCommands::ShiftPageNumbers(doc, i, +1);
     }
+    // The records the pages took from the sheet (names, device codes) go
+    // to the tree and the page lists, the active page's as well.
+    for (int i = activePage; i <= last; ++i) {
+        CPageInfo info;
+        CDLL_Rawfile reader;
+        if (doc.m_File.m_hFile != CFile::hFileNull && reader.GetPageInfo(doc.m_File, static_cast<short>(i), info))
+            BatchPageHost().UpdatePageInfo(path, i, info);
+    }
     CFramePageCommands::ReloadPageInfoCache(doc);
     CFrameViewServices::RefreshPageCombo(&doc);
     // The active page as the file has it now, then every reference again.

@@ -13,6 +13,7 @@
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
+#include "document/Reference.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/Locale.h"
 #include "platform/core/ProgramFolder.h"
@@ -373,11 +374,15 @@ TEST_F(AppServicesRun, ASearchHitBringsItsPageUpAndShowsItsMark)
     view->Invalidate(TRUE);
     view->UpdateWindow();
 
-    // Shown with its mark in the view that shows the page.
-    app.m_pMainWnd->SendMessage(0x826E, 2, reinterpret_cast<LPARAM>(&hit));
+    // A cross-reference entry shown with its mark in the view that shows
+    // the page.
+    CReference place;
+    place.Page = 2;
+    place.Position = CDoublePoint(150, 120);
+    app.m_pMainWnd->SendMessage(0x826E, 2, reinterpret_cast<LPARAM>(&place));
     EXPECT_EQ(app.GetActiveView(), view);
     EXPECT_TRUE(view->m_bLocationMark);
-    EXPECT_EQ(view->m_locationMarkPoint, hit.m_ptPos);
+    EXPECT_EQ(view->m_locationMarkPoint, place.Position);
 
     // None: the document forgets it.
     app.m_pMainWnd->SendMessage(0x826A, 0, 0);

@@ -2,8 +2,10 @@
 // command of Edit > Circuit Batch Alteration opens its dialog on the open
 // drawing and changes the drawing file as the user asked.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
+#include "files/ProjectBar.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
@@ -325,6 +327,10 @@ TEST_P(AppRoadPlc, OutputCardAddressesReachTheSoftCoilsAndTheExportFiles)
     // Create I/O Drawings from CSV, on the output page: the first sheet page
     // goes over it, the second is inserted behind it and the soft page moves.
     EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_IMPORT_IO_DRAWINGS));
+    CProjectBar& bar = frame->Bars()->m_wndProjectBar;
+    if (bar.FindDrawingItem(bar.GetRootTreeItem(), path) == nullptr) {
+        ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
+    }
     const CString twoPages = dir.File("two.csv");
     const std::string text = "\xEF\xBB\xBFPage,Type,Page name,Device code,No.,Address,Comment,Sub comment\r\n"
                              "1,Output,Q1,,1,Y20,,\r\n2,Output,Q2,,1,Y30,,\r\n";
@@ -339,6 +345,16 @@ TEST_P(AppRoadPlc, OutputCardAddressesReachTheSoftCoilsAndTheExportFiles)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->m_ZbnHeader.pageCount, 3);
     EXPECT_EQ(doc->m_RefManagers.GetCount(), 3);
+    // The project tree names both pages as the sheet named them (the
+    // inserted one showed as an empty page, the first kept its old name).
+    for (const auto& [page, text] : {std::pair{1, L"1.Q1"}, std::pair{2, L"2.Q2"}}) {
+        HTREEITEM item = bar.FindPageItem(bar.GetRootTreeItem(), path, page);
+        ASSERT_NE(item, nullptr);
+        // The blank after the name stands for the second text, none here.
+        CString shown = bar.m_wndTree.GetItemText(item);
+        shown.TrimRight();
+        EXPECT_STREQ(CStringA(shown).GetString(), CStringA(text).GetString());
+    }
 }
 
 TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)

@@ -136,6 +136,36 @@ TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndAsksForAMissingOne)
     EXPECT_FALSE(view->PreTranslateMessage(&alt));
 }
 
+// A page another view of the drawing shows is that view's: the page change
+// brings it forward and leaves its own page as it is.
+TEST_F(BatchViewFixture, GoingToAPageAnotherViewShowsLeavesThePageToIt)
+{
+    CBatchRun run;
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"2-3\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
+    ASSERT_TRUE(run.Start(line));
+    CBatchView* view = OpenView(run);
+    ASSERT_NE(view, nullptr);
+    CDocument* doc = view->GetDocument();
+    CFrameWnd* frame = doc->GetDocTemplate()->CreateNewFrame(doc, view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    CBatchView* other = nullptr;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
+        if (auto* v = dynamic_cast<CBatchView*>(doc->GetNextView(pos)); v != nullptr && v != view)
+            other = v;
+    ASSERT_NE(other, nullptr);
+    other->SetViewPageNo(3);
+    CDataContainer* shown = view->GetRenderPage();
+    EXPECT_TRUE(view->GoToPage(3));
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_EQ(view->GetRenderPage(), shown);
+    EXPECT_EQ(other->GetViewPageNo(), 3);
+    frame->DestroyWindow();
+    // With that view gone the page is this view's to take.
+    EXPECT_TRUE(view->GoToPage(3));
+    EXPECT_EQ(view->GetViewPageNo(), 3);
+}
+
 TEST_F(BatchViewFixture, TheInitialUpdatesPrintCommandPrintsTheJobAndClosesTheMainWindow)
 {
     if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)

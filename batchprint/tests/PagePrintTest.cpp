@@ -7,7 +7,11 @@
 #include "batchprint/BatchPrintServices.h"
 #include "batchprint/SymbolReadLog.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/RectItem.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/OleObject.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 
@@ -115,6 +119,29 @@ struct PagePrintFixture : ::testing::Test {
             if (p < 128)
                 ++dark;
         return dark;
+    }
+    // The dark pixels of the printed first sheet at 30 dpi, and how many of
+    // them lie in its lower left quarter.
+    std::pair<long, long> DarkAndLowerLeft(const std::string& pdf) const
+    {
+        const std::string picture = temp.Native("quarter");
+        if (std::system(("pdftoppm -r 30 -gray -singlefile -f 1 -l 1 '" + pdf + "' '" + picture + "'").c_str()) != 0)
+            return {-1, -1};
+        std::ifstream in(picture + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        long dark = 0, lowerLeft = 0;
+        for (size_t i = 0; i < pixels.size() && width > 0; ++i) {
+            if (static_cast<unsigned char>(pixels[i]) >= 128)
+                continue;
+            ++dark;
+            if (static_cast<int>(i % width) < width / 2 && static_cast<int>(i / width) >= height / 2)
+                ++lowerLeft;
+        }
+        return {dark, lowerLeft};
     }
     std::vector<CSymbolReadError> Log() const
     {
@@ -291,6 +318,105 @@ TEST_F(PagePrintFixture, TheComparisonListIsNotPrintedAsThePage)
     ASSERT_TRUE(std::filesystem::exists(pdf));
     // The diagonal would darken a few hundred pixels.
     EXPECT_LT(DarkPixels(pdf), 20);
+}
+
+// The OLE object entity a saved page or format ends with, holding one
+// embedded item: a black picture between two world corners.
+COleObject* EmbeddedBlackPicture(CDoublePoint first, CDoublePoint second)
+{
+    // A 24-bit bitmap of 4 by 4 black pixels.
+    std::vector<BYTE> bitmap(54 + 12 * 4, 0);
+    auto le32 = [&bitmap](size_t at, unsigned v) {
+        for (size_t i = 0; i < 4; ++i)
+            bitmap[at + i] = static_cast<BYTE>(v >> (8 * i));
+    };
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    le32(2, static_cast<unsigned>(bitmap.size()));
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, 4);
+    le32(22, 4);
+    bitmap[26] = 1;
+    bitmap[28] = 24;
+    le32(34, 12 * 4);
+    CRectItem item;
+    item.SetItemData(bitmap.data(), bitmap.size());
+    item.m_ptFirst = first;
+    item.m_ptSecond = second;
+    CRectItemList items;
+    items.AddTail(&item);
+    std::vector<BYTE> stored;
+    EXPECT_TRUE(CLentraxDoc::StoreItemsToBytes(items, stored));
+    auto* entity = new COleObject;
+    entity->SetData(stored.data(), static_cast<DWORD>(stored.size()));
+    return entity;
+}
+
+// Embedded pictures print where they sit on the page: the page's own, its
+// format's unless the page hides the format, and a cover format's on its
+// cover sheet. Without them the sheet stays blank.
+TEST_F(PagePrintFixture, EmbeddedPicturesPrintWhereTheySit)
+{
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdftoppm to look at the page";
+    {
+        // A format that is only a picture, in the lower left of A4.
+        CObList format;
+        format.AddTail(EmbeddedBlackPicture(CDoublePoint(100, 100), CDoublePoint(900, 900)));
+        CDLL_Rawfile writer(&format);
+        SymHeader header{};
+        header.formatByte = 3;
+        ASSERT_TRUE(writer.FmtDataWrite(temp.File("PIC.FMW"), &header, nullptr, nullptr, 7));
+        while (!format.IsEmpty())
+            delete static_cast<CObject*>(format.RemoveHead());
+    }
+    struct Case {
+        const char* name;
+        bool pagePicture;
+        const wchar_t* format;
+        bool formatHidden;
+        bool cover;
+        long dark;  // about, 0 for none
+    };
+    const Case cases[] = {
+        // 80 by 80 millimetres at 30 dpi: about 8900 pixels on A4.
+        {"the page's picture", true, L"", false, false, 8900},
+        {"the format's picture", false, L"PIC", false, false, 8900},
+        {"a hidden format's picture", false, L"PIC", true, false, 0},
+        // The format's paper is A3 landscape (its format byte 3) on A4.
+        {"the cover format's picture", false, L"", false, true, 4450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The run deletes the copy it printed.
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
+        CObList list;
+        list.AddTail(new CMovePen(CDoublePoint(0, 0)));
+        if (c.pagePicture)
+            list.AddTail(EmbeddedBlackPicture(CDoublePoint(100, 100), CDoublePoint(900, 900)));
+        CPageInfo info;
+        info.paperKind = 0;
+        info.m_strFormatName = c.format;
+        info.m_bFormatHidden = c.formatHidden ? 1 : 0;
+        WritePage(list, info);
+        batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"),
+                               "[FILE]\r\nNAME=Pictures.pdn\r\n[COVER]\r\nFORMAT=PIC\r\n");
+        // Token 18 asks for the cover sheets.
+        EXPECT_EQ(Run({"0.0", "0.0", "0", "0", "-1", c.cover ? "1" : "0"}), 0);
+        const std::string pdf = home.Native("PDF/Pictures.pdf");
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        const auto [dark, lowerLeft] = DarkAndLowerLeft(pdf);
+        if (c.dark > 0) {
+            EXPECT_GT(dark, c.dark * 8 / 10);
+            EXPECT_LT(dark, c.dark * 12 / 10);
+            // All in the lower left quarter, where the picture sits.
+            EXPECT_GT(lowerLeft, dark * 95 / 100);
+        } else {
+            EXPECT_LT(dark, 20);
+        }
+        std::filesystem::remove(pdf);
+    }
 }
 
 // Only a drawing of the old version ("#ZMN") takes the run's [V40]
