@@ -30,6 +30,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SelectionFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     std::optional<KvPrivateHomeScope> privateHome;
     CProgramSettings savedSettings = TheProgramSettings();
     CountUpSettings savedCountUp = TheCountUpSettings();
-    int savedStringsOnly = TheSelectSharedState().stringsOnlyFilter;
+    int savedStringsOnly = StringOnlyFilterFlag();
     double savedSlant = CEntity::GetCurrentTextSlant();
     BOOL savedBold = CEntity::GetCurrentTextBold();
     BOOL savedUnderline = CEntity::GetCurrentTextUnderLine();
@@ -74,7 +75,7 @@ protected:
     {
         TheProgramSettings() = savedSettings;
         TheCountUpSettings() = savedCountUp;
-        TheSelectSharedState().stringsOnlyFilter = savedStringsOnly;
+        StringOnlyFilterFlag() = savedStringsOnly;
         CEntity::SetCurrentTextSlant(savedSlant);
         CEntity::SetCurrentTextBold(savedBold);
         CEntity::SetCurrentTextUnderLine(savedUnderline);
@@ -341,7 +342,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     AutoAttributeSettings& autos = TheAutoAttributeSettings();
     const AutoAttributeSettings autosBefore = autos;
     autos.address.countUp = autos.wireNumber.countUp = autos.deviceCountUp = FALSE;
-    TheSelectSharedState().stringsOnlyFilter = 0;
+    StringOnlyFilterFlag() = 0;
     TheCountUpSettings().countDown = TRUE;
 
     // Count down: disabled while nothing counts up, its check kept.
@@ -397,7 +398,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     EXPECT_FALSE(TheAutoAttributeSettings().ioMatch);
 
     Run(frame, 33899);
-    EXPECT_NE(TheSelectSharedState().stringsOnlyFilter, 0);
+    EXPECT_NE(IsStringOnlyFilter(), FALSE);
     EXPECT_EQ(Update(frame, 33899).m_nChecked, 1);
 
     // Commands that would do nothing show disabled.
