@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,19 @@ TEST_F(FrameCommands, LayerColourTableMarksOnlyChangedLayers)
     FreeTestLayers(after);
 }
 
+// A copy of the settings with one change.
+template <typename F>
+std::shared_ptr<const CProgramSettings> Changed(const CProgramSettings& from, F change)
+{
+    auto copy = std::make_shared<CProgramSettings>(from);
+    change(*copy);
+    return copy;
+}
+
 TEST_F(FrameCommands, TheEnvironmentSheetsChangesDecideWhatFollows)
 {
-    const KvEnvironmentValues base;
+    KvEnvironmentValues base;
+    base.display = std::make_shared<const CProgramSettings>();
     EXPECT_FALSE(KvCompareEnvironment(base, base).redraw);
     struct Case {
         const char* what;
@@ -174,9 +185,17 @@ TEST_F(FrameCommands, TheEnvironmentSheetsChangesDecideWhatFollows)
         {"parts combo", [](KvEnvironmentValues& v) { v.specCombo = 1; }, &KvEnvironmentFollowUp::partsCombo, FALSE},
         {"pictures", [](KvEnvironmentValues& v) { v.pictureObject2 = 1; }, &KvEnvironmentFollowUp::reloadOleItems, TRUE},
         {"class folder", [](KvEnvironmentValues& v) { v.partsClassFolder = L"/other"; }, &KvEnvironmentFollowUp::partsClasses, FALSE},
-        {"grid", [](KvEnvironmentValues& v) { v.circuitGrid = 1; }, &KvEnvironmentFollowUp::redraw, TRUE},
+        {"grid",
+         [](KvEnvironmentValues& v) {
+             v.display = Changed(*v.display, [](CProgramSettings& s) { s.circuit.grid ^= 1; });
+         },
+         &KvEnvironmentFollowUp::redraw, TRUE},
         {"border", [](KvEnvironmentValues& v) { v.hideBorder = 3; }, &KvEnvironmentFollowUp::redraw, TRUE},
-        {"minuscule", [](KvEnvironmentValues& v) { v.showMinuscule = 1; }, &KvEnvironmentFollowUp::redraw, TRUE},
+        {"minuscule",
+         [](KvEnvironmentValues& v) {
+             v.display = Changed(*v.display, [](CProgramSettings& s) { s.disp.showMinuscule ^= 1; });
+         },
+         &KvEnvironmentFollowUp::redraw, TRUE},
     };
     for (const Case& c : cases) {
         KvEnvironmentValues after = base;
