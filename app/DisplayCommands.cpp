@@ -8,6 +8,7 @@
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/core/system/Registry.h"
 #include "settings/AppSettingValues.h"
+#include "settings/ConfigDisp.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 
@@ -99,13 +100,7 @@ KvEnvironmentValues KvEnvironmentValues::Take()
     v.useVertFont = s.font.usevertfont;
     v.autoComplete = s.params.autocomplete;
     v.useVect = s.font.useVect;
-    v.circuitGrid = s.circuit.grid;
-    v.strSize = s.option.strsize;
-    v.comment = s.option.comment;
-    v.addDebnamePrint = s.disp.addDebnamePrint;
-    v.dcnndiz = s.disp.dcnndiz;
-    v.skipCsp = s.disp.skipCsp;
-    v.showMinuscule = s.disp.showMinuscule;
+    v.display = std::make_shared<const CProgramSettings>(s);
     v.pictureObject2 = s.disp.pictureObject2;
     v.hideCtrl = s.circuitgrid.hideCtrl;
     v.hideBorder = s.circuitgrid.hideBorder;
@@ -121,9 +116,8 @@ KvEnvironmentFollowUp KvCompareEnvironment(const KvEnvironmentValues& a, const K
     f.partsCombo = a.specCombo != b.specCombo;
     f.reloadOleItems = a.pictureObject2 != b.pictureObject2;
     f.partsClasses = a.partsClassFolder.CompareNoCase(b.partsClassFolder) != 0;
-    const BOOL shown = a.circuitGrid != b.circuitGrid || a.strSize != b.strSize || a.comment != b.comment ||
-                       a.addDebnamePrint != b.addDebnamePrint || a.dcnndiz != b.dcnndiz || a.skipCsp != b.skipCsp ||
-                       a.showMinuscule != b.showMinuscule || a.hideCtrl != b.hideCtrl || a.hideBorder != b.hideBorder;
+    const BOOL viewPage = a.display && b.display && CConfigDisp::DisplayChanged(*a.display, *b.display);
+    const BOOL shown = viewPage || a.hideCtrl != b.hideCtrl || a.hideBorder != b.hideBorder;
     f.redraw = shown || f.vectorFont || f.reloadOleItems;
     return f;
 }

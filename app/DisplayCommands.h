@@ -9,6 +9,7 @@
 #include "platform/core/String.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 struct CProgramSettings;
@@ -52,13 +53,9 @@ struct KvEnvironmentValues {
     int useVertFont = 0;
     int autoComplete = 0;
     int useVect = 0;
-    int circuitGrid = 0;
-    int strSize = 0;
-    int comment = 0;
-    int addDebnamePrint = 0;
-    int dcnndiz = 0;
-    int skipCsp = 0;
-    int showMinuscule = 0;
+    // The settings as the View page leaves them: its redraw rule
+    // (CConfigDisp::DisplayChanged) compares two of these.
+    std::shared_ptr<const CProgramSettings> display;
     int pictureObject2 = 0;
     int hideCtrl = 0;
     int hideBorder = 0;

@@ -12,6 +12,8 @@ public:
     explicit CFrameControlServices(CMainFrame& frame) : m_frame(frame) {}
     KvWindowsClass GetWindowsClass() const override;
     BOOL IsStyleBarControl(CWnd* window) const override;
+    // Style samples take their pens from the application's pen cache.
+    CPen* SelectLineStylePen(CDC* dc, int style, COLORREF color) override;
 
 private:
     CMainFrame& m_frame;

@@ -157,6 +157,9 @@ public:
     // ---- pens and fonts ----
     HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color,
                           int unused = 0);
+    // The dash pattern of a line style (widths below 2 the thin one) and its
+    // element count: the one table the renderer and the style samples share.
+    static const DWORD* GetLineStyleDashes(int lineStyle, int& count, int width);
     CAppDrawingCache m_drawingCache;
 
     // ---- page classifications and users ----

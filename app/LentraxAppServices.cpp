@@ -11,6 +11,7 @@
 #include "app/ShortcutDialog.h"
 #include "common/StrokeFonts.h"
 #include "common/AppShell.h"
+#include "controls/LineStyleDashes.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -345,6 +346,11 @@ HGDIOBJ CLentraxApp::SelectDrawPen(HDC dc, int lineStyle, int width, int dashCou
                                    COLORREF color, int)
 {
     return m_drawingCache.SelectDrawPen(dc, lineStyle, width, dashCount, dashes, color);
+}
+
+const DWORD* CLentraxApp::GetLineStyleDashes(int lineStyle, int& count, int width)
+{
+    return KvLineStyleDashes(lineStyle, count, width);
 }
 
 // ---- page classifications and users ----

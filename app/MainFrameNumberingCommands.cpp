@@ -14,6 +14,7 @@
 #include "common/ShortcutText.h"
 #include "platform/win/CmdUI.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SelectionFilter.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ int* NumberingFlagOf(UINT id)
     case ID_MATCH_IO_CARD: return &TheAutoAttributeSettings().ioMatch;
     case ID_REMOVE_DEVICE_LETTERS: return &s.togetherIo.deviceCut;
     case ID_COUNT_DOWN: return &TheCountUpSettings().countDown;
-    // The select command's own flag: its picks read it.
-    case ID_FILTER_STRING_LIMIT: return &TheSelectSharedState().stringsOnlyFilter;
+    // One flag for the select command's picks and the Filter page, which
+    // leaves the kinds alone while it is on.
+    case ID_FILTER_STRING_LIMIT: return &StringOnlyFilterFlag();
     default: return nullptr;
     }
 }

@@ -59,7 +59,7 @@ int CBatchSnapControls::Create(CWnd* frame, BOOL large)
             return -1;
     }
     for (int k = 0; k < kSeparatorCount; ++k) {
-        if (!m_separators[k].CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE,
+        if (!m_separators[k].CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE,
                                       CRect(3000, 3000, 3002, 3000 + m_nSize), frame,
                                       CButtonsBar::IDC_SNAP_SEPARATOR1 + k))
             return -1;

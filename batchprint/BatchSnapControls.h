@@ -6,6 +6,7 @@
 // status bar while it is hidden. The buttons mirror the snap modes' button
 // objects: state, picture and tip.
 
+#include "controls/Separater.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "platform/win/Button.h"
@@ -56,7 +57,7 @@ private:
     HBITMAP Picture(UINT id);
 
     CButton m_buttons[kButtonCount];
-    CWnd m_separators[kSeparatorCount];
+    CSeparater m_separators[kSeparatorCount];
     CToolTipCtrl m_tips;
     UINT m_shownPicture[kButtonCount] = {};
     CString m_shownTip[kButtonCount];

@@ -34,6 +34,8 @@ int KvAdjustBusLineComments(CLentraxDoc& doc, int page)
     int changed = 0;
     for (CSymbol* s : symbols) {
         CDoublePoint base;
+        // The figure the symbol draws with: one that carries its own figure is
+        // judged by that, not by a library figure it does not show.
         if (IsCommentOnlyFigure(GetSymbolEntityList(c->m_PageInfo.m_strSymbolLibrary, s, base)) == 0)
             continue;
         const double offset = GetParallelLineOffset(c->m_pList, c->m_PageInfo, s->m_ptOrigin);

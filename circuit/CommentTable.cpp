@@ -28,16 +28,6 @@ int FieldCount(CommentTableKind kind)
     return kind == CommentTableKind::GeneralRelay ? 5 : 4;
 }
 
-bool NeedsUnicode(const CommentRows& rows)
-{
-    for (const CommentRow& row : rows)
-        for (const CString& cell : row)
-            if (HasBadCharacter(cell) ||
-                !Cp932CanEncode(std::wstring_view(cell.GetString(), static_cast<size_t>(cell.GetLength()))))
-                return true;
-    return false;
-}
-
 void Append(std::wstring& text, const CString& part)
 {
     text.append(part.GetString(), static_cast<size_t>(part.GetLength()));
@@ -120,9 +110,8 @@ bool ReadCommentTableFile(const CString& path, CommentTableKind kind, CommentRow
     return true;
 }
 
-std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kind)
+std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kind, bool unicode)
 {
-    const bool unicode = NeedsUnicode(rows);
     const int fields = FieldCount(kind);
     const int mainIndex = MainCommentColumn(kind) - 1;
     std::wstring text;
@@ -146,11 +135,11 @@ std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kin
     return unicode ? Utf16FileImage(text) : WideToCp932(text);
 }
 
-bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows)
+bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows, bool unicode)
 {
     // A table without rows is written too: the empty file tells the next
     // opening that the table was emptied, not that it was never made.
-    return Write(path, FormatCommentTableFile(rows, kind));
+    return Write(path, FormatCommentTableFile(rows, kind, unicode));
 }
 
 // ---- rows from the drawing ----
@@ -320,6 +309,18 @@ bool ReadGeneralRelayCsv(const CString& path, CommentRows& rows)
     rows = std::move(read);
     return true;
 }
+
+namespace {
+bool NeedsUnicode(const CommentRows& rows)
+{
+    for (const CommentRow& row : rows)
+        for (const CString& cell : row)
+            if (HasBadCharacter(cell) ||
+                !Cp932CanEncode(std::wstring_view(cell.GetString(), static_cast<size_t>(cell.GetLength()))))
+                return true;
+    return false;
+}
+}  // namespace
 
 std::string FormatGeneralRelayCsv(const CommentRows& rows)
 {

@@ -42,13 +42,14 @@ CString CommentColumnWidthKey(CommentTableKind kind, int n);
 // ---- CTB and FTB ----
 // The rows of the side file (5 or 4 fields); false when it cannot be opened.
 bool ReadCommentTableFile(const CString& path, CommentTableKind kind, CommentRows& rows);
-// The file image: TAB-separated, CP932 with CR LF ends, or UTF-16LE with its
-// mark and LF ends when a cell needs it; nothing at all for no rows. In the
-// CTB a trailing CR (LF) of the main comment is dropped.
-std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kind);
+// The file image: TAB-separated, CP932 with CR LF ends, or with unicode
+// (the editor's grid holds a character CP932 cannot keep) UTF-16LE with its
+// mark and LF ends; nothing at all for no rows. In the CTB a trailing CR (LF)
+// of the main comment is dropped.
+std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kind, bool unicode);
 // Written beside and renamed over; false (the old file kept) when it cannot.
 // No rows make an empty file.
-bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows);
+bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows, bool unicode);
 
 // ---- rows from the drawing ----
 // The rows of the cross-reference records (CRefManager, page order) for a

@@ -260,7 +260,9 @@ void CEditCommentCoilDlg::ReadFromDrawing(BOOL keep)
 BOOL CEditCommentCoilDlg::SaveCommentTableFile()
 {
     const CString path = SideFilePath();
-    if (WriteCommentTableFile(path, CommentTableKind::GeneralRelay, GetRows()))
+    // A character the Japanese code page cannot keep makes the file Unicode.
+    if (WriteCommentTableFile(path, CommentTableKind::GeneralRelay, GetRows(),
+                              m_grid.HasForbiddenCharacters() != FALSE))
         return TRUE;
     // Said, not swallowed: the edits would otherwise be lost unseen.
     Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
@@ -270,7 +272,9 @@ BOOL CEditCommentCoilDlg::SaveCommentTableFile()
 BOOL CEditCommentCoilDlg::SaveFunctionTableFile()
 {
     const CString path = SideFilePath();
-    if (WriteCommentTableFile(path, CommentTableKind::Function, GetRows()))
+    // A character the Japanese code page cannot keep makes the file Unicode.
+    if (WriteCommentTableFile(path, CommentTableKind::Function, GetRows(),
+                              m_grid.HasForbiddenCharacters() != FALSE))
         return TRUE;
     Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
     return FALSE;

@@ -24,6 +24,7 @@
 #include "platform/win/WinApi.h"
 #include "render/EntitySearch.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SelectionFilter.h"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ double PixelsToWorld(const WofP* w, int pixels)
 
 unsigned ElementFilter()
 {
-    if (TheSelectSharedState().stringsOnlyFilter) {
+    if (IsStringOnlyFilter()) {
         return kSelectTextsOnlyFilter;
     }
     return static_cast<unsigned>(TheProgramSettings().search.filter);

@@ -47,7 +47,6 @@ struct SelectSharedState {
     CDoublePoint patternBase;      // base point of Register As Pattern File
     int optionArea = 0;            // the selection holds an option area
     int notOnlyLines = 0;          // ... something other than lines, circles, arcs
-    int stringsOnlyFilter = 0;     // the frame's strings-only pick filter is on
 };
 SelectSharedState& TheSelectSharedState();
 

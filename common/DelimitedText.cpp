@@ -115,6 +115,12 @@ void SplitAtAny(const CString& text, const wchar_t* separators, Add add)
 }
 }  // namespace
 
+int SplitTabFieldsToList(const CString& text, CStringList& list)
+{
+    SplitAtAny(text, L"\t", [&](const CString& f) { list.AddTail(f); });
+    return static_cast<int>(list.GetCount());
+}
+
 int SplitTabFieldsToArray(const CString& text, CStringArray& array)
 {
     SplitAtAny(text, L"\t", [&](const CString& f) { array.Add(f); });

@@ -17,6 +17,7 @@ int SplitCsvLine(const CString& line, CStringList& list);
 int SplitQuotedFields(const CString& line, CStringList& list);
 int SplitTextByChar(const CString& text, wchar_t separator, CStringList& list);
 int SplitTextByString(const CString& text, const CString& separator, CStringList& list);
+int SplitTabFieldsToList(const CString& text, CStringList& list);
 int SplitTabFieldsToArray(const CString& text, CStringArray& array);
 // Split at the blank and the ideographic blank; runs give empty fields.
 int SplitAtBlanks(const CString& text, CStringList& list);

@@ -15,7 +15,8 @@ const wchar_t* const kMarkCodes[] = {L"!MN", L"!NJ", L"!NE", L"!SC", L"!RA", L"!
 
 // The length of the mark code and its blank at the front, else 0. Each
 // code is compared whole: a match across two neighbouring codes of the
-// list ("N!N") is no code.
+// list ("N!N") is no code, or the layout would cut the first four
+// characters off an ordinary text that happens to begin so.
 int MarkPrefixLength(const CString& text)
 {
     if (text.GetLength() < 4 || text[3] != L' ')

@@ -90,13 +90,14 @@ int LoadKubunParts(const CString& code, CObList& members)
             CString line;
             while (file.ReadString(line)) {
                 line.TrimRight();
-                CStringArray fields;
-                if (SplitTabFieldsToArray(line, fields) <= 3)
+                CStringList list;
+                if (SplitTabFieldsToList(line, list) <= 3)
                     continue;
-                CString name = fields[3];
+                const auto field = [&list](int index) { return list.GetAt(list.FindIndex(index)); };
+                CString name = field(3);
                 name.TrimRight();
-                const int no1 = fields.GetSize() > 13 ? _wtoi(fields[13]) : 0;
-                const int no2 = fields.GetSize() > 14 ? _wtoi(fields[14]) : 0;
+                const int no1 = list.GetCount() > 13 ? _wtoi(field(13)) : 0;
+                const int no2 = list.GetCount() > 14 ? _wtoi(field(14)) : 0;
                 AddPart(members, name, no1, no2);
             }
         } else if (FileExists(pcw)) {

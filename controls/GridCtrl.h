@@ -54,6 +54,9 @@ public:
     // The same over prefix + key, "^" marks removed, rows whose exclusion
     // text ends with " R" left out.
     int CheckDuplicatePairs(int nKeyCol, int nPrefixCol, int nExcludeCol, BOOL bQuiet);
+    // TRUE when a data cell (the new-entry row too) holds a character the
+    // Japanese code page cannot keep: its owner then writes Unicode text.
+    BOOL HasForbiddenCharacters();
 
     // Per-column tables of the cell editors (columns 0 to 1023).
     BYTE m_arInputKind[1024] = {};

@@ -6,6 +6,7 @@
 #include "controls/GridDialogs.h"
 #include "controls/GridUndo.h"
 
+#include "common/SjisCheck.h"
 #include "common/TextSearch.h"
 #include "common/TrailingNumber.h"
 #include "resources/ids/controls.h"
@@ -240,3 +241,11 @@ int CGridCtrl::CheckDuplicatePairs(int nKeyCol, int nPrefixCol, int nExcludeCol,
     return pairs;
 }
 
+BOOL CGridCtrl::HasForbiddenCharacters()
+{
+    for (int row = 1; row < m_nRows; ++row)
+        for (int col = 1; col < m_nCols; ++col)
+            if (HasBadCharacter(GetItemText(row, col)))
+                return TRUE;
+    return FALSE;
+}

@@ -177,6 +177,17 @@ CString MakeWorkspaceItemLine(const CString& workspaceFolder, const CString& pat
     return CString(L"\t") + kWorkspaceItemKey + written;
 }
 
+BOOL WorkspaceNeedsUnicode(const CFileInfomation& workspace)
+{
+    const CString folder = WorkspaceFolderOf(workspace.m_strPath);
+    for (POSITION pos = workspace.m_Children.GetHeadPosition(); pos;) {
+        const auto* child = static_cast<const CFileInfomation*>(workspace.m_Children.GetNext(pos));
+        if (HasBadCharacter(MakeWorkspaceItemLine(folder, child->m_strPath)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL RewriteWorkspaceFile(const CFileInfomation& workspace)
 {
     CStringArray lines;
@@ -187,14 +198,11 @@ BOOL RewriteWorkspaceFile(const CFileInfomation& workspace)
     CStringArray block;
     block.Add(kWorkspaceBegin);
     block.Add(L"");
-    bool unicode = false;
+    bool unicode = WorkspaceNeedsUnicode(workspace) != FALSE;
     for (POSITION pos = workspace.m_Children.GetHeadPosition(); pos;) {
         const auto* child = static_cast<const CFileInfomation*>(workspace.m_Children.GetNext(pos));
-        const CString line = MakeWorkspaceItemLine(folder, child->m_strPath);
-        if (HasBadCharacter(line))
-            unicode = true;
         if (!child->m_bNotListed)
-            block.Add(line);
+            block.Add(MakeWorkspaceItemLine(folder, child->m_strPath));
     }
     block.Add(L"");
     block.Add(kWorkspaceEnd);

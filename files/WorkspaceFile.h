@@ -51,4 +51,8 @@ CString MakeWorkspaceItemLine(const CString& workspaceFolder, const CString& pat
 // every other line. UTF-16LE when some item line does not convert to
 // CP932, else CP932. The file is replaced only when the new one is whole;
 // FALSE, and the file unchanged, when it cannot be read or written.
+// TRUE when an item line of a child of the workspace (listed or not, with the
+// path as it would be written) holds a character the 8-bit code page cannot
+// carry: the file is then written as UTF-16.
+BOOL WorkspaceNeedsUnicode(const CFileInfomation& workspace);
 BOOL RewriteWorkspaceFile(const CFileInfomation& workspace);

@@ -1,9 +1,11 @@
 #include "settings/SelectionFilter.h"
 
 namespace {
-BOOL g_stringOnly = FALSE;
+int g_stringOnly = 0;
 }
 
-BOOL IsStringOnlyFilter() { return g_stringOnly; }
+BOOL IsStringOnlyFilter() { return g_stringOnly != 0 ? TRUE : FALSE; }
 
-void SetStringOnlyFilter(BOOL on) { g_stringOnly = on ? TRUE : FALSE; }
+void SetStringOnlyFilter(BOOL on) { g_stringOnly = on ? 1 : 0; }
+
+int& StringOnlyFilterFlag() { return g_stringOnly; }

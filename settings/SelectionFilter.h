@@ -13,3 +13,5 @@ constexpr DWORD kSelectionFilterAllKinds = 0x600F7FFF;
 
 BOOL IsStringOnlyFilter();
 void SetStringOnlyFilter(BOOL on);
+// The flag itself, for the main frame's switch that flips it (0 or 1).
+int& StringOnlyFilterFlag();

@@ -40,7 +40,8 @@ int IconWidth(CImageList* list)
 }
 
 // A check box of 13 pixels centred on (cx, cy), for lists that were given
-// no image list to draw their boxes from.
+// no image list to draw their boxes from: this platform's list control makes
+// no check-box images of its own, so such boxes would otherwise stay blank.
 void DrawCheckBox(CDC* dc, int cx, int cy, bool checked)
 {
     const CRect box(cx - 6, cy - 6, cx + 7, cy + 7);

@@ -30,12 +30,14 @@
 #include "platform/win/WinApi.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SelectionFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,7 @@ protected:
     std::optional<KvPrivateHomeScope> privateHome;
     CProgramSettings savedSettings = TheProgramSettings();
     CountUpSettings savedCountUp = TheCountUpSettings();
-    int savedStringsOnly = TheSelectSharedState().stringsOnlyFilter;
+    int savedStringsOnly = StringOnlyFilterFlag();
     double savedSlant = CEntity::GetCurrentTextSlant();
     BOOL savedBold = CEntity::GetCurrentTextBold();
     BOOL savedUnderline = CEntity::GetCurrentTextUnderLine();
@@ -74,7 +76,7 @@ protected:
     {
         TheProgramSettings() = savedSettings;
         TheCountUpSettings() = savedCountUp;
-        TheSelectSharedState().stringsOnlyFilter = savedStringsOnly;
+        StringOnlyFilterFlag() = savedStringsOnly;
         CEntity::SetCurrentTextSlant(savedSlant);
         CEntity::SetCurrentTextBold(savedBold);
         CEntity::SetCurrentTextUnderLine(savedUnderline);
@@ -156,9 +158,19 @@ TEST_F(FrameCommands, LayerColourTableMarksOnlyChangedLayers)
     FreeTestLayers(after);
 }
 
+// A copy of the settings with one change.
+template <typename F>
+std::shared_ptr<const CProgramSettings> Changed(const CProgramSettings& from, F change)
+{
+    auto copy = std::make_shared<CProgramSettings>(from);
+    change(*copy);
+    return copy;
+}
+
 TEST_F(FrameCommands, TheEnvironmentSheetsChangesDecideWhatFollows)
 {
-    const KvEnvironmentValues base;
+    KvEnvironmentValues base;
+    base.display = std::make_shared<const CProgramSettings>();
     EXPECT_FALSE(KvCompareEnvironment(base, base).redraw);
     struct Case {
         const char* what;
@@ -173,9 +185,17 @@ TEST_F(FrameCommands, TheEnvironmentSheetsChangesDecideWhatFollows)
         {"parts combo", [](KvEnvironmentValues& v) { v.specCombo = 1; }, &KvEnvironmentFollowUp::partsCombo, FALSE},
         {"pictures", [](KvEnvironmentValues& v) { v.pictureObject2 = 1; }, &KvEnvironmentFollowUp::reloadOleItems, TRUE},
         {"class folder", [](KvEnvironmentValues& v) { v.partsClassFolder = L"/other"; }, &KvEnvironmentFollowUp::partsClasses, FALSE},
-        {"grid", [](KvEnvironmentValues& v) { v.circuitGrid = 1; }, &KvEnvironmentFollowUp::redraw, TRUE},
+        {"grid",
+         [](KvEnvironmentValues& v) {
+             v.display = Changed(*v.display, [](CProgramSettings& s) { s.circuit.grid ^= 1; });
+         },
+         &KvEnvironmentFollowUp::redraw, TRUE},
         {"border", [](KvEnvironmentValues& v) { v.hideBorder = 3; }, &KvEnvironmentFollowUp::redraw, TRUE},
-        {"minuscule", [](KvEnvironmentValues& v) { v.showMinuscule = 1; }, &KvEnvironmentFollowUp::redraw, TRUE},
+        {"minuscule",
+         [](KvEnvironmentValues& v) {
+             v.display = Changed(*v.display, [](CProgramSettings& s) { s.disp.showMinuscule ^= 1; });
+         },
+         &KvEnvironmentFollowUp::redraw, TRUE},
     };
     for (const Case& c : cases) {
         KvEnvironmentValues after = base;
@@ -341,7 +361,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     AutoAttributeSettings& autos = TheAutoAttributeSettings();
     const AutoAttributeSettings autosBefore = autos;
     autos.address.countUp = autos.wireNumber.countUp = autos.deviceCountUp = FALSE;
-    TheSelectSharedState().stringsOnlyFilter = 0;
+    StringOnlyFilterFlag() = 0;
     TheCountUpSettings().countDown = TRUE;
 
     // Count down: disabled while nothing counts up, its check kept.
@@ -397,7 +417,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     EXPECT_FALSE(TheAutoAttributeSettings().ioMatch);
 
     Run(frame, 33899);
-    EXPECT_NE(TheSelectSharedState().stringsOnlyFilter, 0);
+    EXPECT_NE(IsStringOnlyFilter(), FALSE);
     EXPECT_EQ(Update(frame, 33899).m_nChecked, 1);
 
     // Commands that would do nothing show disabled.

@@ -144,7 +144,7 @@ TEST_P(AppRoadCommentDevelopment, TheDevelopmentRequestDevelopsTheCommentTable)
     ASSERT_EQ(doc->GetPageData(3), nullptr);
     ASSERT_TRUE(WriteCommentTableFile(CommentTableSidePath(path, CommentTableKind::GeneralRelay),
                                       CommentTableKind::GeneralRelay,
-                                      {{L"X10", L"K1", L"", L"Pump run", L"Line 2"}}));
+                                      {{L"X10", L"K1", L"", L"Pump run", L"Line 2"}}, false));
 
     Frame()->SendMessage(FM_EXPANDCOMMENTS, 0 + 65536 * 1, 2);
     CScriptedUser::Pump();

@@ -18,6 +18,7 @@
 #include "exchange/TextSearchReplaceDialog.h"
 #include "document/LentraxDoc.h"
 #include "files/SideFiles.h"
+#include "files/tests/DrawingFixture.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/CodePage.h"
@@ -249,11 +250,18 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     CRect reopened;
     user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
         d.Dialog()->GetWindowRect(&reopened);
+        // A sub comment the Japanese code page cannot keep.
+        static_cast<CEditCommentDlg*>(d.Dialog())->Page(CommentTableKind::GeneralRelay)->m_grid.SetItemText(
+            2, 5, L"\u00e9t\u00e9");
         d.Dialog()->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
     });
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(reopened, placed);
+    // The grid held a character CP932 cannot keep: the table is UTF-16 now.
+    const std::string unicode = KvReadBytes(SideFilePath(path, L"CTB"));
+    EXPECT_EQ(unicode.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(unicode.find(std::string("\xE9\0t\0\xE9\0", 6)), std::string::npos);
 }
 
 // A column's menu in the table opens Search / Replace Character on that

@@ -1,15 +1,20 @@
 // Line styles through the started program: the drawing view draws each
 // style with its own dash pattern, thin and thick, so the pairs that share
-// a stock pen style (2 and 3, 4 and 5, 6 and 7) still look different.
+// a stock pen style (2 and 3, 4 and 5, 6 and 7) still look different; the
+// style bar's combo shows each style with the view's thin pattern.
 
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/win/ClientDC.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,4 +103,65 @@ TEST_P(AppRoadLineStyles, EachStyleDrawsItsOwnDashesThinAndThick)
         return best;
     };
     EXPECT_GT(longestRun(InkAlong(view, 500 + 100 * 2 + 700)), longestRun(InkAlong(view, 500 + 100 * 2)));
+}
+
+// The pixels from the first gap after the first ink on, as on or off: the
+// pattern without its first dash, which the view's row may have cut.
+std::vector<bool> FromFirstGap(const std::vector<bool>& row, size_t n)
+{
+    const auto gap = std::find(std::find(row.begin(), row.end(), true), row.end(), false);
+    std::vector<bool> out(gap, row.end());
+    out.resize(std::min(out.size(), n));
+    return out;
+}
+
+TEST_P(AppRoadLineStyles, TheStyleCombosSamplesHaveTheViewsThinDashes)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "samples.pdn");
+    const int styles[] = {2, 5, 7};
+    std::vector<CEntity*> lines;
+    for (size_t i = 0; i < std::size(styles); ++i)
+        for (CEntity* e : StyledLine(500 + 100 * static_cast<double>(i), styles[i], 0))
+            lines.push_back(e);
+    KvRoadAddToPage(path, 1, lines);
+    ASSERT_TRUE(StartProgram(path));
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CStyleComboBox& combo = Frame()->Bars()->m_controls.m_wndStyleCombo;
+    for (size_t i = 0; i < std::size(styles); ++i) {
+        SCOPED_TRACE(styles[i]);
+        const std::vector<bool> drawn = FromFirstGap(InkAlong(view, 500 + 100 * static_cast<double>(i)), 50);
+        ASSERT_EQ(drawn.size(), 50u);
+        int item = -1;
+        for (int k = 0; k < combo.GetCount(); ++k)
+            if (static_cast<int>(combo.GetItemData(k)) == styles[i])
+                item = k;
+        ASSERT_GE(item, 0);
+        combo.SetCurSel(item);
+        combo.Invalidate();
+        combo.UpdateWindow();
+        std::vector<COLORREF> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(KvScriptedWindowPixels(combo.GetSafeHwnd(), pixels, width, height));
+        // The sample's row: the one that turns between dark ink and the
+        // light field most often from x 3 to 85.
+        std::vector<bool> best;
+        int bestTurns = 0;
+        for (int y = 0; y < height; ++y) {
+            std::vector<bool> row;
+            for (int x = 3; x < 85; ++x) {
+                const COLORREF c = pixels[static_cast<size_t>(y) * width + x];
+                row.push_back(GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128);
+            }
+            int turns = 0;
+            for (size_t k = 1; k < row.size(); ++k)
+                turns += row[k] != row[k - 1] ? 1 : 0;
+            if (turns > bestTurns) {
+                bestTurns = turns;
+                best = row;
+            }
+        }
+        EXPECT_EQ(FromFirstGap(best, 50), drawn);
+    }
 }

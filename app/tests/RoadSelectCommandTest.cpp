@@ -37,6 +37,8 @@
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SelectionFilter.h"
+#include "settings/DrawSetSheet.h"
 #include "tools/PatternSave2Dialog.h"
 #include "view/LentraxView.h"
 #include "view/ViewFeedbackSources.h"
@@ -75,7 +77,7 @@ protected:
         KvUserSetKeyDown(VK_CONTROL, FALSE);
         TheProgramSettings().config.dsEsc = dsEscBefore;
         TheProgramSettings().search.onlyallsee = onlyAllSeeBefore;
-        TheSelectSharedState().stringsOnlyFilter = 0;
+        StringOnlyFilterFlag() = 0;
         KvRoadProgramTest::TearDown();
     }
     bool Start(const char* name)
@@ -673,7 +675,8 @@ TEST_P(AppRoadSelectCommand, APickedConnectLineBringsUpItsBarUnlessTheUserHadItO
 }
 
 // Filter String Limit of the menu: while it is on, a click or an area picks
-// texts only; off again, lines are picked as before.
+// texts only and the Filter page leaves the kinds alone; off again, lines
+// are picked as before.
 TEST_P(AppRoadSelectCommand, FilterStringLimitMakesClicksAndAreasPickOnlyTexts)
 {
     ASSERT_TRUE(Start("strings.pdn"));
@@ -698,6 +701,29 @@ TEST_P(AppRoadSelectCommand, FilterStringLimitMakesClicksAndAreasPickOnlyTexts)
     Click(CDoublePoint(1450, 1200));
     EXPECT_EQ(Selected(), std::vector<CEntity*>{text});
     Press(VK_ESCAPE);
+
+    // The Filter page of Parameter Setting follows the same switch: String
+    // alone ticked, the kinds greyed, and OK keeps the stored filter.
+    const int filterBefore = TheProgramSettings().search.filter;
+    CDrawSetSheet::SetLastActivePage(0);
+    CScriptedUser user;
+    bool sheet = false;
+    user.OnDialog(IDS_PARAMETER_SETTING, [&](CDialogDriver& d) {
+        sheet = true;
+        EXPECT_EQ(d.ActivePage(), 0);
+        EXPECT_EQ(d.CheckState(1014), BST_CHECKED) << "String";
+        for (int id : {1181, 1182, 1183, 1185, 1193}) {
+            EXPECT_EQ(d.CheckState(id), BST_UNCHECKED) << id;
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        }
+        for (int id : {1014, 1198, 1199})  // String, All on, All off
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Click(IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_PARAMETER_SETTING, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(sheet);
+    EXPECT_EQ(TheProgramSettings().search.filter, filterBefore);
 
     ASSERT_TRUE(KvScriptedMenuChoose(frame, kSelectRoadStringLimit));
     CScriptedUser::Pump();

@@ -2,7 +2,8 @@
 // Mark Size Setting from the menu (the marks are drawn in the chosen colour,
 // new dots take the size), Colors Setting from the style bar (the bar offers
 // the added colour), the environment sheet (a refused folder saves nothing;
-// a new background is saved and painted), Edit Layers (a switch reaches the
+// a new background is saved and painted; a View page change repaints the
+// drawing), Edit Layers (a switch reaches the
 // page at once, a new name the layer file), User Information (Copy writes
 // the settings into another user's profile, OK names the next start's user),
 // the Condition page's auto-completion switch (saved, the text combos follow),
@@ -433,6 +434,46 @@ TEST_P(AppRoadSettingsDialogs, TheEnvironmentSavesAndPaintsANewBackgroundOnlyAft
     const CPoint at = view->ScrolledToClient(view->WorldToDevice(empty));
     EXPECT_EQ(dc.GetPixel(at.x, at.y), kRoadDarkBlue);
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}
+
+// A change on the environment sheet's View page repaints the open drawing
+// by itself; one that acts later (the minimum drawing) leaves it as it is.
+TEST_P(AppRoadSettingsDialogs, AViewPageChangeRepaintsTheOpenDrawing)
+{
+    CLentraxView* view = StartOnDrawing("viewpage.pdn");
+    ASSERT_NE(view, nullptr);
+    const CDoublePoint empty(1800, 1500);
+    const COLORREF background = KvRoadColourAt(view, empty);
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(empty));
+    const COLORREF stain = RGB(255, 0, 255);
+    const auto shown = [&] {
+        view->UpdateWindow();
+        CClientDC dc(view);
+        return dc.GetPixel(at.x, at.y);
+    };
+    const CProgramSettings::Disp dispBefore = TheProgramSettings().disp;
+    struct Case {
+        int control;  // the View page's check box that is switched
+        bool repaints;
+    } cases[] = {{2214, false}, {2245, true}};  // minimum drawing, minuscule
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        {
+            CClientDC dc(view);
+            dc.FillSolidRect(at.x - 2, at.y - 2, 5, 5, stain);
+        }
+        ASSERT_EQ(shown(), stain);
+        CScriptedUser user;
+        user.OnDialog(IDS_ENVIRONMENT_CONFIGURATION, [&](CDialogDriver& d) {
+            EXPECT_TRUE(d.SelectPage(3));
+            d.Check(c.control, d.CheckState(c.control) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRoadEnvironment));
+        CScriptedUser::Pump();
+        EXPECT_EQ(shown(), c.repaints ? background : stain);
+    }
+    TheProgramSettings().disp = dispBefore;
 }
 
 // The environment sheet's Condition page carries the text input combos'

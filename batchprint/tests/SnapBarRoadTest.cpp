@@ -134,8 +134,18 @@ TEST_P(SnapBarRoad, TheButtonsStandInTheStatusBarSwitchTheModesAndFollowTheSnapB
     for (const KvSnapModeSpec& spec : CSnapModes::kSpecs)
         EXPECT_EQ(snap.Button(spec.button)->GetParent(), &status) << spec.button;
     EXPECT_EQ(decide->GetParent(), &status);
-    for (int k = 0; k < CBatchSnapControls::kSeparatorCount; ++k)
+    // Each separator is a line in the button shadow colour down its left
+    // edge, on white.
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    for (int k = 0; k < CBatchSnapControls::kSeparatorCount; ++k) {
         EXPECT_EQ(snap.Separator(k)->GetParent(), &status);
+        const CRect line = InParent(snap.Separator(k));
+        EXPECT_EQ(line.Width(), 2) << k;
+        EXPECT_EQ(Count(&status, CRect(line.left, line.top, line.left + 1, line.bottom), shadow), line.Height()) << k;
+        EXPECT_EQ(Count(&status, CRect(line.left + 1, line.top, line.right, line.bottom), RGB(255, 255, 255)),
+                  line.Height())
+            << k;
+    }
 
     // The row ends at the bar's right end in the snap bar's order: the
     // decide button first, automatic tracking last; the strip and the combo

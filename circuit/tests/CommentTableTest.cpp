@@ -85,48 +85,39 @@ TEST(CommentTable, ColumnsAndKeysPerKind)
     EXPECT_EQ(CommentTableSidePath(L"C:\\d\\plant.PDW", CommentTableKind::Function), L"C:\\d\\plant.FTB");
 }
 
-TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
+TEST(CommentTable, SideFilesAreCp932OrUtf16AndReadBack)
 {
     KvScratchFolder dir;
     struct Case {
         const char* name;
         CommentTableKind kind;
         CommentRows rows;
+        bool unicode;  // the editor's grid asks for it
         std::string bytes;
         CommentRows readBack;
     } cases[] = {
         {"cp932 CTB, CR LF, main comment loses its CR LF", CommentTableKind::GeneralRelay,
-         {Row({L"X001", L"M1", L"DV", L"主^行\r\n", L"sub"}), Row({L"Y2", L"", L"", L"", L""})},
+         {Row({L"X001", L"M1", L"DV", L"主^行\r\n", L"sub"}), Row({L"Y2", L"", L"", L"", L""})}, false,
          WideToCp932(L"X001\tM1\tDV\t主^行\tsub\r\nY2\t\t\t\t\r\n"),
          {Row({L"X001", L"M1", L"DV", L"主^行", L"sub"}), Row({L"Y2"})}},
-        {"one character outside cp932 makes the whole file UTF-16 with LF", CommentTableKind::GeneralRelay,
-         {Row({L"X1", L"", L"", L"a", L""}), Row({L"X2", L"", L"", L"\u00e9t\u00e9", L""})},
+        {"unicode: the whole file UTF-16 with LF", CommentTableKind::GeneralRelay,
+         {Row({L"X1", L"", L"", L"a", L""}), Row({L"X2", L"", L"", L"\u00e9t\u00e9", L""})}, true,
          Utf16File(L"X1\t\t\ta\t\nX2\t\t\t\u00e9t\u00e9\t\n"),
          {Row({L"X1", L"", L"", L"a"}), Row({L"X2", L"", L"", L"\u00e9t\u00e9"})}},
         {"FTB has four fields", CommentTableKind::Function,
-         {Row({L"MOV", L"DV", L"move", L"s"})},
+         {Row({L"MOV", L"DV", L"move", L"s"})}, false,
          "MOV\tDV\tmove\ts\r\n",
          {Row({L"MOV", L"DV", L"move", L"s"})}},
-        {"no rows: an empty file", CommentTableKind::Function, {}, "", {}},
+        {"no rows: an empty file", CommentTableKind::Function, {}, false, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CString path = dir.File("table.CTB");
-        ASSERT_TRUE(WriteCommentTableFile(path, c.kind, c.rows));
+        ASSERT_TRUE(WriteCommentTableFile(path, c.kind, c.rows, c.unicode));
         EXPECT_EQ(KvReadBytes(path), c.bytes);
         CommentRows read = {Row({L"old"})};
         ASSERT_TRUE(ReadCommentTableFile(path, c.kind, read));
         EXPECT_EQ(read, c.readBack);
-    }
-    // The characters the Japanese code page cannot keep, or keeps wrongly,
-    // make the file UTF-16; half-width kana does not.
-    for (const auto& [text, unicode] : {std::pair{L"電磁接触器 ｶﾅ", false}, std::pair{L"\u00C3", true},
-                                        std::pair{L"\u00C7", true}, std::pair{L"\u00CD", true},
-                                        std::pair{L"한글", true}}) {
-        SCOPED_TRACE(static_cast<int>(text[0]));
-        const std::string bytes =
-            FormatCommentTableFile({Row({L"X1", L"", L"", L"ok", text})}, CommentTableKind::GeneralRelay);
-        EXPECT_EQ(bytes.rfind("\xFF\xFE", 0) == 0, unicode);
     }
     // Extra fields are cut, quoted cells decoded as CSV, empty lines skipped.
     const CString path = dir.File("odd.FTB");
@@ -136,13 +127,13 @@ TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
     EXPECT_EQ(read, (CommentRows{Row({L"a", L"b", L"c", L"d"}), Row({L"q,1\"x", L"plain"}), Row({L"short"})}));
 
     // No rows and no file: an empty file is made.
-    ASSERT_TRUE(WriteCommentTableFile(dir.File("empty.FTB"), CommentTableKind::Function, {}));
+    ASSERT_TRUE(WriteCommentTableFile(dir.File("empty.FTB"), CommentTableKind::Function, {}, false));
     ASSERT_NE(GetFileAttributes(dir.File("empty.FTB")), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(KvReadBytes(dir.File("empty.FTB")).empty());
 
     CommentRows kept = {Row({L"keep"})};
     EXPECT_FALSE(ReadCommentTableFile(dir.File("none.CTB"), CommentTableKind::GeneralRelay, kept));
-    EXPECT_FALSE(WriteCommentTableFile(dir.File("no/such/dir.CTB"), CommentTableKind::GeneralRelay, kept));
+    EXPECT_FALSE(WriteCommentTableFile(dir.File("no/such/dir.CTB"), CommentTableKind::GeneralRelay, kept, false));
     EXPECT_EQ(kept, CommentRows{Row({L"keep"})});
 }
 

@@ -81,6 +81,9 @@ TEST(DelimitedText, SplittersAtCharactersTabsAndBlanks)
     EXPECT_EQ(SplitTabFieldsToArray(L"a\tb\t", array), 3);
     CStringArray empty;
     EXPECT_EQ(SplitTabFieldsToArray(L"", empty), 1);  // one empty field
+    CStringList tabs;
+    EXPECT_EQ(SplitTabFieldsToList(L"\tname\t", tabs), 3);
+    ExpectItems(tabs, {L"", L"name", L""}, "tabs");
 
     CString left = L"L", right = L"R";
     EXPECT_EQ(SplitAtFirstComma(L"abc", left, right), 0);

@@ -251,4 +251,24 @@ TEST_F(GridFindTest, PairCheckJoinsPrefixAndKeyWithoutMarksAndSkipsExcludedRows)
     EXPECT_EQ(g_shown.calls, 0);
 }
 
+TEST_F(GridFindTest, ForbiddenCharactersAreThoseTheJapaneseCodePageCannotKeep)
+{
+    struct Case {
+        const wchar_t* text;
+        BOOL bad;
+    };
+    const Case cases[] = {
+        {L"PLC X10", FALSE}, {L"電磁接触器 ｶﾅ", FALSE}, {L"\u00C3", TRUE},
+        {L"\u00C7", TRUE},   {L"\u00CD", TRUE},        {L"한글", TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.text[0]));
+        CGridCtrl grid;
+        Load(grid, 3, {{L"ok", L"fine"}});
+        // The new-entry row counts too.
+        grid.SetItemText(grid.GetRowCount() - 1, 2, c.text);
+        EXPECT_EQ(grid.HasForbiddenCharacters(), c.bad);
+    }
+}
+
 }  // namespace

@@ -73,12 +73,8 @@ void TakeTabLine(CString line, CObList& parts)
     while (!line.IsEmpty() && (line[line.GetLength() - 1] == L' ' || line[line.GetLength() - 1] == L'\r'))
         line = line.Left(line.GetLength() - 1);
     // Empty fields count: the fields are told by their place.
-    CStringList list;
-    SplitTextByChar(line, L'\t', list);
     CStringArray fields;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        fields.Add(list.GetNext(pos));
-    if (fields.GetSize() < 15)
+    if (SplitTabFieldsToArray(line, fields) < 15)
         return;
     // A field is kept to its first 256 characters, whatever its length.
     AddPart(parts, fields[3].Left(kMaxTabField), fields[4].Left(kMaxTabField), fields[5].Left(kMaxTabField),

@@ -111,6 +111,9 @@ CString AtcListPath()
     return WithSeparator(folder) + L"ATC.txt";
 }
 
+// The key of the display ID: an installation may set its own in the
+// product INI, so the key is not only a value every copy of the program
+// carries in clear; the built-in one stays the default.
 CString SealKey()
 {
     const CString product = ProductIni();

@@ -327,6 +327,8 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     if (!stream.Read(info, kPageBlockSize))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ));
     DecodePageBlock(info, PageInfo, PageApl);
+    // The writer marks a memo page after summing its check byte.
+    stream.Discount(info[kPageBlockMemoFlag]);
     SymbolRead = 0;
     return DataReadLoop(stream, PageInfo.recordCount, option);
 }
@@ -373,6 +375,7 @@ int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
     if (!OpenPageStream(file, page, stream) || !stream.Read(info, kPageBlockSize))
         return Failed(FileError.IsEmpty() ? KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ) : FileError);
     DecodePageBlock(info, PageInfo, PageApl);
+    stream.Discount(info[kPageBlockMemoFlag]);
     return DataReadLoop(stream, PageInfo.recordCount, 0);
 }
 
@@ -456,6 +459,7 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
     if (!stream.OpenChain(file, dataOffset, kFixedClusterLength, std::move(chain)) || !stream.Read(block, kPageBlockSize))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ));
     DecodePageBlock(block, PageInfo, PageApl);
+    stream.Discount(block[kPageBlockMemoFlag]);
     const int ok = DataReadLoop(stream, PageInfo.recordCount, 0);
     if (!ok && !IncompleteRead)
         return 0;
@@ -526,9 +530,12 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         std::vector<BYTE> stream(kPageBlockSize);
         if (!EncodePageBlock(PageInfo, PageApl, stream.data()))
             return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
-        stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
+        // The memo mark goes in after the check byte is summed: the check
+        // byte covers the page as it was before the mark.
+        stream[kPageBlockMemoFlag] = 0;
         stream.insert(stream.end(), records.begin(), records.end());
         stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
+        stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
         if (!container.WritePage(page, stream)) {
             DataAreaFull = container.DataAreaFull() ? 1 : 0;
             return Failed(container.LastError());

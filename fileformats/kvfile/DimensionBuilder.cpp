@@ -650,3 +650,14 @@ bool CDimensionBuilder::IsConvertible(const dimension2& definition)
     FreeRecordList(head);
     return ok;
 }
+
+void CDimensionBuilder::ArrowHeadLines(const double tip[2], double length, int direction, double ends[4])
+{
+    const double spread = 0.26179938;  // 15 degrees
+    const double back = (direction & 3) * (GEO_PI / 2.0) + GEO_PI;
+    for (int side = 0; side < 2; ++side) {
+        const double a = back + (side == 0 ? spread : -spread);
+        ends[side * 2] = tip[0] + length * std::cos(a);
+        ends[side * 2 + 1] = tip[1] + length * std::sin(a);
+    }
+}

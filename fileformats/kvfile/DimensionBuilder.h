@@ -48,6 +48,10 @@ public:
     // Cells a text takes: two for a character the code page holds in two
     // bytes, one for any other.
     static int DisplayWidth(const wchar_t* text);
+    // The two lines of an arrow head at tip pointing along direction (0 +x,
+    // 1 +y, 2 -x, 3 -y): each of the given length, at 15 degrees either side
+    // of the way back. ends receives their far points (x1, y1, x2, y2).
+    static void ArrowHeadLines(const double tip[2], double length, int direction, double ends[4]);
 
 private:
     struct TextPlacement {

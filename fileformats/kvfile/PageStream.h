@@ -46,6 +46,8 @@ public:
     unsigned long long Consumed() const { return m_consumed; }
     BYTE Sum() const { return m_sum; }
     void ResetSum() { m_sum = 0; }
+    // Takes a byte already read back out of the sum.
+    void Discount(BYTE b) { m_sum = static_cast<BYTE>(m_sum - b); }
     bool Failed() const { return m_failed; }
 
 private:

@@ -556,6 +556,8 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
     ZbnDataCreate(temp, header, 0);
     if (exists)
         CDrawingContainer::KeepTables(Header, onDisk);
+    // Never lowered by a caller's older header: the pages above its count
+    // would drop out of the drawing.
     Header.highestPage = std::max<short>(header->highestPage, static_cast<short>(fileHighest));
     PageInfo = info ? *info : DataInfo{};
     PageApl = apl ? *apl : DataApl{};

@@ -124,6 +124,28 @@ TEST(DimensionBuilderTest, TextAnglesSnapToTheAxes)
     EXPECT_EQ(b.first()->text->angle, 90);
 }
 
+TEST(DimensionBuilderTest, ArrowHeadLinesOpenFifteenDegreesBehindTheTip)
+{
+    // Length 10: the far points lie 9.659 back and 2.588 to either side.
+    const double tip[2] = {100.0, 200.0};
+    const struct {
+        int direction;
+        double ends[4];
+    } cases[] = {
+        {0, {90.341, 197.412, 90.341, 202.588}},
+        {1, {102.588, 190.341, 97.412, 190.341}},
+        {2, {109.659, 202.588, 109.659, 197.412}},
+        {3, {97.412, 209.659, 102.588, 209.659}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        double ends[4] = {};
+        CDimensionBuilder::ArrowHeadLines(tip, 10.0, c.direction, ends);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(ends[i], c.ends[i], 0.001) << i;
+    }
+}
+
 TEST(DimensionBuilderTest, NoTextHeightGivesASpaceOfHeightThirty)
 {
     dimension2 d = Definition(1, {0, 0, 500, 0});

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -76,6 +77,18 @@ TEST(DrawingPageTest, APageReadsBackAsItWasWritten)
     entity* readHead = rw.RecordHead;
     EXPECT_EQ(Records(readHead), Records(list.head));
     FreeRecordList(readHead);
+
+    // The check byte was summed before the memo mark: the page without its
+    // mark still matches it.
+    std::vector<BYTE> unmarked = file;
+    unmarked[30795 + kPageBlockMemoFlag] = 0;
+    std::ofstream(folder.Native("Q.ZMN"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(unmarked.data()), static_cast<std::streamsize>(unmarked.size()));
+    CDLL_FileRw plain;
+    ASSERT_EQ(plain.ZbnDataRead(folder.File("Q.ZMN"), &readHeader, 7, count, &readInfo, &readApl), 1);
+    EXPECT_EQ(readInfo.memoFlag, 0);
+    EXPECT_EQ(plain.CheckSumMismatch, 0);
+    FreeRecordList(plain.RecordHead);
 }
 
 }  // namespace
