@@ -112,8 +112,12 @@ BOOL CMainFrame::IsFocusInFrameControl() const
     if (FocusIs(c.m_wndColorCombo, focus) || FocusIs(c.m_wndStyleCombo, focus) || FocusIs(c.m_wndWidthCombo, focus) ||
         FocusIs(c.m_wndFontCombo, focus) || c.m_wndSizeCombo.HasFocus() || c.m_wndAngleCombo.HasFocus())
         return TRUE;
-    // 4. the origin combo (the symbol list's controls come with the list)
+    // 4. the origin combo, and the symbol list's inputs, combos and buttons
+    // (its cells carry no control id and never hold the keys)
     if (FocusIs(c.m_wndTextOrgCombo, focus))
+        return TRUE;
+    if (focus != nullptr && m_pBars->m_wndSymbolBar.GetSafeHwnd() != nullptr &&
+        ::GetParent(focus) == m_pBars->m_wndSymbolBar.GetSafeHwnd() && ::GetDlgCtrlID(focus) != 0)
         return TRUE;
     // 5. phase, page combo and page input
     if (FocusIs(c.m_wndPhaseCombo, focus) || FocusIs(c.m_wndPageCombo, focus) || FocusIs(c.m_wndPageInput, focus))
@@ -131,7 +135,8 @@ BOOL CMainFrame::IsFocusInFrameControl() const
     if (m_pSymbolPreview != nullptr && m_pSymbolPreview->GetSafeHwnd() != nullptr &&
         m_pSymbolPreview->IsWindowVisible() && FocusIs(*m_pSymbolPreview, focus))
         return TRUE;
-    // 9. the count-up check boxes
+    // 9. the count-up check boxes (the symbol list's further controls are
+    // answered with test 4)
     if (c.IsCountupBarControlFocused())
         return TRUE;
     // 10. the registered tool window while it keeps the focus

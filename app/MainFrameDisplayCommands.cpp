@@ -14,6 +14,8 @@
 #include "commands/PDFuncManager.h"
 #include "common/ShortcutText.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "files/FramePageServices.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
@@ -156,12 +158,19 @@ void CMainFrame::OnSwitchPageControl()
 {
     int& combo = TheProgramSettings().disp.pageSelCombo;
     combo = combo != 0 ? 0 : 1;
-    if (m_pBars != nullptr) {
+    if (m_pBars != nullptr && m_pBars->m_wndPageBar.GetSafeHwnd() != nullptr) {
         CToolBarControls& c = m_pBars->m_controls;
-        if (c.m_wndPageInput.GetSafeHwnd() != nullptr)
-            c.m_wndPageInput.ShowWindow(combo ? SW_HIDE : SW_SHOW);
-        if (c.m_wndPageCombo.GetSafeHwnd() != nullptr)
-            c.m_wndPageCombo.ShowWindow(combo ? SW_SHOW : SW_HIDE);
+        c.ShowPageControl(m_pBars->m_wndPageBar, combo);
+        // A drawing's pages go into the combo, and the control now shown
+        // selects the page of the active view.
+        CView* view = GetActiveChildView();
+        auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+        auto* pageView = dynamic_cast<CPageView*>(view);
+        if (doc != nullptr && doc->m_nDocKind == 1 && pageView != nullptr) {
+            if (combo && c.m_wndPageCombo.GetSafeHwnd() != nullptr)
+                c.m_wndPageCombo.FillPages(doc->GetPathName(), &doc->m_PageTable, TRUE);
+            SendMessage(FM_SHOWPAGENUMBER, static_cast<WPARAM>(pageView->GetViewPageNo()));
+        }
     }
     RecalcLayout(TRUE);
 }

@@ -290,6 +290,8 @@ void CMainFrame::OnTextNumbering()
             return;
         }
         SendMessage(FM_CHAR_INPUT_BOX, countUp == 0 ? 1 : 0);
+        // The running text command takes the box's text, line breaks converted.
+        CPDFuncManager::OnTextSettingsChanged();
     }
     view->SendMessage(WM_COMMAND, ID_VIEW_REPLACE_MARKS);
 }

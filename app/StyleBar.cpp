@@ -288,16 +288,22 @@ BOOL CToolBarControls::CreatePageBarControls(CToolBar& bar)
         m_wndPageCombo.InitControl();
     m_rcPageInput = CRect(0, 0, inputSize.cx, inputSize.cy);
     m_rcPageCombo = CRect(0, 0, comboWidth, 400);
-    if (TheProgramSettings().disp.pageSelCombo != 0 && m_wndPageCombo.GetSafeHwnd() != nullptr) {
+    ShowPageControl(bar, TheProgramSettings().disp.pageSelCombo != 0);
+    return TRUE;
+}
+
+void CToolBarControls::ShowPageControl(CToolBar& bar, BOOL combo)
+{
+    if (combo && m_wndPageCombo.GetSafeHwnd() != nullptr) {
         m_wndPageInput.ShowWindow(SW_HIDE);
+        PlaceOnSlot(bar, 2, m_wndPageCombo, m_rcPageCombo.Width() + 3, 1);
         m_wndPageCombo.ShowWindow(SW_SHOW);
-        PlaceOnSlot(bar, 2, m_wndPageCombo, comboWidth + 3, 1);
     } else {
         if (m_wndPageCombo.GetSafeHwnd() != nullptr)
             m_wndPageCombo.ShowWindow(SW_HIDE);
-        PlaceOnSlot(bar, 2, m_wndPageInput, inputSize.cx, 0);
+        PlaceOnSlot(bar, 2, m_wndPageInput, m_rcPageInput.Width(), 0);
+        m_wndPageInput.ShowWindow(SW_SHOW);
     }
-    return TRUE;
 }
 
 BOOL CToolBarControls::CreateIntersectionBarControls(CToolBar& bar)

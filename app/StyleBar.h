@@ -85,6 +85,9 @@ public:
     BOOL CreateStyleBarControls(CToolBar& bar);
     BOOL CreateFontBarControls(CToolBar& bar);
     BOOL CreatePageBarControls(CToolBar& bar);
+    // Puts the page combo (combo set) or the page input box on the page
+    // bar's third slot and shows it, hiding the other.
+    void ShowPageControl(CToolBar& bar, BOOL combo);
     BOOL CreateIntersectionBarControls(CToolBar& bar);
     BOOL IsCountupBarControlFocused() const;
 

@@ -25,7 +25,6 @@ namespace {
 
 constexpr UINT IDS_SAME_POINT = 24128;
 constexpr UINT IDS_SIDES = 24742;
-constexpr UINT IDS_NO_OPPOSITE_POWER_LINE = 28160;
 constexpr UINT IDS_OR_CONTINUED = 24330;
 constexpr UINT IDS_SERIAL_LINE = 25358;
 constexpr UINT IDS_OR_UNDECIDED = 24324;
@@ -325,13 +324,13 @@ void CPDCircuitLine::OnPoint(CDoublePoint* point, CDC*, int decide)
     CElecLine* preview = m_pRubberBand != nullptr ? m_pRubberBand->m_pElecLine : nullptr;
     if (decide) {
         if (!HasCircuitGrid()) {
-            Warn(IDS_NO_OPPOSITE_POWER_LINE);
+            Warn(IDS_SAME_POINT);
             return;
         }
         const bool along = CircuitDirection() == 1;
         CDoublePoint opposite;
         if (!OppositePowerLine(m_points[0], !along, opposite)) {
-            Warn(IDS_NO_OPPOSITE_POWER_LINE);
+            Warn(IDS_SAME_POINT);
             return;
         }
         if (preview != nullptr)
@@ -644,13 +643,13 @@ void CPDCircuitPowerline::OnPoint(CDoublePoint* point, CDC*, int decide)
             p.x = m_points[0].x;
     } else {
         if (!HasCircuitGrid()) {
-            Warn(IDS_NO_OPPOSITE_POWER_LINE);
+            Warn(IDS_SAME_POINT);
             return;
         }
         // The opposite choice of the connect line's.
         CDoublePoint opposite;
         if (!OppositePowerLine(m_points[0], CircuitDirection() == 1, opposite)) {
-            Warn(IDS_NO_OPPOSITE_POWER_LINE);
+            Warn(IDS_SAME_POINT);
             return;
         }
         p = opposite;

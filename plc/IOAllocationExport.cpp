@@ -172,7 +172,7 @@ void KvOnExportIOAllocation(CLentraxDoc& doc, int activePage)
     profile.WriteProfileString(kExportSection, kIOFolderKey, GetFolderOfPath(path));
     CCreateIO io(KvIOPointsFromReferences(doc.m_RefManagers), doc.m_ZbnHeader.plcType, doc.m_ZbnHeader.plcSubCode,
                  activePage, doc.m_ZbnHeader.pageCount, nullptr, 0, nullptr, 0);
-    io.ExportFile(doc.m_File, path, CString(), doc.m_ZbnHeader.plcVariant, doc.GetPathName());
+    io.ExportFile(doc.m_File, path, TheAppSettingValues().pathPlc, doc.m_ZbnHeader.plcVariant, doc.GetPathName());
 }
 
 void KvOnExportIODrawings(CLentraxDoc& doc)

@@ -113,31 +113,6 @@ void CGridDialog::OnHelpButton()
 
 void CGridDialog::OnOK()
 {
-    // A pitch of 0 or less (also a text that is no number) would leave the
-    // grid without lines and divide by it; a negative margin puts the origin
-    // off the paper. Both are refused here, the dialog stays open.
-    CString pitchX, pitchY, margin;
-    GetDlgItemText(IDC_GRID_PITCH_X, pitchX);
-    GetDlgItemText(IDC_GRID_PITCH_Y, pitchY);
-    GetDlgItemText(IDC_GRID_MARGIN, margin);
-    int badField = 0;
-    UINT badText = 0;
-    if (!(TextValue(pitchX) > 0.0)) {
-        badField = IDC_GRID_PITCH_X;
-        badText = IDS_VIEW_GRID_PITCH_BAD;
-    } else if (!(TextValue(pitchY) > 0.0)) {
-        badField = IDC_GRID_PITCH_Y;
-        badText = IDS_VIEW_GRID_PITCH_BAD;
-    } else if (!(TextValue(margin) >= 0.0)) {
-        badField = IDC_GRID_MARGIN;
-        badText = IDS_VIEW_GRID_MARGIN_BAD;
-    }
-    if (badField != 0) {
-        AfxMessageBox(badText, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(badField))
-            edit->SetFocus();
-        return;
-    }
     m_dottedColor = m_dottedCombo.GetSelectedColor();
     m_solidColor = m_solidCombo.GetSelectedColor();
     m_frameColor = m_frameCombo.GetSelectedColor();

@@ -66,8 +66,6 @@ constexpr UINT VM_PREVIEW_CORNER_CUT = 33195;     // 0x81AB: wParam candidate, n
 
 // ---- strings ----
 constexpr UINT IDS_VIEW_PAGES_EXCEEDED = 24332;   // "... (The maximum is %d pages)"
-constexpr UINT IDS_VIEW_GRID_PITCH_BAD = 28920;
-constexpr UINT IDS_VIEW_GRID_MARGIN_BAD = 28921;
 
 // ---- the grid dialog ----
 constexpr UINT IDD_GRID = 282;

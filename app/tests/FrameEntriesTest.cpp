@@ -316,6 +316,17 @@ TEST_F(FrameEntries, FocusInTheFramesControlsKeepsKeysFromTheDrawing)
     c.m_wndPageInput.SetFocus();
     strip.SendMessage(WM_TIMER, CInputBase::kFocusTimer, 0);
     EXPECT_EQ(::GetFocus(), c.m_wndPageInput.GetSafeHwnd());
+    // The symbol list's number box and name filter keep it too; its cells do not.
+    CSymbolBar& symbols = frame->Bars()->m_wndSymbolBar;
+    for (UINT id : {1630u, 1633u}) {
+        CWnd* input = symbols.GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(input, nullptr) << id;
+        input->SetFocus();
+        ASSERT_EQ(::GetFocus(), input->GetSafeHwnd()) << id;
+        EXPECT_TRUE(frame->IsFocusInFrameControl()) << id;
+        strip.SendMessage(WM_TIMER, CInputBase::kFocusTimer, 0);
+        EXPECT_EQ(::GetFocus(), input->GetSafeHwnd()) << id;
+    }
     strip.ShowInput(0);
     EXPECT_EQ(::GetFocus(), view->GetSafeHwnd()) << "hiding gives the view the keys";
 }

@@ -129,6 +129,23 @@ TEST_P(AppRoadPageBar, TheBoxAndTheFieldShowTheChosenPage)
     head.LoadString(kPagesExceeded);
     head = head.Left(head.Find(L'%'));
     EXPECT_EQ(user.MessageBoxes()[0].text.Find(head), 0) << CStringA(user.MessageBoxes()[0].text).GetString();
+
+    // View > Switching to Page Combo Box again: the box stands on the bar's
+    // third slot, below the buttons before it, and shows the view's page.
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kSwitchPageControl));
+    CScriptedUser::Pump();
+    ASSERT_TRUE(combo.IsWindowVisible());
+    EXPECT_FALSE(field.IsWindowVisible());
+    CToolBar& bar = Frame()->Bars()->m_wndPageBar;
+    CRect slot, placed;
+    bar.GetItemRect(2, &slot);
+    combo.GetWindowRect(&placed);
+    bar.ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, slot.left);
+    EXPECT_EQ(placed.top, slot.top + 1);
+    EXPECT_EQ(slot.Width(), controls.m_rcPageCombo.Width() + 3);
+    EXPECT_EQ(combo.GetCurSel(), 1) << "page 2";
+    EXPECT_EQ(PageBarComboTexts(combo).size(), 3u);
 }
 
 // On the drawing's last page the page field, the Next Page button and the

@@ -134,6 +134,16 @@ TEST_P(AppRoadScreenCommands, GridDialogAndGridDisplayEditThePagesGridAndTheOrig
     EXPECT_EQ(view->m_bGrid, 1);
     EXPECT_TRUE(view->m_pPage->IsModified());
 
+    // A pitch that is no number is taken as 0, without a message.
+    user.OnDialog(kScreenRoadGridDialog, [&](CDialogDriver& d) {
+        d.SetText(1138, L"abc");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(Choose(kScreenRoadGrid));
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(view->m_dGridPitchX, 0.0);
+    EXPECT_EQ(view->m_dGridPitchY, 60.0);
+
     // Grid Display turns it off again, for the page and as the default.
     ASSERT_TRUE(Choose(kScreenRoadGridDisplay));
     EXPECT_EQ(view->m_bGrid, 0);

@@ -362,7 +362,8 @@ TEST_P(AppRoadSettingsDialogs, LeaderLinePresetsLoadIntoTheSheetAndTakeEffectOnO
         d.Click(1215);
         d.Click(IDOK);
     });
-    Frame()->SendMessage(WM_COMMAND, kRoadLeaderLineSetting, 0);  // the bar's button
+    // Commands > Leader Line > Leader Line Setting.
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRoadLeaderLineSetting));
     CScriptedUser::Pump();
     EXPECT_EQ(loaded, L"35");
     EXPECT_EQ(afterRefusal, L"35");

@@ -229,7 +229,7 @@ TEST_F(CircuitLineCommands, DoubleClickGoesToTheOppositePowerLineByTheCircuitDir
     }
 }
 
-TEST_F(CircuitLineCommands, DoubleClickWithoutGridOrPowerLineSaysSoAndKeepsTheStart)
+TEST_F(CircuitLineCommands, DoubleClickWithoutGridOrPowerLineIsRefusedAsTheSamePointAndKeepsTheStart)
 {
     for (int kind : {0, 1}) {
         for (bool grid : {false, true}) {
@@ -240,8 +240,7 @@ TEST_F(CircuitLineCommands, DoubleClickWithoutGridOrPowerLineSaysSoAndKeepsTheSt
             Click(100, 200);
             CDoublePoint p(300, 200);
             CPDFuncManager::OnPoint(&p, nullptr, 1);
-            EXPECT_EQ(Warnings(28160), 1);
-            EXPECT_EQ(Warnings(24128), 0);
+            EXPECT_EQ(Warnings(24128), 1);
             EXPECT_EQ(Points(), 1);
         }
     }

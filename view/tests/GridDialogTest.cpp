@@ -1,6 +1,6 @@
 // The Grid dialog and the Grid command around it: colours outside the
 // list, the defaults on both backgrounds, enabling by line style, the
-// refused pitch and margin, and what the command stores after OK.
+// texts taken as they are, and what the command stores after OK.
 
 #include "view/tests/ViewTestKit.h"
 
@@ -101,39 +101,49 @@ TEST(GridDialog, DefaultFollowsTheBackgroundAndAlwaysUsesTheLastItem)
     }
 }
 
-TEST(GridDialog, PitchOfZeroOrLessAndNegativeMarginAreRefused)
+TEST(GridCommand, TextsAreTakenAsTheyAreWhatIsNoNumberReadsZero)
 {
     struct Case {
         const wchar_t* x;
         const wchar_t* y;
         const wchar_t* margin;
-        bool refused;
+        double pitchX, pitchY, offset;
     };
     const Case cases[] = {
-        {L"abc", L"50", L"100", true},
-        {L"50", L"0", L"100", true},
-        {L"-5", L"50", L"100", true},
-        {L"50", L"50", L"-1", true},
-        {L"50", L"25.5", L"0", false},
+        {L"abc", L"50", L"100", 0.0, 50.0, 100.0},
+        {L"50", L"0", L"100", 50.0, 0.0, 100.0},
+        {L"-5", L"50", L"-1", -5.0, 50.0, -1.0},
+        {L"50", L"25.5", L"", 50.0, 25.5, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << CStringA(c.x).GetString() << " " << CStringA(c.y).GetString() << " "
                                         << CStringA(c.margin).GetString());
         ViewHarness h;
+        GridColourGuard guard;
         CScriptedUser user;
-        CGridDialog dlg(h.frame);
+        CDataContainer* page = MakeTestPage(1);
+        CNotingView* view = h.OpenView(h.NewDocument(1, L"GT", {page}));
+        ASSERT_NE(view, nullptr);
+        view->m_dGridPitchX = 10.0;
+        view->m_dGridPitchY = 10.0;
+        view->m_dGridOriginOffset = 10.0;
+        view->m_bGrid = 1;
         user.OnDialog(IDD_GRID, [&](CDialogDriver& d) {
             d.SetText(IDC_GRID_PITCH_X, c.x);
             d.SetText(IDC_GRID_PITCH_Y, c.y);
             d.SetText(IDC_GRID_MARGIN, c.margin);
             d.Click(IDOK);
-            // A refused OK leaves the dialog to the user: Cancel then.
-            if (c.refused)
-                d.Click(IDCANCEL);
         });
-        const INT_PTR result = dlg.DoModal();
-        EXPECT_EQ(result, c.refused ? IDCANCEL : IDOK);
-        EXPECT_EQ(user.MessageBoxes().size(), c.refused ? 1u : 0u);
+        view->SendMessage(WM_COMMAND, ID_VIEW_GRID_SETTING, 0);
+        EXPECT_TRUE(user.MessageBoxes().empty());
+        EXPECT_EQ(view->m_dGridPitchX, c.pitchX);
+        EXPECT_EQ(view->m_dGridPitchY, c.pitchY);
+        EXPECT_EQ(view->m_dGridOriginOffset, c.offset);
+        // A grid without a pitch or with a negative margin has no snap lines;
+        // nothing divides by its pitch.
+        CDoubleLine lines[4];
+        const bool usable = c.pitchX > 0 && c.pitchY > 0 && c.offset >= 0;
+        EXPECT_EQ(view->GetGridSnapLines(CPoint(10, 10), lines) > 0, usable);
     }
 }
 
