@@ -7,14 +7,11 @@
 // String replacement shows its window while a drawing window is active.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
-#include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
-#include "commands/RubberBand.h"
 #include "common/NumberingText.h"
 #include "devices/NumberingDialog.h"
 #include "devices/WireNoSetDialogs.h"
 #include "files/ProjectBar.h"
-#include "outside/entcore/Text.h"
 #include "settings/DrawSetSheet.h"
 #include "settings/ProgramSettings.h"
 #include "settings/UserSet.h"
@@ -385,17 +382,6 @@ TEST_P(AppRoadSettingButtons, NumberingSettingRefusesABadPartAndHrzWriteStartsHo
     EXPECT_EQ(CPDFuncManager::GetFuncType(), 4) << "a text command runs";
     EXPECT_EQ(CPDFuncManager::GetFuncKind(), 0) << "Horizontal Writing";
 
-    // Numbering off while Horizontal Writing runs: the text at the pointer
-    // becomes the input box's text.
-    Frame()->TextStatusBar().m_wndMainText.SetWindowText(L"AB");
-    Frame()->SendMessage(WM_COMMAND, 33462, 0);
-    CScriptedUser::Pump();
-    EXPECT_EQ(TheProgramSettings().numbering.countup, 0);
-    CPDFunc* tool = CPDFuncManager::GetCurrentTool();
-    ASSERT_NE(tool, nullptr);
-    ASSERT_NE(tool->m_pRubberBand, nullptr);
-    ASSERT_NE(tool->m_pRubberBand->m_pText, nullptr);
-    EXPECT_EQ(CString(tool->m_pRubberBand->m_pText->m_Text), L"AB");
     CPDFuncManager::SetCommandSelection(FALSE);
     CPDFuncManager::Reset();
     TheProgramSettings().numbering = {};

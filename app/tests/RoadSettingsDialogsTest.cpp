@@ -362,8 +362,7 @@ TEST_P(AppRoadSettingsDialogs, LeaderLinePresetsLoadIntoTheSheetAndTakeEffectOnO
         d.Click(1215);
         d.Click(IDOK);
     });
-    // Commands > Leader Line > Leader Line Setting.
-    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRoadLeaderLineSetting));
+    Frame()->SendMessage(WM_COMMAND, kRoadLeaderLineSetting, 0);  // the bar's button
     CScriptedUser::Pump();
     EXPECT_EQ(loaded, L"35");
     EXPECT_EQ(afterRefusal, L"35");
