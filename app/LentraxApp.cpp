@@ -196,13 +196,9 @@ int CLentraxApp::OpenCommandLineDocuments(const CString& line)
 {
     const KvCommandLinePlan plan = PlanCommandLine(line);
     int opened = 0;
-    bool lastRefused = false;
-    for (const CString& path : plan.drawingsAtPageOne) {
+    for (const CString& path : plan.drawingsAtPageOne)
         if (KvAppFrameLink().OpenDrawingAtPage(path, 1, SW_SHOWNORMAL))
             ++opened;
-        else if (path == plan.lastToken)
-            lastRefused = true;
-    }
     if (opened == 0 && GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) != 0)
         KvAppFrameLink().RestoreOpenWindows();
     if (m_pMainWnd != nullptr)
@@ -210,8 +206,10 @@ int CLentraxApp::OpenCommandLineDocuments(const CString& line)
     CEntity::SetCurrentColorByLayer(m_bColorByLayer);
     CEntity::SetCurrentPenByLayer(m_bPenByLayer);
     CEntity::SetCurrentLstByLayer(m_bLineStyleByLayer);
-    // A drawing refused above has said why once: a second try says it again.
-    if (!plan.lastToken.IsEmpty() && !lastRefused && PathFileExists(plan.lastToken))
+    // The last token goes through the frame's own open whatever happened to
+    // it above: an open drawing only comes forward, and one refused at page 1
+    // gets its second try there.
+    if (!plan.lastToken.IsEmpty() && PathFileExists(plan.lastToken))
         KvAppFrameLink().OpenDrawingOrProject(plan.lastToken, 1);
     return opened;
 }

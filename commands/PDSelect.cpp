@@ -346,13 +346,6 @@ int CPDSelect::OnHover(CPoint* point, CDC* dc)
     return 1;
 }
 
-int CPDSelect::IsGripAt(const CDoublePoint& point, CDC* dc)
-{
-    int code = 0;
-    CDoublePoint at;
-    return FindGrip(WorldToClient(GetSearchContext(), point), dc, code, at) != nullptr ? 1 : 0;
-}
-
 int CPDSelect::GetGripContext(int grip)
 {
     const int count = GetSelectionCount();

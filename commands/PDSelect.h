@@ -67,9 +67,6 @@ public:
     int GetInterruptType() override { return m_interruptType; }
     int GetCursorShape() override;
     int OnHover(CPoint* point, CDC* dc) override;
-    // Whether a grip of the selection lies at the world point (within the
-    // grip aperture).
-    int IsGripAt(const CDoublePoint& point, CDC* dc);
     int OnMiddleButtonUp(UINT flags, int x, int y, CDoublePoint* point) override;
     int HasSelection() override;
     int SelectionBlocksPattern() override { return m_summary.marking; }

@@ -303,9 +303,6 @@ public:
     CPoint m_ptRButtonDown;
     int m_nZoomDrag = 0;
     int m_bLButtonDown = 0;
-    // The left press landed on a grip of the selection: a drag moves the
-    // grip (1), and once the grip is taken (2) the release completes it.
-    int m_nGripDrag = 0;
     int m_bPanMode = 0;
     int m_bDblClk = 0;
     int m_bSkipMoveAfterLeave = 0;

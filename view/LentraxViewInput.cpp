@@ -7,7 +7,6 @@
 #include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
-#include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectContextMenu.h"
 #include "controls/PopupCloseStamp.h"
@@ -30,7 +29,6 @@
 namespace {
 
 constexpr int kZoomDragStart = 40;  // pixels, strictly more
-constexpr int kGripDragStart = 3;   // pixels, strictly more
 constexpr int kRightDragStart = 20;
 constexpr int kStickyTipLeave = 10;  // screen pixels, strictly more
 constexpr DWORD kHoverTipDelay = 300;  // ms the pointer rests before the hover tip
@@ -98,18 +96,6 @@ CRubberBand** InputBandSlot()
     return tool != nullptr ? &tool->m_pRubberBand : nullptr;
 }
 
-// Whether a press at the client point lands on a grip of the select
-// command's selection, outside its edit modes.
-bool InputPressOnGrip(CLentraxView* view, CPoint client)
-{
-    auto* select = dynamic_cast<CPDSelect*>(CPDFuncManager::GetActiveTool());
-    if (select == nullptr || CPDFuncManager::HasSelection() == 0 || select->IsDragging() != 0)
-        return false;
-    CClientDC dc(view);
-    view->OnPrepareDC(&dc);
-    return select->IsGripAt(view->DeviceToWorld(view->ClientToScrolled(client)), &dc) != 0;
-}
-
 void InputSetCursor(UINT resource)
 {
     HCURSOR cursor = resource == 0 ? ::LoadCursor(nullptr, IDC_ARROW) : AfxGetApp()->LoadCursor(resource);
@@ -149,7 +135,6 @@ void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
     m_ptLast = point;
     m_bLButtonDown = 1;
     EraseTipUnderCursorMark(this);
-    m_nGripDrag = !m_bPanMode && !m_bJumpMode && InputPressOnGrip(this, point) ? 1 : 0;
     CScrollView::OnLButtonDown(flags, point);
 }
 
@@ -199,13 +184,6 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
             m_ptLast = point;
             ReportVisibleArea();
             ViewHost().SyncViewScroll(this);
-        } else if (m_bLButtonDown && m_nGripDrag != 0) {
-            // A drag from a grip takes the grip at the press; the preview then
-            // follows the pointer and the release completes the edit.
-            if (m_nGripDrag == 1 && InputDistance(point, m_ptLast) > kGripDragStart) {
-                m_nGripDrag = 2;
-                PointInput(m_ptLast, FALSE);
-            }
         } else if (m_bLButtonDown) {
             CRubberBand** slot = InputBandSlot();
             if (m_nZoomDrag == 0 && InputDistance(point, m_ptLast) > kZoomDragStart) {
@@ -283,7 +261,6 @@ void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
     }
     if (::GetCapture() == GetSafeHwnd())
         ::ReleaseCapture();
-    m_nGripDrag = 0;
     EraseTipUnderCursorMark(this);
 
     if (m_nZoomDrag != 0) {

@@ -1,8 +1,9 @@
 // Drawings cut short or damaged, as a user meets them: a drawing whose
 // later pages were lost opens on what can be read and names the lost pages
-// once, in both file families, and no save writes over them; a damaged drawing named on the command line is
-// refused with one message; the batch print program given a drawing it
-// cannot read logs why and ends with a failure code.
+// once, in both file families, and no save writes over them; a damaged
+// drawing named on the command line is refused at each of its two tries,
+// and one whole by the second try opens there; the batch print program
+// given a drawing it cannot read logs why and ends with a failure code.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "document/DataContainer.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,9 +191,10 @@ TEST_P(AppRoadDamaged, ADrawingCutInItsLaterPagesOpensAndNamesThemOnceAndASaveKe
     }
 }
 
-// A damaged drawing given on the command line is tried once and said once;
-// the program comes up without it.
-TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedWithOneMessage)
+// A damaged drawing given on the command line is tried at page 1 and again
+// as the last token, through the frame's open; each try says why, and the
+// program comes up without it.
+TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedAtBothTries)
 {
     const std::string whole = RoadDamagedFixture("road-p3.pdn");
     struct Case {
@@ -215,14 +218,16 @@ TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedWithOneMessage)
         for (const auto& entry : std::filesystem::directory_iterator(dir.path))
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names.size(), static_cast<size_t>(&c - cases + 1)) << ::testing::PrintToString(names);
-        ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        if (c.message == IDS_ROAD_DAMAGED_LOAD_FAILED) {
-            CString head;
-            head.Format(RoadDamagedText(c.message), dir.File(c.file).GetString(), L"");
-            head.TrimRight();
-            EXPECT_EQ(user.LastMessageBoxText().Find(head), 0) << user.LastMessageBoxText().GetString() << " / " << head.GetString();
-        } else {
-            EXPECT_EQ(user.LastMessageBoxText(), RoadDamagedText(c.message));
+        ASSERT_EQ(user.MessageBoxes().size(), 2u);
+        for (const auto& box : user.MessageBoxes()) {
+            if (c.message == IDS_ROAD_DAMAGED_LOAD_FAILED) {
+                CString head;
+                head.Format(RoadDamagedText(c.message), dir.File(c.file).GetString(), L"");
+                head.TrimRight();
+                EXPECT_EQ(box.text.Find(head), 0) << box.text.GetString() << " / " << head.GetString();
+            } else {
+                EXPECT_EQ(box.text, RoadDamagedText(c.message));
+            }
         }
         StopProgram();
     }
@@ -252,11 +257,11 @@ public:
 }  // namespace
 
 // A drawing cut 100 bytes into its data area, so that page 1 lies past its
-// end, from the command line and from File > Open (another drawing open)
-// while its message waits with the program running: OK leaves the program
-// running without it, the other drawing stays, and nothing is written
-// beside the refused one.
-TEST_P(AppRoadDamaged, ADrawingWhoseFirstPageIsCutOffIsRefusedOnceWhileItsMessageWaits)
+// end, from the command line (tried twice there) and from File > Open
+// (another drawing open) while its message waits with the program running:
+// OK leaves the program running without it, the other drawing stays, and
+// nothing is written beside the refused one.
+TEST_P(AppRoadDamaged, ADrawingWhoseFirstPageIsCutOffIsRefusedWhileItsMessageWaits)
 {
     const std::string whole = RoadDamagedFixture("road-p3.pdn");
     KvWriteTestBytes(dir.Native("whole.pdn"), whole);
@@ -273,18 +278,21 @@ TEST_P(AppRoadDamaged, ADrawingWhoseFirstPageIsCutOffIsRefusedOnceWhileItsMessag
 
     KvWaitingUser waiting;
     link.reallyOpen = true;
-    const auto refusedOnce = [&] {
-        ASSERT_EQ(waiting.MessageBoxes().size(), 1u);
-        EXPECT_EQ(waiting.LastMessageBoxText(), RoadDamagedText(IDS_ROAD_DAMAGED_PAGE_READ_FAILED));
-        EXPECT_TRUE(waiting.MessageBoxes()[0].scripted);
+    const auto refused = [&](size_t tries) {
+        ASSERT_EQ(waiting.MessageBoxes().size(), tries);
+        for (const auto& box : waiting.MessageBoxes()) {
+            EXPECT_EQ(box.text, RoadDamagedText(IDS_ROAD_DAMAGED_PAGE_READ_FAILED));
+            EXPECT_TRUE(box.scripted);
+        }
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"cut.pdn"});
         ASSERT_NE(Frame(), nullptr);
         EXPECT_TRUE(::IsWindow(Frame()->GetSafeHwnd()));
     };
     waiting.QueueMessageBoxAnswer(IDOK);
+    waiting.QueueMessageBoxAnswer(IDOK);
     ASSERT_TRUE(StartProgram(cut));
     CScriptedUser::Pump();
-    refusedOnce();
+    refused(2);
     EXPECT_EQ(program->GetOpenDocumentCount(), 0);
 
     waiting.QueueFileDialogAnswer(good);
@@ -298,11 +306,66 @@ TEST_P(AppRoadDamaged, ADrawingWhoseFirstPageIsCutOffIsRefusedOnceWhileItsMessag
     // Whatever the refused drawing's window had asked for runs now.
     for (int round = 0; round < 5; ++round)
         CScriptedUser::Pump();
-    refusedOnce();
+    refused(1);
     EXPECT_EQ(program->GetOpenDocumentCount(), 1);
     EXPECT_NE(program->FindDocumentByPath(good), nullptr);
     ASSERT_NE(ActiveView(), nullptr);
     EXPECT_EQ(ActiveView()->GetDocument()->GetPathName(), good);
+}
+
+namespace {
+
+// The user at the message of a drawing still being copied: by the time OK
+// is pressed the copy is complete.
+class KvCopyDoneUser : public CScriptedUser {
+public:
+    std::function<void()> completeCopy;
+    bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) override
+    {
+        if (completeCopy) {
+            completeCopy();
+            completeCopy = nullptr;
+        }
+        return CScriptedUser::AnswerMessageBox(owner, text, caption, type, answer);
+    }
+};
+
+}  // namespace
+
+// A drawing named on the command line whose copy has not reached page 1 is
+// refused at page 1; the copy done while that message waits, the second try
+// of the last token opens it: its first page shows in its window.
+TEST_P(AppRoadDamaged, ACommandLineDrawingRefusedAtFirstOpensAtTheLastTokensTry)
+{
+    KvScratchFolder elsewhere;
+    KvMakeThreePageRoadDrawing(elsewhere, "source.pdn");
+    const std::string whole = KvReadTestBytes(elsewhere.Native("source.pdn"));
+    ZbnHeaderED header{};
+    UINT count = 0;
+    ASSERT_EQ(CDLL_Rawfile(nullptr).ZbnDataRead(elsewhere.File("source.pdn"), &header, 0, count, nullptr), 1);
+    ASSERT_GT(header.dataOffset, 0);
+    KvWriteTestBytes(dir.Native("copied.pdn"), whole.substr(0, static_cast<size_t>(header.dataOffset) + 100));
+    const CString copied = dir.File("copied.pdn");
+    ASSERT_EQ(RoadDamagedReadPage(copied, 1), 0);
+
+    KvCopyDoneUser copying;
+    copying.completeCopy = [&] { KvWriteTestBytes(dir.Native("copied.pdn"), whole); };
+    copying.QueueMessageBoxAnswer(IDOK);
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram(copied));
+    CScriptedUser::Pump();
+    ASSERT_EQ(copying.MessageBoxes().size(), 1u);
+    EXPECT_EQ(copying.LastMessageBoxText(), RoadDamagedText(IDS_ROAD_DAMAGED_PAGE_READ_FAILED));
+    ASSERT_EQ(program->GetOpenDocumentCount(), 1);
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), copied);
+    EXPECT_EQ(view->GetViewPageNo(), 1);
+    // Page 1's marker line and the border, where the view puts them; the
+    // marker of page 2 is not there.
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 100)));
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 600)));
 }
 
 // The batch print program started on a drawing it cannot read (missing,

@@ -164,10 +164,12 @@ TEST_P(AppRoadProgramHelpers, ADrawingOfANewerFileVersionIsRefusedWithItsVersion
             EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
         } else {
             EXPECT_EQ(program->GetOpenDocumentCount(), 0);
-            ASSERT_EQ(user.MessageBoxes().size(), 1u);
+            // Tried at page 1 and again as the command line's last token.
+            ASSERT_EQ(user.MessageBoxes().size(), 2u);
             CString expected;
             expected.Format(Loaded(kRoadHelpersVersionMessage), c.major, c.minor);
-            EXPECT_EQ(user.LastMessageBoxText(), expected);
+            for (const auto& box : user.MessageBoxes())
+                EXPECT_EQ(box.text, expected);
             EXPECT_NE(expected.Find(L"1.3"), -1) << expected.GetString();
         }
         StopProgram();

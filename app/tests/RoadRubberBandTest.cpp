@@ -111,11 +111,11 @@ protected:
         return n;
     }
     // Ink pixels (not the page's background) in the box about p.
-    int InkAround(CDoublePoint p) const
+    int InkAround(CDoublePoint p, int half = 2) const
     {
         const COLORREF background = KvAppShell().GetBackgroundColor();
         int n = 0;
-        for (COLORREF c : Pixels(p))
+        for (COLORREF c : Pixels(p, half))
             n += c != background ? 1 : 0;
         return n;
     }
@@ -137,8 +137,8 @@ TEST_P(AppRoadRubberBand, ADraggedLibrarySymbolShowsTheOutlineOfItsDefinition)
     ASSERT_TRUE(Open(files.drawing));
     TheProgramSettings().params.expressionrect = 1;
 
-    // Picked on its right side, then dragged by its grip, the base, to the
-    // right by more than its width.
+    // Picked on its right side, then its grip, the base, taken with a click
+    // and moved to the right by more than its width.
     CScriptedMouse mouse(view);
     mouse.Click(Client(CDoublePoint(base.x + kBoxHalfWidth, base.y)));
     BandSettle();
@@ -149,27 +149,34 @@ TEST_P(AppRoadRubberBand, ADraggedLibrarySymbolShowsTheOutlineOfItsDefinition)
     // On the moved top and bottom sides, off the pointer's row and column.
     const CDoublePoint top(base.x + dx - kBoxHalfWidth / 2, base.y + kBoxHalfHeight),
         bottom(base.x + dx - kBoxHalfWidth / 2, base.y - kBoxHalfHeight);
-    ASSERT_EQ(InkAround(top), 0);
-    ASSERT_EQ(InkAround(bottom), 0);
+    // The grip is taken where the click's point input puts it, a few pixels
+    // off the pointer at most.
+    constexpr int kNear = 5;
+    ASSERT_EQ(InkAround(top, kNear), 0);
+    ASSERT_EQ(InkAround(bottom, kNear), 0);
     const CPoint from = Client(grip), to = Client(CDoublePoint(grip.x + dx, grip.y));
-    mouse.Down(from);
+    // The pointer goes onto the grip before the click, as the user's does.
+    mouse.Move(from);
     BandSettle();
+    mouse.Click(from);
+    BandSettle();
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
     for (int step = 1; step <= 4; ++step)
         mouse.Move(CPoint(from.x + (to.x - from.x) * step / 4, from.y));
     BandSettle();
     KvRoadScreenshot(view, "road-band-symbol-outline.ppm");
-    EXPECT_GT(InkAround(top), 0) << "the outline's top side, moved with the pointer";
-    EXPECT_GT(InkAround(bottom), 0) << "the outline's bottom side, moved with the pointer";
-    // Once the drag ends nothing of the outline is left: the view shows
-    // there what a full repaint shows.
-    mouse.Up(to);
+    EXPECT_GT(InkAround(top, kNear), 0) << "the outline's top side, moved with the pointer";
+    EXPECT_GT(InkAround(bottom, kNear), 0) << "the outline's bottom side, moved with the pointer";
+    // Once the symbol is put down nothing of the outline is left: the view
+    // shows there what a full repaint shows.
+    mouse.Click(to);
     BandSettle();
-    const std::vector<COLORREF> shown[2] = {Pixels(top), Pixels(bottom)};
+    const std::vector<COLORREF> shown[2] = {Pixels(top, kNear), Pixels(bottom, kNear)};
     view->Invalidate();
     view->UpdateWindow();
     BandSettle();
-    EXPECT_EQ(Pixels(top), shown[0]);
-    EXPECT_EQ(Pixels(bottom), shown[1]);
+    EXPECT_EQ(Pixels(top, kNear), shown[0]);
+    EXPECT_EQ(Pixels(bottom, kNear), shown[1]);
 }
 
 // Zoomed in, the page is scrolled. Central Angle Change chosen at an end of

@@ -1,6 +1,7 @@
 // Faults a user met in the started program: a click on page 1 of a drawing
 // from an independent writer picks what it hits; a grip's Move mode on a
-// segment of a connected run moves it; Fit shows the whole paper; the
+// segment of a connected run moves it, and a drag from a grip zooms to the
+// dragged rectangle; Fit shows the whole paper; the
 // frame's active-drawing path and symbol-number messages answer as they
 // act; names in the program folder are joined by the path rules.
 #include "app/FrameMessages.h"
@@ -279,8 +280,8 @@ TEST_P(AppRoadUse, DrawingInfoOfANewDrawingReachesItsHeader)
 
 // A grip's Move on one segment of a connected run moves the segment: nothing
 // is left where it was (before, the original of a connect line stayed, as a
-// copy would). A press on the grip and a drag moves it too (before, the drag
-// zoomed to the dragged rectangle).
+// copy would). A drag that starts on a grip is the view's zoom window: the
+// view shows the dragged rectangle and nothing moves.
 TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
 {
     KvScratchFolder dir;
@@ -297,19 +298,19 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
         UINT count = 0;
         CPageInfo record;
         ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &record), 1);
-        list.AddTail(new CMovePen(CDoublePoint(300, plainY)));
-        list.AddTail(new CLine(CDoublePoint(700, plainY)));
-        list.AddTail(new CLine(CDoublePoint(1100, plainY)));
-        list.AddTail(new CLine(CDoublePoint(1100, plainY + 300)));
-        for (const double y : {connectY, draggedY}) {
-            const CDoublePoint corners[] = {{300, y}, {700, y}, {1100, y}, {1100, y + 300}};
-            for (int i = 0; i < 3; ++i) {
-                auto* wire = new CElecLine;
-                wire->m_ptStart = corners[i];
-                wire->m_ptEnd = corners[i + 1];
-                wire->m_bHorizontal = corners[i].y == corners[i + 1].y ? 1 : 0;
-                list.AddTail(wire);
-            }
+        for (const double y : {plainY, draggedY}) {
+            list.AddTail(new CMovePen(CDoublePoint(300, y)));
+            list.AddTail(new CLine(CDoublePoint(700, y)));
+            list.AddTail(new CLine(CDoublePoint(1100, y)));
+            list.AddTail(new CLine(CDoublePoint(1100, y + 300)));
+        }
+        const CDoublePoint corners[] = {{300, connectY}, {700, connectY}, {1100, connectY}, {1100, connectY + 300}};
+        for (int i = 0; i < 3; ++i) {
+            auto* wire = new CElecLine;
+            wire->m_ptStart = corners[i];
+            wire->m_ptEnd = corners[i + 1];
+            wire->m_bHorizontal = corners[i].y == corners[i + 1].y ? 1 : 0;
+            list.AddTail(wire);
         }
         CDLL_Rawfile writer(&list);
         UINT none = 0;
@@ -340,17 +341,14 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
         }
         return n;
     };
-    const auto [paperLeft, paperRight] = PaperEdges();
     const struct {
         const char* how;
         double y;
         double gripX;  // a line segment's middle grip; a connect line's start
-        bool drag;
-        bool inked;  // the picture is checked where the run shows in it
+        bool inked;    // the picture is checked where the run shows in it
     } cases[] = {
-        {"plain lines, click and click", plainY, 900, false, true},
-        {"connect lines, click and click", connectY, 700, false, false},
-        {"connect lines, a drag from the grip", draggedY, 700, true, false},
+        {"plain lines", plainY, 900, true},
+        {"connect lines", connectY, 700, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -359,17 +357,10 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
         // the segment goes, its neighbours stay.
         Click(CDoublePoint(900, c.y));
         ASSERT_NE(CPDFuncManager::HasSelection(), 0);
-        if (c.drag) {
-            CScriptedMouse mouse(view);
-            mouse.Drag(Client(CDoublePoint(c.gripX, c.y)), Client(CDoublePoint(c.gripX, c.y - 200)));
-            CScriptedUser::Pump();
-            EXPECT_EQ(PaperEdges(), std::make_pair(paperLeft, paperRight)) << "the view zoomed";
-        } else {
-            Click(CDoublePoint(c.gripX, c.y));
-            ASSERT_NE(CPDFuncManager::IsDragging(), 0);
-            EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
-            Click(CDoublePoint(c.gripX, c.y - 200));
-        }
+        Click(CDoublePoint(c.gripX, c.y));
+        ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+        EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
+        Click(CDoublePoint(c.gripX, c.y - 200));
         KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
         CScriptedUser::Pump();
         EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
@@ -381,6 +372,39 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, c.y - 200)));
         }
     }
+
+    // The middle segment of the third run picked, a drag from its grip to
+    // the right and down: a rectangle wider than the window's shape, so the
+    // zoom fills the width and the run lies inside, clear of the edges.
+    SCOPED_TRACE("a drag from a grip");
+    ASSERT_EQ(segmentsAt(draggedY), 2);
+    Click(CDoublePoint(900, draggedY));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    const auto edgesBefore = PaperEdges();
+    const CDoublePoint from(900, draggedY), to(1700, draggedY - 200);
+    {
+        CScriptedMouse mouse(view);
+        mouse.Drag(Client(from), Client(to));
+        CScriptedUser::Pump();
+    }
+    EXPECT_NE(PaperEdges(), edgesBefore) << "the view did not zoom";
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint left = Client(from), right = Client(to);
+    // The zoom keeps whole steps of scale: the rectangle may overhang by a
+    // hair.
+    EXPECT_GE(left.x, -client.Width() / 50);
+    EXPECT_LE(right.x, client.right + client.Width() / 50);
+    EXPECT_GT(right.x - left.x, client.Width() * 9 / 10) << "the dragged rectangle does not fill the view";
+    EXPECT_EQ(CPDFuncManager::IsDragging(), 0) << "the drag took the grip";
+    EXPECT_EQ(segmentsAt(draggedY), 2);
+    EXPECT_EQ(segmentsAt(draggedY - 200), 0);
+    // The run shows unmoved where the zoomed view puts it.
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, draggedY)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1100, draggedY + 100)));
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(1000, draggedY - 200)));
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    CScriptedUser::Pump();
     Shutdown(*program);
 }
 

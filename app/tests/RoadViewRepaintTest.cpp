@@ -3,7 +3,7 @@
 // drawn from its own copy; an erased symbol takes its connection gaps along;
 // grips go with Escape and erased texts go whole, also after an undo or a
 // redo and past the paper's edge; a dragged selection is drawn, every kind
-// of it, while the button is held.
+// of it, while it follows the pointer.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
@@ -308,11 +308,12 @@ TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
     }
 }
 
-// While the button holds a selection of a line, a circle, an arc, a
-// polyline and a text, each is drawn where it goes: with the whole page in
-// the window, zoomed in so that the page is scrolled, picked by a window
-// instead of clicks, and with the circle lying across the view's edge.
-TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
+// While a selection of a line, a circle, an arc, a polyline and a text
+// follows the pointer from the grip a click took, each is drawn where it
+// goes: with the whole page in the window, zoomed in so that the page is
+// scrolled, picked by a window instead of clicks, and with the circle lying
+// across the view's edge.
+TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileItFollowsThePointer)
 {
     enum Pick { kClicks, kWindow, kShownOnly };
     struct Case {
@@ -321,7 +322,7 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         bool zoom;
         CDoubleRect window;  // the zoom's world window
         Pick pick;
-        CDoublePoint from;   // where the button goes down
+        CDoublePoint from;   // the grip the click takes
     };
     const Case cases[] = {
         {"whole page", "drag.pdn", false, {}, kClicks, {1000, 1500}},
@@ -395,8 +396,9 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         CScriptedMouse mouse(view);
         const CPoint grip = Client(kase.from);
         const CPoint target = Client(CDoublePoint(kase.from.x + dx, kase.from.y + dy));
-        mouse.Down(grip);
+        mouse.Click(grip);
         Settle();
+        ASSERT_NE(CPDFuncManager::IsDragging(), 0);
         for (int step = 1; step <= 4; ++step)
             mouse.Move(grip + CPoint((target.x - grip.x) * step / 4, (target.y - grip.y) * step / 4));
         Settle();
@@ -408,7 +410,7 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         KvRoadScreenshot(view, CStringA(shot).GetString());
         for (const Where& w : moved)
             EXPECT_GT(InkAround(Client(w.at), w.half), 0) << w.what << " is not drawn while dragged";
-        mouse.Up(target);
+        mouse.Click(target);
         Settle();
         KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
         Settle();

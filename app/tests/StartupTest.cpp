@@ -57,12 +57,13 @@ TEST_F(AppStartup, CommandLineOpensPdnDrawingsThenTheLastTokenThroughTheFrame)
         EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore", L"frameOpen " + W(z) + L" @1"}));
     }
     {
-        // A drawing refused at page 1 has said why: it is not tried again as
-        // the last token, which would say it twice.
+        // A drawing refused at page 1 is the last token all the same: the
+        // frame's open tries it again.
         KvRecordingFrameLink link;
         link.openResult = FALSE;
         app.OpenCommandLineDocuments(a);
-        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"restore"}));
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"restore",
+                                                          L"frameOpen " + W(a) + L" @1"}));
     }
     {
         // A last token that names no file is not opened.
