@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/FlatToolBar.h"
+#include "controls/ToolBarEx.h"
 #include "app/LockBar.h"
 #include "controls/SnapBar.h"
 #include "app/StyleBar.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/FlatToolBar.h"
+#include "controls/ToolBarEx.h"
 #include "platform/core/String.h"
 
 class CUserToolBar : public CToolBarEx {

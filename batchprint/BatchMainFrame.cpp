@@ -11,6 +11,8 @@
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
 
+#include <vector>
+
 BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
@@ -27,15 +29,93 @@ BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+namespace {
+constexpr DWORD kTopOrBottom = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+constexpr UINT kProjectBarCaption = 24308;
+constexpr UINT kSymbolBarCaption = 24309;
+constexpr UINT kFormatCommandBarId = 33155, kPageBarId = 33098, kFontBarId = 33073, kCircuitBarId = 33085,
+               kCommandBarId = 33070, kMainBarId = 33069;
+// The symbol list clears its cells for the empty library on this command.
+constexpr UINT kSymbolListRefresh = 33280;
+}  // namespace
+
+const CBatchMainFrame::ToolBarSpec CBatchMainFrame::kToolBars[kToolBarCount] = {
+    {kFormatCommandBarId, 763, 764, 24380, FALSE, CBRS_ALIGN_ANY},
+    {kPageBarId, 293, 717, 24333, TRUE, kTopOrBottom},
+    {kFontBarId, 766, 767, 24303, FALSE, kTopOrBottom},
+    {kCircuitBarId, 739, 757, 24315, FALSE, kTopOrBottom},
+    {kCommandBarId, 738, 755, 24306, FALSE, CBRS_ALIGN_ANY},
+    {kMainBarId, 777, 778, 24307, TRUE, CBRS_ALIGN_ANY},
+};
+
+CToolBarEx* CBatchMainFrame::ToolBarAt(int index)
+{
+    CToolBarEx* bars[kToolBarCount] = {&m_wndFormatCommandBar, &m_wndPageBar,    &m_wndFontBar,
+                                       &m_wndCircuitBar,       &m_wndCommandBar, &m_wndMainBar};
+    return index >= 0 && index < kToolBarCount ? bars[index] : nullptr;
+}
+
+BOOL CBatchMainFrame::CreateToolBar(int index, double scale)
+{
+    const ToolBarSpec& spec = kToolBars[index];
+    CToolBarEx& bar = *ToolBarAt(index);
+    DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP;
+    if (spec.id == kCommandBarId)
+        style |= CBRS_GRIPPER;
+    if (!bar.Create(this, style, spec.id) || !bar.LoadToolBar(scale == 1.0 ? spec.resource : spec.resourceLarge))
+        return FALSE;
+    CString caption;
+    caption.LoadString(spec.caption);
+    bar.SetWindowText(caption);
+    if (!spec.shown)
+        ShowControlBar(&bar, FALSE, FALSE);
+    return TRUE;
+}
+
+void CBatchMainFrame::DockBarBeside(CControlBar* bar, CControlBar* neighbour)
+{
+    RecalcLayout(TRUE);
+    CRect rect;
+    neighbour->GetWindowRect(&rect);
+    rect.OffsetRect(1, 0);
+    const DWORD style = neighbour->GetBarStyle();
+    UINT side = 0;
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        side = AFX_IDW_DOCKBAR_TOP;
+    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        side = AFX_IDW_DOCKBAR_BOTTOM;
+    else if ((style & CBRS_ALIGN_LEFT) != 0)
+        side = AFX_IDW_DOCKBAR_LEFT;
+    else if ((style & CBRS_ALIGN_RIGHT) != 0)
+        side = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, side, &rect);
+}
+
 int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    const double scale = KvAppShell().GetScreenScale();
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (!CreateToolBar(i, scale))
+            return -1;
+
     static const UINT indicators[] = {ID_SEPARATOR};
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, 1))
         return -1;
     m_wndStatusBar.m_wndInput.SetTimer(CInputBase::kFocusTimer, 50, nullptr);
+
+    // The project bar shows the tree's root only: KVPTR opens no workspace.
+    CString caption;
+    caption.LoadString(kProjectBarCaption);
+    if (!m_wndProjectBar.Create(this, caption, kProjectBarId, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 250, 400)))
+        return -1;
+    caption.LoadString(kSymbolBarCaption);
+    if (!m_wndSymbolBar.Create(this, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
+        return -1;
+    // Shown as the main program's frame shows it.
+    ShowControlBar(&m_wndSymbolBar, TRUE, FALSE);
 
     if (!m_wndSnapBar.Create(this, IDD_SNAPBAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, kSnapBarId))
         return -1;
@@ -49,6 +129,29 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     } else {
         m_snapControls.MoveTo(&m_wndStatusBar);
     }
+
+    for (int i = 0; i < kToolBarCount; ++i) {
+        CToolBarEx& bar = *ToolBarAt(i);
+        bar.SetBarStyle(bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    }
+    // Docking, in the order the rows are to fill.
+    m_wndMainBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    for (UINT id : {kMainBarId, kCommandBarId, kCircuitBarId, kFontBarId, kPageBarId}) {
+        for (int i = 0; i < kToolBarCount; ++i) {
+            if (kToolBars[i].id != id)
+                continue;
+            ToolBarAt(i)->EnableDocking(kToolBars[i].docking);
+            DockControlBar(ToolBarAt(i));
+        }
+    }
+    m_wndProjectBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndProjectBar, AFX_IDW_DOCKBAR_LEFT);
+    m_wndSymbolBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndSymbolBar, AFX_IDW_DOCKBAR_BOTTOM);
+    m_wndFormatCommandBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndFormatCommandBar);
+
     // The snap bar floats where the user first finds it, hidden.
     m_wndSnapBar.EnableDocking(0);
     FloatControlBar(&m_wndSnapBar, CPoint(300, 300), CBRS_ALIGN_TOP);
@@ -56,6 +159,20 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CBatchSnapControls::s_nSnapBarShown != 0)
         m_wndSnapBar.LayoutButtons();
     SetTimer(kFrameTimer, kFrameTimerMs, nullptr);
+
+    // Rows are found by the bars' places, which hidden bars do not have:
+    // the bars to arrange are laid out shown and hidden again afterwards.
+    std::vector<CToolBarEx*> wereHidden;
+    for (CToolBarEx* bar : {&m_wndCommandBar, &m_wndCircuitBar, &m_wndPageBar})
+        if ((bar->GetStyle() & WS_VISIBLE) == 0) {
+            wereHidden.push_back(bar);
+            bar->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+    DockBarBeside(&m_wndCircuitBar, &m_wndCommandBar);
+    DockBarBeside(&m_wndPageBar, &m_wndCircuitBar);
+    for (CToolBarEx* bar : wereHidden)
+        bar->ShowWindow(SW_HIDE);
+    RecalcLayout();
     return 0;
 }
 
@@ -86,6 +203,12 @@ void CBatchMainFrame::OnTimer(UINT_PTR id)
     if (id != kFrameTimer) {
         CMDIFrameWnd::OnTimer(id);
         return;
+    }
+    // With no drawing open the symbol list shows no library.
+    if (MDIGetActive() == nullptr && m_wndSymbolBar.GetSafeHwnd() != nullptr &&
+        !m_wndSymbolBar.GetLibraryName().IsEmpty()) {
+        m_wndSymbolBar.SetSymbolFile(CString(), FALSE);
+        m_wndSymbolBar.SendMessage(WM_COMMAND, kSymbolListRefresh, 0);
     }
     if (m_wndSnapBar.GetSafeHwnd() == nullptr)
         return;

@@ -8,11 +8,17 @@
 // command's position mark, so the drawing commands show their feedback.
 // Its snap bar floats hidden; the snap buttons then stand at the status
 // bar's right end and switch the snap modes the drawing commands use.
+// Its tool bars are those of the main program that KVPTR carries (format
+// commands, page, font, circuit, command and main), with the project bar
+// and the symbol list; none of them saves a layout.
 
 #include "batchprint/BatchSnapControls.h"
 #include "batchprint/BatchStatusBar.h"
 #include "controls/SnapBar.h"
+#include "controls/ToolBarEx.h"
+#include "files/ProjectBar.h"
 #include "platform/afx/MDIFrameWnd.h"
+#include "symbols/SymbolBar.h"
 
 class CBatchRun;
 
@@ -31,6 +37,32 @@ public:
     CBatchSnapControls& SnapControls() { return m_snapControls; }
 
     enum : UINT { kSnapBarId = 32937, kFrameTimer = 3, kFrameTimerMs = 100 };
+
+    // One tool bar of the frame: its control id, its two resources (screen
+    // scale 1.0 and other), caption string, whether it shows at start and
+    // the sides it may dock on.
+    struct ToolBarSpec {
+        UINT id;
+        UINT resource;
+        UINT resourceLarge;
+        UINT caption;
+        BOOL shown;
+        DWORD docking;
+    };
+    static constexpr int kToolBarCount = 6;
+    // In creation order.
+    static const ToolBarSpec kToolBars[kToolBarCount];
+    CToolBarEx* ToolBarAt(int index);
+    enum : UINT { kProjectBarId = 32771, kSymbolBarId = 32774 };
+
+    CToolBarEx m_wndFormatCommandBar;
+    CToolBarEx m_wndPageBar;
+    CToolBarEx m_wndFontBar;
+    CToolBarEx m_wndCircuitBar;
+    CToolBarEx m_wndCommandBar;
+    CToolBarEx m_wndMainBar;
+    CProjectBar m_wndProjectBar;
+    CSymbolBar m_wndSymbolBar;
 
 protected:
     void PostNcDestroy() override;
@@ -58,6 +90,9 @@ protected:
     afx_msg void OnDestroy();
 
 private:
+    BOOL CreateToolBar(int index, double scale);
+    // Docks the bar on the neighbour's row, right after it.
+    void DockBarBeside(CControlBar* bar, CControlBar* neighbour);
     void PlaceSnapControls(BOOL onSnapBar);
     // A snap button: its mode flips (the one-shot centre and division
     // points lock with a second click), then the buttons show it.

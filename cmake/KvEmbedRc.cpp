@@ -1,7 +1,7 @@
 // Build-time tool: turns the resource scripts of one module into a C++
 // source that registers them with the platform's resource table.
 //
-//   kv_rc_embed <out.cpp> <module> <id> [-I<dir>]... [--images=<dir>] <script.rc>...
+//   kv_rc_embed <out.cpp> <module> <id> [-I<dir>]... [--images=<dir>] [--depfile=<file>] <script.rc>...
 //
 // The language of a script is the name of its folder (resources/ja/x.rc is
 // "ja"). Scripts are stored as UTF-8: a UTF-16LE script with a byte-order
@@ -10,7 +10,8 @@
 // -I folders), so the #define names of resources/ids/*.h reach the reader;
 // a header that is not found (the SDK's own, such as "winres.h") is left out.
 // The generated source defines kv_rc_register_<id>(), which registers the
-// scripts once; a static object calls it as well.
+// scripts once; a static object calls it as well. The depfile names the
+// files the scripts include, so the build embeds again when one changes.
 //
 // Every script is read here by the platform's own reader (kvrcparse): a
 // script it cannot read stops the build with the script, line and column.
@@ -117,6 +118,33 @@ bool CollectPictures(const kvrc::Script& script, const fs::path& imagesDir, std:
     return true;
 }
 
+// A make rule "out: included..." for the build's dependency scan; blanks in
+// a path are escaped as make reads them.
+bool WriteDepfile(const fs::path& depPath, const fs::path& outPath, const std::vector<fs::path>& included)
+{
+    auto escaped = [](const fs::path& p) {
+        std::string s;
+        for (char c : fs::absolute(p).lexically_normal().string()) {
+            if (c == ' ' || c == '#')
+                s += '\\';
+            else if (c == '$')
+                s += '$';
+            s += c;
+        }
+        return s;
+    };
+    std::ofstream out(depPath, std::ios::binary | std::ios::trunc);
+    out << escaped(outPath) << ":";
+    for (const fs::path& p : included)
+        out << " \\\n  " << escaped(p);
+    out << "\n";
+    if (!out.flush()) {
+        std::cerr << "kv_rc_embed: cannot write " << depPath << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,10 +159,13 @@ int main(int argc, char** argv)
     std::vector<fs::path> includeDirs;
     std::vector<fs::path> scripts;
     fs::path imagesDir;
+    fs::path depPath;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--images=", 0) == 0)
             imagesDir = a.substr(9);
+        else if (a.rfind("--depfile=", 0) == 0)
+            depPath = a.substr(10);
         else if (a.rfind("-I", 0) == 0)
             includeDirs.emplace_back(a.substr(2));
         else
@@ -144,11 +175,12 @@ int main(int argc, char** argv)
     std::ostringstream body;
     std::ostringstream regs;
     std::vector<Picture> pictures;
+    std::vector<fs::path> included;
     for (size_t n = 0; n < scripts.size(); ++n) {
         const std::string lang = scripts[n].parent_path().filename().string();
         const std::string name = lang + "/" + scripts[n].filename().string();
         std::string text, error;
-        if (!kvrc::Expand(scripts[n], name, includeDirs, text, error)) {
+        if (!kvrc::Expand(scripts[n], name, includeDirs, text, error, &included)) {
             std::cerr << "kv_rc_embed: " << error << "\n";
             return 1;
         }
@@ -229,5 +261,7 @@ int main(int argc, char** argv)
         std::cerr << "kv_rc_embed: cannot write " << outPath << ": " << ec.message() << "\n";
         return 1;
     }
+    if (!depPath.empty() && !WriteDepfile(depPath, outPath, included))
+        return 1;
     return 0;
 }

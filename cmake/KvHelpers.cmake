@@ -76,7 +76,10 @@ function(kv_embed_resources target)
     OUTPUT ${_out}
     COMMAND kv_rc_embed ${_out} ${ARG_MODULE} ${_id}
             -I${CMAKE_SOURCE_DIR}/resources -I${CMAKE_SOURCE_DIR}/resources/ids
-            --images=${CMAKE_SOURCE_DIR}/resources/images ${ARG_FILES}
+            --images=${CMAKE_SOURCE_DIR}/resources/images --depfile=${_out}.d ${ARG_FILES}
+    # The scripts a script includes (another module's, resources/shared/) are
+    # named by the tool's depfile, so a change to one embeds again.
+    DEPFILE ${_out}.d
     DEPENDS kv_rc_embed ${ARG_FILES} ${_headers} ${_images}
     COMMENT "Embedding resource scripts of ${ARG_MODULE}"
     VERBATIM)

@@ -11,6 +11,8 @@
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
+#include "view/PageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,10 @@ struct RunFixture : ::testing::Test {
     KvScratchFolder temp;
     std::string oldHome;
     CString drawing;
+    // A run sets the view's fit to the page width and its minimum zoom for
+    // the whole process; the view tests after these expect what was.
+    CProgramSettings settingsBefore = TheProgramSettings();
+    double oldMinimumZoom = KvMinimumZoomWidth();
 
     void SetUp() override
     {
@@ -41,7 +47,12 @@ struct RunFixture : ::testing::Test {
         for (const char* side : {"base-1.OPD", "base-1.ref", "base-1.SRC", "keep-2.TMP", "base-1.TMP.bak"})
             batch_test::WriteBytes(temp.Native(side), "x");
     }
-    void TearDown() override { setenv("KORVANE_HOME", oldHome.c_str(), 1); }
+    void TearDown() override
+    {
+        TheProgramSettings() = settingsBefore;
+        KvMinimumZoomWidth() = oldMinimumZoom;
+        setenv("KORVANE_HOME", oldHome.c_str(), 1);
+    }
 
     CString Line(const wchar_t* pages, int deleteAtClose = 1) const
     {

@@ -1280,7 +1280,8 @@ bool ReadBytes(const std::filesystem::path& path, std::string& out)
 }
 
 bool ExpandInto(const std::filesystem::path& path, const std::string& name,
-                const std::vector<std::filesystem::path>& includeDirs, int depth, std::string& out, std::string& error)
+                const std::vector<std::filesystem::path>& includeDirs, int depth, std::string& out, std::string& error,
+                std::vector<std::filesystem::path>* included)
 {
     std::string raw;
     if (!ReadBytes(path, raw)) {
@@ -1332,7 +1333,9 @@ bool ExpandInto(const std::filesystem::path& path, const std::string& name,
                 bool found = false;
                 for (const auto& c : candidates) {
                     if (std::filesystem::is_regular_file(c)) {
-                        if (!ExpandInto(c, header, includeDirs, depth + 1, out, error))
+                        if (included != nullptr)
+                            included->push_back(c);
+                        if (!ExpandInto(c, header, includeDirs, depth + 1, out, error, included))
                             return false;
                         out += "#line " + std::to_string(lineNo + 1) + " \"" + name + "\"\n";
                         found = true;
@@ -1393,9 +1396,10 @@ std::string ToUtf8(const std::string& bytes)
 }
 
 bool Expand(const std::filesystem::path& script, const std::string& name,
-            const std::vector<std::filesystem::path>& includeDirs, std::string& out, std::string& error)
+            const std::vector<std::filesystem::path>& includeDirs, std::string& out, std::string& error,
+            std::vector<std::filesystem::path>* included)
 {
-    return ExpandInto(script, name, includeDirs, 0, out, error);
+    return ExpandInto(script, name, includeDirs, 0, out, error, included);
 }
 
 }  // namespace kvrc

@@ -139,8 +139,11 @@ std::string ToUtf8(const std::string& bytes);
 // SDK's own, is left out), with #line markers around each header. Of a C
 // or C++ header (.h, .hpp, .hh, .c, .cpp) only the preprocessor lines are
 // kept, as the resource compiler reads them; its declarations become empty
-// lines. name is what messages call the script.
+// lines. name is what messages call the script. included, when given,
+// receives every file put in place, so a build can tell what a script
+// depends on.
 bool Expand(const std::filesystem::path& script, const std::string& name,
-            const std::vector<std::filesystem::path>& includeDirs, std::string& out, std::string& error);
+            const std::vector<std::filesystem::path>& includeDirs, std::string& out, std::string& error,
+            std::vector<std::filesystem::path>* included = nullptr);
 
 }  // namespace kvrc

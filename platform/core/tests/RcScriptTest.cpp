@@ -227,7 +227,10 @@ TEST(RcScriptTest, ExpandPutsHeadersInPlaceWithTheirNames)
                                        "  IDS_A \"a\"\n  IDS_B \"b\"\nEND\n";
     }
     std::string text, error;
-    ASSERT_TRUE(kvrc::Expand(dir / "x.rc", "ja/x.rc", {dir / "ids"}, text, error)) << error;
+    std::vector<fs::path> included;
+    ASSERT_TRUE(kvrc::Expand(dir / "x.rc", "ja/x.rc", {dir / "ids"}, text, error, &included)) << error;
+    // What the build is to watch: the header found, not the one left out.
+    EXPECT_EQ(included, std::vector<fs::path>{dir / "ids" / "names.h"});
     kvrc::Script s;
     kvrc::Error fault;
     EXPECT_FALSE(kvrc::Parse(text, "ja/x.rc", s, &fault));

@@ -1,4 +1,4 @@
-#include "app/FlatToolBar.h"
+#include "controls/ToolBarEx.h"
 
 #include <algorithm>
 
