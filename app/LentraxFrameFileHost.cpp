@@ -102,6 +102,12 @@ public:
         m_progress->SetStep(1);
         m_progress->SetStatus(text);
     }
+    void BeginProgressWithoutCancel(const CString& text, int steps) override
+    {
+        BeginCancellableProgress(text, steps);
+        if (m_progress)
+            m_progress->HideCancelButton();
+    }
     BOOL StepCancellableProgress() override
     {
         if (!m_progress)

@@ -721,8 +721,10 @@ BOOL CBatchRun::PrintPages()
     }
     dc.Attach(hdc);
     dc.m_bPrinting = TRUE;
+    // The spooler shows the printed document's title.
+    CDocument* printed = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
     const CString title = KvBatchDocumentName(
-        m_ini.fileName.IsEmpty() ? CString(PathFindFileName(m_tokens.drawingPath.GetString())) : m_ini.fileName);
+        printed != nullptr ? printed->GetTitle() : CString(PathFindFileName(m_tokens.drawingPath.GetString())));
     DOCINFOW di{};
     di.cbSize = sizeof di;
     di.lpszDocName = title.GetString();

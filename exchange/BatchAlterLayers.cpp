@@ -126,7 +126,8 @@ void KvRemoveLayerData(CLentraxDoc& doc, int layer, KvRemoveLayerRun& run)
 {
     const int pages = doc.m_ZbnHeader.pageCount;
     CFrameFileHost& host = FrameFileHost();
-    host.BeginCancellableProgress(KvLoadText(IDS_NOW_PROCESSING), pages);
+    // The removal runs over every page: its window offers no Cancel.
+    host.BeginProgressWithoutCancel(KvLoadText(IDS_NOW_PROCESSING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (!host.StepCancellableProgress()) {
             run.cancelled = TRUE;

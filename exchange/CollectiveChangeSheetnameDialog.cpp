@@ -4,7 +4,6 @@
 #include "common/ReferenceFormat.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
-#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "files/DocumentPageWalk.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr UINT IDS_SHEET_SELECT_PAGES = 24498;
 constexpr UINT IDS_SHEET_RIGHT_VALUE = 24727;
 constexpr UINT IDS_SHEET_REPEATS = 25263;
 constexpr UINT IDS_SHEET_REPEATS_ASK = 25264;
@@ -30,6 +28,8 @@ constexpr UINT IDS_NO_REPETITION = 25267;
 constexpr DWORD kSheetNameHelpContext = 99195;
 // The project bar's page text that shows sheet names.
 constexpr int kProjectTextSheetName = 7;
+// The main frame reads the drawing's pages into the project tree again.
+constexpr UINT kFrameRefreshProjectDrawing = 33660;
 
 CString RightmostSheetChars(const CString& text)
 {
@@ -134,10 +134,8 @@ void CCollectiveChangeSheetnameDialog::OnAllocate()
         rows.push_back(row);
         pages.push_back(static_cast<int>(m_PageList.GetItemData(row)));
     }
-    if (rows.empty()) {
-        AfxMessageBox(IDS_SHEET_SELECT_PAGES, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
+    if (rows.empty())
+        return;  // nothing selected, nothing allocated
     KvSheetNameAllocation how;
     how.method = m_nMethod;
     how.fillZero = m_bFillZero != FALSE;
@@ -251,12 +249,9 @@ bool CCollectiveChangeSheetnameDialog::WriteChangedNames()
         const ProjectBarSettings& bar = TheProjectBarSettings();
         if (bar.pageString1 == kProjectTextSheetName || bar.pageString2 == kProjectTextSheetName) {
             const CString path = m_pDoc->GetPathName();
-            for (INT_PTR i = 0; i < written.GetSize(); ++i)
-                if (const POSITION at = m_pDoc->FindRefManagerPos(written[i]))
-                    DocumentFrameLink().UpdateProjectPageItem(
-                        path, written[i], static_cast<CRefManager*>(m_pDoc->m_RefManagers.GetAt(at))->m_PageInfo);
+            if (CWnd* frame = AfxGetMainWnd())
+                frame->SendMessage(kFrameRefreshProjectDrawing, reinterpret_cast<WPARAM>(path.GetString()), 0);
         }
-        m_pDoc->RefreshDrawingData(0);
     }
     return !failed;
 }
@@ -269,9 +264,15 @@ void CCollectiveChangeSheetnameDialog::OnOK()
         return;
     if (m_pDoc == nullptr || m_pEntries == nullptr)
         return;
-    // After a failed write the edited names stay in the list for another try.
-    if (!WriteChangedNames())
+    // After a failed write the edited names stay in the list for another
+    // try; what was written reaches the drawing's data all the same.
+    const int before = m_nWritten;
+    if (!WriteChangedNames()) {
+        if (m_nWritten > before)
+            m_pDoc->RefreshDrawingData(0);
         return;
+    }
+    m_pDoc->RefreshDrawingData(0);
     EndDialog(IDOK);
 }
 

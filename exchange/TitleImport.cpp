@@ -234,8 +234,9 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
         cover.FormatAttSort(&format2, area2);
 
     const CString path = doc.GetPathName();
-    const int countBefore = doc.m_ZbnHeader.pageCount;
-    std::vector<int> inserted;
+    // Pages inserted for this run and not (yet) written: the ones to take
+    // out again when the run stops.
+    std::vector<int> empty;
     bool failed = false;
     for (int i = 0; i < pages; ++i) {
         const bool insertHere = !request.overwrite || pages - i > 1;
@@ -245,7 +246,7 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
                 failed = true;
                 break;
             }
-            inserted.push_back(at);
+            empty.push_back(at);
             ++j;
         }
         const bool useSecond = i > 0 && hasSecond;
@@ -269,6 +270,7 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
             failed = true;
             break;
         }
+        empty.erase(std::remove(empty.begin(), empty.end(), k), empty.end());
         DocumentFrameLink().UpdatePageInfo(path, k, info);
         if (request.overwrite && k == request.currentPage) {
             doc.UnloadPage(k);
@@ -278,10 +280,12 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
         ++k;
     }
     if (failed) {
-        // The drawing goes back to its pages: the inserted ones leave, last first.
-        for (auto it = inserted.rbegin(); it != inserted.rend(); ++it)
+        // The cover pages written so far stay; only pages inserted for this
+        // run that hold nothing leave again, the highest first so the
+        // others keep their numbers.
+        std::sort(empty.begin(), empty.end());
+        for (auto it = empty.rbegin(); it != empty.rend(); ++it)
             CFramePageCommands::DeletePage(path, *it);
-        doc.m_ZbnHeader.pageCount = static_cast<decltype(doc.m_ZbnHeader.pageCount)>(countBefore);
         AfxMessageBox(IDS_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
     }
     CFramePageCommands::ReloadPageInfoCache(doc);

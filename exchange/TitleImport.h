@@ -45,7 +45,7 @@ struct KvCoverRequest {
 enum class KvCoverOutcome {
     Written,    // pages made; the dialog closes
     Declined,   // a question answered No or a format refused; nothing changed
-    Failed,     // a page could not be inserted or written; the inserted ones are gone again
+    Failed,     // a page could not be inserted or written; the pages written so far stay
 };
 
 // The run: index, count, question, pages. view is the active view (the

@@ -58,6 +58,9 @@ public:
     // StepCancellableProgress answers FALSE once Cancel was pressed.
     // Default: no window, never cancelled.
     virtual void BeginCancellableProgress(const CString& /*text*/, int /*steps*/) {}
+    // The same window with its Cancel button hidden, stepped and ended as
+    // above. Default: as BeginCancellableProgress.
+    virtual void BeginProgressWithoutCancel(const CString& text, int steps) { BeginCancellableProgress(text, steps); }
     virtual BOOL StepCancellableProgress() { return TRUE; }
     virtual void EndCancellableProgress() {}
     // The page property sheet; nonzero when the record (or the header)

@@ -32,6 +32,7 @@
 #include "platform/core/system/Process.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
+#include "settings/IniFileUpdate.h"
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
@@ -339,6 +340,15 @@ BOOL KvWriteDrawingPrintIni(const CString& iniPath, const CString& programIni, c
     return TRUE;
 }
 
+BOOL KvRememberCoverSettings(const CString& programIni, const KvPrintRequest& r)
+{
+    CIniFileUpdate update(programIni, false);
+    BOOL ok = update.Write(L"COVER", L"FORMAT", r.coverFormat.GetString());
+    ok = update.Write(L"COVER", L"FORMAT2", r.coverFormat2.GetString()) && ok;
+    ok = update.WriteInt(L"COVER", L"LFCUT", r.coverLfCut) && ok;
+    return update.Commit() && ok ? TRUE : FALSE;
+}
+
 // ---- selection prints ----
 
 KvAreaFit KvFitAreaToPaper(double x1, double y1, double x2, double y2, int paperWidth, int paperHeight)
@@ -489,11 +499,15 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
         CopyFile(opd.GetString(), PhSideFile(copy, L"OPD").GetString(), FALSE);
 
     const CString ini = KvPrintJobIniPath(copy);
-    if (!KvWriteDrawingPrintIni(ini, KvPathCombine(PhProgramFolder(), L"KVPTR.INI"), r, PhFileNameOf(docPath))) {
+    const CString programIni = KvPathCombine(PhProgramFolder(), L"KVPTR.INI");
+    if (!KvWriteDrawingPrintIni(ini, programIni, r, PhFileNameOf(docPath))) {
         dropJobFiles();
         PhReportText(61102, ini);
         return FALSE;
     }
+    // The next Print dialog offers the cover settings of this one: it reads
+    // them from the program's own KVPTR.INI, which the job's file leaves alone.
+    KvRememberCoverSettings(programIni, r);
     const AppSettingValues& app = TheAppSettingValues();
     const CString parameters = KvDrawingPrintParameters(app.pathSymbol, app.pathFormat, copy, r, area.offsetX, area.offsetY);
     if (!KvStartPrintProgram(L"KVPTR.EXE", parameters)) {

@@ -89,6 +89,11 @@ CString KvSymbolListParameters(const CString& copy, const CString& symbolFile, i
 BOOL KvWriteDrawingPrintIni(const CString& iniPath, const CString& programIni, const KvPrintRequest& request,
                             const CString& documentFileName);
 
+// Writes COVER FORMAT, FORMAT2 and LFCUT of the request into the program's
+// KVPTR.INI as one change (the file's other keys kept), where the Print
+// dialog reads its cover defaults. FALSE when the file was left as it was.
+BOOL KvRememberCoverSettings(const CString& programIni, const KvPrintRequest& request);
+
 // The program of that name in the program folder, else beside the running
 // program; empty when there is none.
 CString KvFindPrintProgram(const CString& name);

@@ -305,9 +305,8 @@ void CFormatRenderer::DrawTolerance(CDC* pDC, CEntity* entity, const FormatPlace
     const CText& value = m->m_Text;
     CText tolerance(value);
     tolerance.m_Text = CStringEx(lines);
-    // The dimension keeps no ratio of its own for the deviations: they take
-    // the value text's size.
-    const double size = value.m_dHeight;
+    // The deviations take the value text's size times the dimension's ratio.
+    const double size = value.m_dHeight * m->m_dTolHeight;
     tolerance.m_dHeight = size;
     tolerance.m_nPosiH = 1;
     tolerance.m_nPosiV = 2;

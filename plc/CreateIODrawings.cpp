@@ -64,6 +64,13 @@ constexpr UINT IDS_IO_TIP_ADD = 24277;
 constexpr UINT IDS_IO_TIP_DELETE = 24278;
 constexpr UINT IDS_IO_TIP_UP = 24279;
 constexpr UINT IDS_IO_TIP_DOWN = 24280;
+// The list buttons' pictures, shared with the other list editors.
+constexpr int IDI_IO_ADD = 741;
+constexpr int IDI_IO_DOWN = 745;
+constexpr int IDI_IO_UP = 746;
+constexpr int IDI_IO_DELETE = 747;
+constexpr int IDI_IO_READ = 742;
+constexpr int IDI_IO_REGISTER = 743;
 constexpr UINT IDS_IO_SET_UP_TEMPLATES = 28592;
 constexpr DWORD kIOCardHelp = 0x10000 + 581;
 constexpr DWORD kIOSetHelp = 0x10000 + 582;
@@ -74,6 +81,23 @@ int IOScaled(int pixels) { return static_cast<int>(pixels * KvAppShell().GetScre
 void IOSetUpReport(CListCtrlEx& list)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+}
+
+struct IOPictureButton {
+    int id;
+    int picture;
+    UINT tip;
+};
+
+// The template's text buttons become pictures with their tips.
+template <size_t N>
+void IOSetUpPictureButtons(CDialog& dialog, CButtonST (&buttons)[N], const IOPictureButton (&looks)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (buttons[i].SubclassDlgItem(looks[i].id, &dialog)) {
+            buttons[i].SetIcon(looks[i].picture);
+            buttons[i].SetTooltipText(static_cast<int>(looks[i].tip));
+        }
 }
 
 void IOFreeEntities(CObList& list)
@@ -371,20 +395,15 @@ BOOL CCreateIOSet::OnInitDialog()
             m_list.SetItemText(row, 1, m_pCard->m_Templates[i]);
         }
     RenumberRows();
-    const struct {
-        int id;
-        UINT tip;
-    } tips[] = {{IDC_ADD, IDS_IO_TIP_ADD},
-                {IDC_UP, IDS_IO_TIP_UP},
-                {IDC_DOWN, IDS_IO_TIP_DOWN},
-                {IDC_DELETE, IDS_IO_TIP_DELETE},
-                {IDC_READ_UNIT, IDS_IO_TIP_READ_UNIT},
-                {IDC_REGISTER_UNIT, IDS_IO_TIP_READ_UNIT + 1},
-                {IDC_READ_ADDRESS, IDS_IO_TIP_READ_ADDRESS},
-                {IDC_REGISTER_ADDRESS, IDS_IO_TIP_READ_ADDRESS + 1}};
-    for (int i = 0; i < static_cast<int>(std::size(tips)); ++i)
-        if (m_setButtons[i].SubclassDlgItem(tips[i].id, this))
-            m_setButtons[i].SetTooltipText(static_cast<int>(tips[i].tip));
+    const IOPictureButton buttons[] = {{IDC_ADD, IDI_IO_ADD, IDS_IO_TIP_ADD},
+                                       {IDC_UP, IDI_IO_UP, IDS_IO_TIP_UP},
+                                       {IDC_DOWN, IDI_IO_DOWN, IDS_IO_TIP_DOWN},
+                                       {IDC_DELETE, IDI_IO_DELETE, IDS_IO_TIP_DELETE},
+                                       {IDC_READ_UNIT, IDI_IO_READ, IDS_IO_TIP_READ_UNIT},
+                                       {IDC_REGISTER_UNIT, IDI_IO_REGISTER, IDS_IO_TIP_READ_UNIT + 1},
+                                       {IDC_READ_ADDRESS, IDI_IO_READ, IDS_IO_TIP_READ_ADDRESS},
+                                       {IDC_REGISTER_ADDRESS, IDI_IO_REGISTER, IDS_IO_TIP_READ_ADDRESS + 1}};
+    IOSetUpPictureButtons(*this, m_setButtons, buttons);
     m_bReady = TRUE;
     UpdateButtons();
     return TRUE;
@@ -688,6 +707,11 @@ BOOL CCreateIOCard::OnInitDialog()
     m_list.AddColumn(KvLoadText(IDS_IO_COL_START + 1), 1, 1, mask, LVCFMT_RIGHT, IOScaled(65));
     m_list.AddColumn(KvLoadText(IDS_IO_COL_START + 2), 2, 2, mask, LVCFMT_LEFT, IOScaled(315));
     IOSetUpReport(m_list);
+    const IOPictureButton buttons[] = {{IDC_ADD, IDI_IO_ADD, IDS_IO_TIP_ADD},
+                                       {IDC_UP, IDI_IO_UP, IDS_IO_TIP_UP},
+                                       {IDC_DOWN, IDI_IO_DOWN, IDS_IO_TIP_DOWN},
+                                       {IDC_DELETE, IDI_IO_DELETE, IDS_IO_TIP_DELETE}};
+    IOSetUpPictureButtons(*this, m_listButtons, buttons);
     UpdateButtons();
     return TRUE;
 }

@@ -144,6 +144,8 @@ private:
     std::vector<const CParamIO*> Cards() const;
     CLentraxDoc& m_doc;
     int m_nActivePage;
+    // Add, Move Upward, Move Downward, Delete.
+    CButtonST m_listButtons[4];
 };
 
 // The Prior Check's result ("Create I/O Drawings - Test result"): the

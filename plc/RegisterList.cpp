@@ -808,7 +808,7 @@ int KvMakeRegisterList(CLentraxDoc& doc, int startPage, const KvRegisterListSett
         CPcTable::GetEnableSymbolNb(TheAppSettingValues().pathPlc, static_cast<WORD>(plcCode), mode, 1));
     std::vector<CRegister> uses;
     if (group != 0 && RGReadRegisters(doc, startPage, group, plcCode, table.get(), uses) != 0)
-        return -1;
+        return 2;
     if (uses.empty()) {
         AfxMessageBox(IDS_RG_NO_REGISTER, MB_OK | MB_ICONINFORMATION);
         return 0;
@@ -902,8 +902,10 @@ void CRegisterDlg::OnOK()
     CAppProfile& profile = KvAppShell().GetProfile();
     profile.WriteProfileInt(kRGSection, L"ENGLISH", m_settings.english);
     profile.WriteProfileInt(kRGSection, L"ENABLE_PC_NAME", m_settings.printModel);
+    // A reading stopped by the user wrote nothing and still ends with OK;
+    // nothing found and a stopped page making end with Cancel.
     const int result = KvMakeRegisterList(m_doc, m_nStartPage, m_settings);
-    EndDialog(result == 0 ? IDCANCEL : IDOK);
+    EndDialog(result > 0 ? IDOK : IDCANCEL);
 }
 
 void KvOnRegisterAddressList(CLentraxDoc& doc, int startPage)

@@ -81,8 +81,9 @@ std::vector<double> KvRegisterPagePositions();
 // Raises every page number above the start page by shift; the count.
 int KvRenumberRegisterPage(CObList& entities, int startPage, int shift);
 
-// Reads the pages, collects and writes the list. 1 written, 0 nothing
-// found (told), -1 cancelled or stopped.
+// Reads the pages, collects and writes the list. 1 written, 2 the reading
+// cancelled (nothing written), 0 nothing found (told), -1 the page making
+// cancelled or stopped by a failed write.
 int KvMakeRegisterList(CLentraxDoc& doc, int startPage, const KvRegisterListSettings& settings);
 
 class CRegisterDlg : public CDialog {

@@ -27,6 +27,50 @@
 
 namespace {
 
+// Looks at the progress window that is up when the posted message
+// arrives: the run pumps messages through it while it works.
+class ProgressWatcher : public CWnd {
+public:
+    static constexpr UINT kLook = WM_APP + 0x179;
+    int seen = 0;
+    int arrived = 0;
+    bool barShown = false;
+    bool cancelShown = true;
+    CString status;
+
+    ProgressWatcher() { CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0); }
+    ~ProgressWatcher() override { DestroyWindow(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kLook) {
+            ::EnumWindows(&Look, reinterpret_cast<LPARAM>(this));
+            if (seen == 0 && ++arrived < 50)
+                PostMessage(kLook, 0, 0);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    // The progress window: its bar (1003) and its status line (1180).
+    static BOOL Look(HWND window, LPARAM self)
+    {
+        HWND bar = ::GetDlgItem(window, 1003);
+        HWND line = ::GetDlgItem(window, 1180);
+        if (bar == nullptr || line == nullptr)
+            return TRUE;
+        auto* me = reinterpret_cast<ProgressWatcher*>(self);
+        wchar_t text[256] = {};
+        ::GetWindowText(line, text, 256);
+        me->status = text;
+        me->barShown = ::IsWindowVisible(bar) != FALSE;
+        HWND cancel = ::GetDlgItem(window, IDCANCEL);
+        me->cancelShown = cancel != nullptr && ::IsWindowVisible(cancel) != FALSE;
+        ++me->seen;
+        return FALSE;
+    }
+};
+
 constexpr UINT ID_ROAD_BATCH_FILE_OPEN = 57601;
 
 bool MenuHolds(HMENU menu, UINT command, std::vector<CString>& path)
@@ -339,15 +383,24 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     EXPECT_EQ(applied.m_dwLayerPrint[7], 0x12345678u);
     EXPECT_EQ(applied.m_strPageName, L"P2");
 
-    // Remove a layer: layer 5 goes from both pages.
+    // Remove a layer: layer 5 goes from both pages. Its progress window
+    // shows the bar and the status but no Cancel button.
     user.OnDialog(CEraseLayerDataDialog::IDD, [&](CDialogDriver& d) {
         static_cast<CEraseLayerDataDialog*>(d.Dialog())->m_Layer.SetCurSel(5);
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
     user.ClearMessageBoxes();
-    frame->SendMessage(WM_COMMAND, 33657, 0);
+    ProgressWatcher watcher;
+    ASSERT_NE(watcher.GetSafeHwnd(), nullptr);
+    // The command as the menu posts it, the look behind it.
+    frame->PostMessage(WM_COMMAND, 33657, 0);
+    watcher.PostMessage(ProgressWatcher::kLook, 0, 0);
     CScriptedUser::Pump();
+    ASSERT_EQ(watcher.seen, 1);
+    EXPECT_EQ(watcher.status, english ? L"Now processing..." : L"処理中です...");
+    EXPECT_TRUE(watcher.barShown);
+    EXPECT_FALSE(watcher.cancelShown);
     EXPECT_EQ(user.LastMessageBoxText(), english ? L"2 data was eliminated." : L"2 個のデータを消去しました。");
     EXPECT_EQ(FileNumbers(path, 1), std::vector<int>{2});
     EXPECT_EQ(FileNumbers(path, 2), std::vector<int>{4});

@@ -2,6 +2,10 @@
 // ... for Sheet Name... through the started program: each changes the page
 // records of the open drawing, read back from its file.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "common/ReferenceFormat.h"
+#include "document/DataContainer.h"
+#include "files/ProjectBar.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
@@ -126,13 +130,43 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
         EXPECT_EQ(info.m_nChangingNo, changed ? 4 : 0) << page;
     }
 
+    // The project tree shows sheet names: it shows the new ones once the
+    // dialog wrote them.
+    ProjectBarSettings& barTexts = TheProjectBarSettings();
+    const ProjectBarSettings keptTexts = barTexts;
+    barTexts.pageString1 = 7;
+    CProjectBar& tree = frame->Bars()->m_wndProjectBar;
+    if (tree.FindDrawingItem(tree.GetRootTreeItem(), path) == nullptr)
+        ASSERT_TRUE(tree.AddToProjectBar(path, FALSE));
+    HTREEITEM drawingItem = tree.FindDrawingItem(tree.GetRootTreeItem(), path);
+    ASSERT_NE(drawingItem, nullptr);
+    tree.ListDrawingPages(drawingItem);
+    auto treeTexts = [&] {
+        std::vector<CString> texts;
+        for (HTREEITEM child = tree.m_wndTree.GetChildItem(drawingItem); child != nullptr;
+             child = tree.m_wndTree.GetNextSiblingItem(child))
+            texts.push_back(tree.m_wndTree.GetItemText(child));
+        return texts;
+    };
+    ASSERT_EQ(treeTexts().size(), 3u);
+
     // Sheet names: every page numbered by its page with zero fill; page 1
-    // is then edited by hand. Decision writes and closes.
+    // is then edited by hand. Decision writes and closes. Allocation with
+    // no page selected does nothing and says nothing.
     int written = 0;
+    std::vector<CString> unselected;
+    size_t unselectedBoxes = 99;
     size_t countedUp = 99;
     std::vector<CString> wrapped;
     user.OnDialog(CCollectiveChangeSheetnameDialog::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCollectiveChangeSheetnameDialog*>(d.Dialog());
+        SelectPagesOf(dialog->m_PageList, {});
+        d.Click(CCollectiveChangeSheetnameDialog::IDC_BY_PAGE);
+        user.ClearMessageBoxes();
+        d.Click(CCollectiveChangeSheetnameDialog::IDC_ALLOCATE);
+        unselectedBoxes = user.MessageBoxes().size();
+        for (int row = 0; row < dialog->m_PageList.GetItemCount(); ++row)
+            unselected.push_back(dialog->m_PageList.GetItemText(row, 2));
         d.Click(CCollectiveChangeSheetnameDialog::IDC_SELECT_ALL);
         // Counting up from the largest sheet number goes on from 0000000.
         d.Click(CCollectiveChangeSheetnameDialog::IDC_COUNT_UP);
@@ -156,6 +190,8 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     frame->SendMessage(WM_COMMAND, ID_BATCH_SHEET_NAME, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(written, 3);
+    EXPECT_EQ(unselectedBoxes, 0u);
+    EXPECT_EQ(unselected, (std::vector<CString>{L"", L"", L""}));
     EXPECT_EQ(countedUp, 0u);
     EXPECT_EQ(wrapped, (std::vector<CString>{L"9999999", L"0000000", L"0000001"}));
     EXPECT_TRUE(user.MessageBoxes().empty());
@@ -170,6 +206,27 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     const POSITION at = doc->FindRefManagerPos(2);
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(static_cast<CRefManager*>(doc->m_RefManagers.GetAt(at))->m_PageInfo.m_strSheetName, L"002");
+    const std::vector<CString> shown = treeTexts();
+    ASSERT_EQ(shown.size(), 3u);
+    for (int page : {1, 2, 3})
+        EXPECT_NE(shown[page - 1].Find(expected[page - 1]), -1) << CStringA(shown[page - 1]).GetString();
+    barTexts = keptTexts;
+
+    // Decision with no name changed still brings the drawing's data up to
+    // date: the page edited in the window is saved with it.
+    CDataContainer* edited = doc->GetPageData(1);
+    ASSERT_NE(edited, nullptr);
+    edited->m_bModified = 1;
+    written = -1;
+    user.OnDialog(CCollectiveChangeSheetnameDialog::IDD, [&](CDialogDriver& d) {
+        d.Click(IDOK);
+        written = static_cast<CCollectiveChangeSheetnameDialog*>(d.Dialog())->WrittenCount();
+    });
+    frame->SendMessage(WM_COMMAND, ID_BATCH_SHEET_NAME, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(doc->GetPageData(1), edited);
+    EXPECT_EQ(edited->m_bModified, 0);
 }
 
 // Edit > Circuit Batch Alteration > Batch Alteration for Program#: only for

@@ -63,6 +63,55 @@ std::vector<CString> Plc6Values(const CString& path, int page, const wchar_t* co
     return values;
 }
 
+// The button as it paints itself shows the picture in its middle, pixel
+// for pixel, and says what it does in its tip.
+void Plc6ExpectPictureButton(CWnd* dialog, int id, bool inEnglish, const wchar_t* english, const wchar_t* japanese)
+{
+    SCOPED_TRACE(id);
+    auto* button = dynamic_cast<CButtonST*>(dialog->GetDlgItem(id));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTooltipText(), inEnglish ? english : japanese);
+    const HICON icon = button->GetShownIcon();
+    ASSERT_NE(icon, nullptr);
+    CRect client;
+    button->GetClientRect(&client);
+    // Icons are shown at the system's icon size, centred.
+    const int kIcon = ::GetSystemMetrics(SM_CXICON);
+    ASSERT_GT(kIcon, 0);
+    CClientDC screen(nullptr);
+    auto paint = [&](CDC& dc, CBitmap& bitmap, int w, int h) {
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, w, h));
+        dc.SelectObject(&bitmap);
+    };
+    CDC shown, picture;
+    CBitmap shownBits, pictureBits;
+    paint(shown, shownBits, client.Width(), client.Height());
+    paint(picture, pictureBits, kIcon, kIcon);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = static_cast<UINT>(id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = button->GetSafeHwnd();
+    dis.hDC = shown.GetSafeHdc();
+    dis.rcItem = client;
+    button->DrawItem(&dis);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    picture.FillSolidRect(0, 0, kIcon, kIcon, face);
+    picture.DrawIcon(0, 0, icon);
+    const int x0 = (client.Width() - kIcon) / 2;
+    const int y0 = (client.Height() - kIcon) / 2;
+    int differing = 0, inked = 0;
+    for (int y = std::max(0, -y0); y < kIcon && y0 + y < client.Height(); ++y)
+        for (int x = std::max(0, -x0); x < kIcon && x0 + x < client.Width(); ++x) {
+            const COLORREF want = picture.GetPixel(x, y);
+            inked += want != face ? 1 : 0;
+            differing += shown.GetPixel(x0 + x, y0 + y) != want ? 1 : 0;
+        }
+    EXPECT_GT(inked, 10);
+    EXPECT_EQ(differing, 0);
+}
+
 class AppRoadEndToEndPlc : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
@@ -174,14 +223,16 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
             delete static_cast<CObject*>(list.RemoveHead());
         KvAppShell().GetProfile().WriteProfileString(L"CREATE_IO", L"TEMPLATE_PATH", templates);
     }
+    const bool english = RoadLanguage() == 1033;
     user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
         user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
             // Addresses are typed without the input method; the list buttons tell what they do.
             for (int id : {CCreateIOSet::IDC_FRONT, CCreateIOSet::IDC_REAR, CCreateIOSet::IDC_DELIMITER2})
                 EXPECT_EQ(ImmGetContext(e.Dialog()->GetDlgItem(id)->GetSafeHwnd()), nullptr) << id;
-            auto* up = dynamic_cast<CButtonST*>(e.Dialog()->GetDlgItem(CCreateIOSet::IDC_UP));
-            ASSERT_NE(up, nullptr);
-            EXPECT_EQ(up->GetTooltipText(), RoadLanguage() == 1033 ? L"Move Upward" : L"上へ移動");
+            Plc6ExpectPictureButton(e.Dialog(), CCreateIOSet::IDC_ADD, english, L"Add", L"追加");
+            Plc6ExpectPictureButton(e.Dialog(), CCreateIOSet::IDC_UP, english, L"Move Upward", L"上へ移動");
+            Plc6ExpectPictureButton(e.Dialog(), CCreateIOSet::IDC_DOWN, english, L"Move Downward", L"下へ移動");
+            Plc6ExpectPictureButton(e.Dialog(), CCreateIOSet::IDC_DELETE, english, L"Delete", L"削除");
             e.SetText(CCreateIOSet::IDC_FRONT, L"X");
             e.SetText(CCreateIOSet::IDC_CENTRE, L"0");
             e.SetText(CCreateIOSet::IDC_REAR, L"6");
@@ -195,6 +246,11 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
             e.Click(CCreateIOSet::IDC_ADD);
             e.Click(IDOK);
         });
+        // The card list's buttons are pictures with their tips too.
+        Plc6ExpectPictureButton(d.Dialog(), CCreateIOCard::IDC_ADD, english, L"Add", L"追加");
+        Plc6ExpectPictureButton(d.Dialog(), CCreateIOCard::IDC_UP, english, L"Move Upward", L"上へ移動");
+        Plc6ExpectPictureButton(d.Dialog(), CCreateIOCard::IDC_DOWN, english, L"Move Downward", L"下へ移動");
+        Plc6ExpectPictureButton(d.Dialog(), CCreateIOCard::IDC_DELETE, english, L"Delete", L"削除");
         d.Click(CCreateIOCard::IDC_ADD);
         d.Select(CCreateIOCard::IDC_PAGE_NAME, 1);
         user.QueueMessageBoxAnswer(IDYES);

@@ -386,6 +386,7 @@ CString KvMakeFiguresFormat(const KvScratchFolder& folder)
         dim->m_Text.m_ptOrigin = CDoublePoint(1100, 2010);
         dim->m_strUpper = L"0.5";
         dim->m_strLower = L"0.2";
+        dim->m_dTolHeight = 0.5;
 
         auto* arrow = KvFigure(list, new CArrow);
         arrow->m_ptStart = CDoublePoint(2400, 2000);
@@ -473,6 +474,19 @@ TEST_P(AppRoadFormoutFigures, DimensionsArrowsCalloutsSymbolsAndZonesPrint)
         texts += c.text;
     EXPECT_NE(texts.find(L"1000"), std::wstring::npos);     // the dimension's value
     EXPECT_NE(texts.find(L"+0.5"), std::wstring::npos);     // and its deviations
+    // The deviations at half the value's size, as the dimension keeps it:
+    // the value's last figure comes right before the plus sign.
+    int valueHeight = 0, deviationHeight = 0, previous = 0;
+    for (const GdiCall& c : dc.GetCalls("ExtTextOut")) {
+        const int height = std::abs(static_cast<int>(c.font.lfHeight));
+        if (c.text == L"+" && deviationHeight == 0) {
+            deviationHeight = height;
+            valueHeight = previous;
+        }
+        previous = height;
+    }
+    EXPECT_GT(valueHeight, 0);
+    EXPECT_NEAR(deviationHeight * 2, valueHeight, 2);
     EXPECT_NE(texts.find(L"CALLOUT"), std::wstring::npos);  // the callout's text
     EXPECT_NE(texts.find(L"112233445566"), std::wstring::npos);  // column labels, top and bottom
     EXPECT_NE(texts.find(L"AABBCCDD"), std::wstring::npos);      // row labels, left and right

@@ -17,6 +17,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
 #include <sys/stat.h>
@@ -231,6 +232,67 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     ASSERT_EQ(marked.size(), 22u);
     EXPECT_EQ(marked[3], "marking");
     EXPECT_GT(KvPrintDateOf(drawing, 3), 0);
+}
+
+// The cover settings of a print stay for the next Print dialog: the
+// program's own KVPTR.INI takes them, its other keys kept, and a drawing
+// without a cover format of its own opens the dialog with them.
+TEST_P(AppRoadPrint, TheNextPrintDialogOffersTheCoverSettingsOfThisOne)
+{
+    KvInstallRecordingKvptr(home);
+    std::ofstream(home.Native("KVPTR.INI")) << "[DEBUG]\r\nSYMBOLPATH=old\r\n";
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "covered.pdn");
+    const CString second = KvMakeThreePageRoadDrawing(dir, "plain.pdn");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        ZbnSetText(raw.m_ZbnHeader.coverFormat, L"CVRX");
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    }
+    KvPrintRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    // The contents format the program's settings name.
+    CString& format2 = TheProgramSettings().cover.format2;
+    const CString keptFormat2 = format2;
+    format2 = L"CONT";
+    const HWND frame = run.frame->GetSafeHwnd();
+    CScriptedUser user;
+    CString offered;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        offered = d.Text(2127);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    ASSERT_EQ(KvRecordedArguments(home, 0).size(), 22u);
+    EXPECT_STREQ(offered.GetString(), L"CVRX");
+    const CString ini = home.File("KVPTR.INI");
+    EXPECT_STREQ(KvGetPrivateProfileString(L"COVER", L"FORMAT", L"", ini.GetString()).GetString(), L"CVRX");
+    EXPECT_STREQ(KvGetPrivateProfileString(L"COVER", L"FORMAT2", L"", ini.GetString()).GetString(), L"CONT");
+    EXPECT_STREQ(KvGetPrivateProfileString(L"COVER", L"LFCUT", L"", ini.GetString()).GetString(), L"0");
+    EXPECT_STREQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"", ini.GetString()).GetString(), L"old");
+    // Nothing half written beside it.
+    EXPECT_FALSE(std::filesystem::exists(home.Native("KVPTR.INI.tmp")));
+
+    // The other drawing names no cover format: its dialog offers this one.
+    user.QueueFileDialogAnswer(second);
+    run.frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(run.app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->GetPathName().CompareNoCase(second), 0);
+    offered.Empty();
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        offered = d.Text(2127);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_STREQ(offered.GetString(), L"CVRX");
+    format2 = keptFormat2;
 }
 
 // A selected figure prints alone: the dialog opens at "Only Selected

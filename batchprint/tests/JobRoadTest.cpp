@@ -324,3 +324,28 @@ TEST_F(JobFixture, AFormatFilePrintsItsReferenceTableFrames)
     EXPECT_EQ(darkInTable("Plain", nullptr), 0);
     EXPECT_GT(darkInTable("Framed", &table), 20);
 }
+
+// The spooler names the job after the printed document's title, cut to 31
+// characters, not after the drawing name the settings give.
+TEST_F(JobFixture, TheJobIsNamedAfterTheDocumentTitleCutTo31Characters)
+{
+    const char* copy = "Pump-station-main-drawing-with-details-1.TMP";
+    std::filesystem::copy_file(temp.Native("base-1.TMP"), temp.Native(copy));
+    batch_test::WriteBytes(temp.Native((std::string(copy) + ".KVPTR.INI").c_str()),
+                           "[FILE]\r\nNAME=Titled.pdn\r\n");
+    const std::vector<std::string> args = {temp.path, temp.path, temp.Native(copy), "1-3", "1.0", "0", "0", "0",
+                                           "0", "1", "0", "0", "0", "0.0", "0.0", "0", "0", "-1", "0"};
+    ASSERT_EQ(RunTokens(args), 0);
+    const std::string pdf = home.Native("PDF/Titled.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string info = temp.Native("title.txt");
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    std::string title;
+    std::istringstream in(batch_test::ReadBytes(info));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Title:", 0) == 0) {
+            title = line.substr(6);
+            title.erase(0, title.find_first_not_of(' '));
+        }
+    EXPECT_EQ(title, "Pump-station-main-drawing-with-");
+}

@@ -1,13 +1,14 @@
 // Indexed title pages: the number of cover pages, the shift of the index
 // records' page numbers, and runs over a drawing: before the first page,
-// over a page with two sheets, a format that cannot be had and a drawing
-// that cannot be written (nothing changes).
+// over a page with two sheets, a format that cannot be had (nothing
+// changes) and runs that stop half way (what was written stays).
 
 #include "exchange/TitleImport.h"
 
 #include "common/AppShell.h"
 #include "files/FrameFileHost.h"
 #include "files/tests/DrawingFixture.h"
+#include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/sheetkit/CoverInfo.h"
 #include "platform/core/ObList.h"
@@ -90,16 +91,29 @@ namespace {
 struct CoverHosts : CFrameFileHost, CAppShell {
     CLentraxDoc* doc = nullptr;
     CObList format;
+    // "DEEP": the same fields and a symbol nested deeper than a drawing
+    // file holds, so a page made from it cannot be written.
+    CObList deep;
     explicit CoverHosts(CLentraxDoc& d, int rows) : doc(&d)
     {
-        for (int row = 0; row < rows; ++row) {
-            for (const wchar_t* field : {L"*IXP", L"*IXN"}) {
-                auto* text = new CText;
-                text->SetText(field);
-                text->SetPoint(CDoublePoint(field[3] == L'P' ? 100 : 300, 2000 - 100 * row));
-                format.AddTail(text);
+        for (CObList* list : {&format, &deep})
+            for (int row = 0; row < rows; ++row) {
+                for (const wchar_t* field : {L"*IXP", L"*IXN"}) {
+                    auto* text = new CText;
+                    text->SetText(field);
+                    text->SetPoint(CDoublePoint(field[3] == L'P' ? 100 : 300, 2000 - 100 * row));
+                    list->AddTail(text);
+                }
             }
+        auto* outer = new CSymbol;
+        CSymbol* inner = outer;
+        for (int level = 0; level < 40; ++level) {
+            inner->m_pOwnList = new CEntityList;
+            auto* next = new CSymbol;
+            inner->m_pOwnList->AddTail(next);
+            inner = next;
         }
+        deep.AddTail(outer);
         SetFrameFileHost(this);
         KvSetAppShell(this);
     }
@@ -107,15 +121,19 @@ struct CoverHosts : CFrameFileHost, CAppShell {
     {
         KvSetAppShell(nullptr);
         SetFrameFileHost(nullptr);
-        while (!format.IsEmpty())
-            delete static_cast<CEntity*>(format.RemoveHead());
+        for (CObList* list : {&format, &deep})
+            while (!list->IsEmpty())
+                delete static_cast<CEntity*>(list->RemoveHead());
     }
     void GetOpenDocuments(std::vector<CLentraxDoc*>& docs) override { docs.assign(1, doc); }
     bool FindCachedFormat(const CString& name, KvCachedFormat& entry) override
     {
-        if (name != L"IDX")
+        if (name == L"IDX")
+            entry.entities = &format;
+        else if (name == L"DEEP")
+            entry.entities = &deep;
+        else
             return false;
-        entry.entities = &format;
         return true;
     }
 };
@@ -189,23 +207,49 @@ TEST(TitleImport, OverwriteOnPageThreeWithTwoCoverPages)
         EXPECT_NE(std::find(second.begin(), second.end(), CString(listed)), second.end()) << CStringA(listed).GetString();
 }
 
-TEST(TitleImport, ARefusedInsertTakesTheInsertedPagesOutAgain)
+// A run that stops half way keeps the cover pages it wrote; a page it
+// inserted and could not fill leaves again, and the user is told.
+TEST(TitleImport, ARunThatStopsKeepsTheCoverPagesWrittenSoFar)
 {
-    KvOpenDrawing d({{KvPageRecord(L"A"), {}}, {KvPageRecord(L"B"), {}}, {KvPageRecord(L"C"), {}}});
-    ASSERT_TRUE(d.Open());
-    CoverHosts hosts(d.doc, 1);  // one row a sheet: three cover pages
-    // Room for one more page only: the second insert is refused.
-    d.doc.m_ZbnHeader.pageCapacity = static_cast<decltype(d.doc.m_ZbnHeader.pageCapacity)>(5);
-    CScriptedUser user;
-    user.QueueMessageBoxAnswer(IDYES);
-    KvCoverRequest request;
-    request.format = L"IDX";
-    request.pageName = L"Cover";
-    EXPECT_EQ(KvImportCoverPages(d.doc, request, nullptr), KvCoverOutcome::Failed);
-    EXPECT_EQ(user.LastMessageBoxText(), L"The writing to a file failed.");
-    EXPECT_EQ(d.doc.m_ZbnHeader.pageCount, 3);
-    EXPECT_EQ(PageNames(d.path, 3), (std::vector<CString>{L"A", L"B", L"C"}));
-    CDLL_Rawfile raw;
-    CPageInfo none;
-    EXPECT_FALSE(raw.GetPageInfo(d.doc.m_File, 4, none));
+    struct Case {
+        const char* name;
+        bool overwrite;
+        int capacity;          // of the page table; 0: as made
+        const wchar_t* second; // the second format
+        std::vector<CString> pages;
+    };
+    const Case cases[] = {
+        // Room for one more page only: the second insert is refused.
+        {"insert refused", false, 5, L"", {L"Cover", L"A", L"B", L"C"}},
+        // The first sheet is written, the second cannot be.
+        {"write failed before the first page", false, 0, L"DEEP", {L"Cover", L"A", L"B", L"C"}},
+        {"write failed over page 2", true, 0, L"DEEP", {L"A", L"Cover", L"C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvOpenDrawing d({{KvPageRecord(L"A"), {}}, {KvPageRecord(L"B"), {}}, {KvPageRecord(L"C"), {}}});
+        ASSERT_TRUE(d.Open());
+        CoverHosts hosts(d.doc, 1);  // one row a sheet: three cover pages
+        if (c.capacity > 0)
+            d.doc.m_ZbnHeader.pageCapacity = static_cast<decltype(d.doc.m_ZbnHeader.pageCapacity)>(c.capacity);
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDYES);
+        KvCoverRequest request;
+        request.overwrite = c.overwrite;
+        request.currentPage = 2;
+        request.format = L"IDX";
+        request.secondFormat = c.second;
+        request.pageName = L"Cover";
+        EXPECT_EQ(KvImportCoverPages(d.doc, request, nullptr), KvCoverOutcome::Failed);
+        EXPECT_EQ(user.LastMessageBoxText(), L"The writing to a file failed.");
+        const int count = static_cast<int>(c.pages.size());
+        EXPECT_EQ(d.doc.m_ZbnHeader.pageCount, count);
+        EXPECT_EQ(PageNames(d.path, count), c.pages);
+        CDLL_Rawfile raw;
+        CPageInfo none;
+        EXPECT_FALSE(raw.GetPageInfo(d.doc.m_File, static_cast<short>(count + 1), none));
+        // What was written lists the drawing's pages.
+        const std::vector<CString> first = CoverTexts(d.path, c.overwrite ? 2 : 1);
+        EXPECT_NE(std::find(first.begin(), first.end(), CString(L"A")), first.end());
+    }
 }

@@ -535,6 +535,19 @@ TEST_F(FormatDimensionTest, ToleranceTexts)
     const auto outs = Calls("ExtTextOut");
     ASSERT_GE(outs.size(), 2u);
     EXPECT_LT(outs.front().Arg(1), outs.back().Arg(1));
+    // The deviations take the value text's size times the dimension's ratio.
+    auto toleranceHeight = [&](double ratio) {
+        m->m_dTolHeight = ratio;
+        device.dc.ClearCalls();
+        renderer->DrawTolerance(&device.dc, m, FormatPlacement{});
+        const auto texts = Calls("ExtTextOut");
+        return texts.empty() ? 0 : std::abs(static_cast<int>(texts.front().font.lfHeight));
+    };
+    const int whole = toleranceHeight(1.0);
+    const int half = toleranceHeight(0.5);
+    EXPECT_GT(whole, 0);
+    EXPECT_NEAR(half * 2, whole, 2);
+    m->m_dTolHeight = 1.0;
 }
 
 // ---- Symbols ----

@@ -8,6 +8,9 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "plc/RegisterList.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 
 #include "plc/tests/PlcTestSupport.h"
 
@@ -353,3 +356,107 @@ TEST_F(RGRun, EachPlacementPutsTheListWhereItSaysAndTheUsesFollowTheirPages)
 }
 
 }  // namespace
+
+namespace {
+
+// Presses Cancel of the progress window whose status reads `status`: it
+// looks every millisecond while the run pumps messages through its
+// progress windows.
+class RGProgressCanceller : public CWnd {
+public:
+    int pressed = 0;
+
+    RGProgressCanceller() { CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0); }
+    ~RGProgressCanceller() override { DestroyWindow(); }
+    void Arm(const CString& text)
+    {
+        status = text;
+        SetTimer(kTimer, 1);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && wParam == kTimer) {
+            ::EnumWindows(&Press, reinterpret_cast<LPARAM>(this));
+            if (pressed != 0 || ++looks > 20000)
+                KillTimer(kTimer);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static constexpr UINT_PTR kTimer = 0x178;
+    CString status;
+    int looks = 0;
+
+    // The progress window: its bar (1003) and its status line (1180).
+    static BOOL Press(HWND window, LPARAM self)
+    {
+        auto* me = reinterpret_cast<RGProgressCanceller*>(self);
+        if (::GetDlgItem(window, 1003) == nullptr || ::GetDlgItem(window, 1180) == nullptr)
+            return TRUE;
+        wchar_t text[256] = {};
+        ::GetDlgItemText(window, 1180, text, 256);
+        if (me->status != text)
+            return TRUE;
+        ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+        ++me->pressed;
+        return FALSE;
+    }
+};
+
+}  // namespace
+
+// How the dialog ends: OK when the reading was stopped (nothing written),
+// Cancel when nothing was found or the page making was stopped.
+TEST_F(RGRun, TheDialogEndsWithOkOnlyWhenPagesWereMadeOrTheReadingWasStopped)
+{
+    ResourceScope resources;
+    struct Case {
+        const char* name;
+        bool registers;
+        const wchar_t* cancelAt;  // the progress status pressed; null: none
+        int ended;
+        int written;  // -1: either
+    };
+    const Case cases[] = {
+        {"made", true, nullptr, IDOK, 1},
+        {"reading stopped", true, L"It is reading register now.", IDOK, 0},
+        {"nothing found", false, nullptr, IDCANCEL, 0},
+        {"page making stopped", true, L"It is Creating register list now", IDCANCEL, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Many uses, so that the page making pumps long enough to be stopped.
+        std::vector<CEntity*> uses;
+        for (int i = 0; c.registers && i < 60; ++i) {
+            CString operand;
+            operand.Format(L"D%d", i);
+            uses.push_back(Move(operand));
+        }
+        KvOpenDrawing drawing{std::vector<KvTestPage>{KvTestPage{KvPageRecord(L"one", 1), uses},
+                                                      KvTestPage{KvPageRecord(L"two", 7), {}}}};
+        ASSERT_TRUE(drawing.Open());
+        host.docs = {&drawing.doc};
+        drawing.doc.m_ZbnHeader.plcType = 11;
+        const std::string before = KvReadBytes(drawing.path);
+        CScriptedUser user;
+        user.OnDialog(CRegisterDlg::IDD, [&](CDialogDriver& d) {
+            d.Select(1975, 0);
+            user.QueueMessageBoxAnswer(IDYES);
+            d.Click(IDOK);
+        });
+        RGProgressCanceller canceller;
+        if (c.cancelAt != nullptr)
+            canceller.Arm(c.cancelAt);
+        CRegisterDlg dialog(drawing.doc, 2);
+        EXPECT_EQ(dialog.DoModal(), c.ended);
+        EXPECT_EQ(canceller.pressed, c.cancelAt != nullptr ? 1 : 0);
+        if (c.written >= 0) {
+            EXPECT_EQ(KvReadBytes(drawing.path) != before, c.written == 1);
+        }
+        if (!c.registers) {
+            EXPECT_EQ(user.LastMessageBoxText(), CString(L"There is no register data."));
+        }
+    }
+}
