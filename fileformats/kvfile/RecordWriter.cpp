@@ -212,7 +212,7 @@ bool SameBytes(const entity& a, const entity& b)
     std::vector<BYTE> y;
     CRecordWriter first(x);
     CRecordWriter second(y);
-    return first.WriteRecord(&a) && second.WriteRecord(&b) && x == y;
+    return first.DataBufSet(&a) && second.DataBufSet(&b) && x == y;
 }
 
 // The definition a chain that starts at r is stored as: the one it was read
@@ -352,7 +352,7 @@ void CRecordWriter::RepairForWriting(entity* head)
     }
 }
 
-bool CRecordWriter::WriteRecord(const entity* r)
+bool CRecordWriter::DataBufSet(const entity* r)
 {
     if (!r)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MISSING_RECORD));
@@ -699,10 +699,10 @@ bool CRecordWriter::WriteRecord(const entity* r)
         ++m_depth;
         bool ok = true;
         for (const entity* m = g->memberHead; ok && m && m != ListHeadMark(); m = m->next)
-            ok = PutUnchangedChain(m) ? m_chainOk : WriteRecord(m);
+            ok = PutUnchangedChain(m) ? m_chainOk : DataBufSet(m);
         for (int bit = 0; ok && bit < 4; ++bit) {
             if (flags & (1 << bit))
-                ok = WriteRecord(g->flagRecords[bit]);
+                ok = DataBufSet(g->flagRecords[bit]);
         }
         --m_depth;
         return ok;
@@ -767,20 +767,20 @@ bool CRecordWriter::IsSkipped(const entity* r)
     return false;
 }
 
-bool CRecordWriter::WriteList(const entity* head, DWORD& written)
+bool CRecordWriter::DataWriteLoop(const entity* head, DWORD& written)
 {
     written = 0;
     for (const entity* r = head; r && r != ListHeadMark(); r = r->next) {
         if (IsSkipped(r))
             continue;
-        if (PutUnchangedChain(r) ? !m_chainOk : !WriteRecord(r))
+        if (PutUnchangedChain(r) ? !m_chainOk : !DataBufSet(r))
             return false;
         ++written;
     }
     return true;
 }
 
-bool CRecordWriter::WriteSelected(const search* array, int count, DWORD& written)
+bool CRecordWriter::SearchDataWriteLoop(const search* array, int count, DWORD& written)
 {
     written = 0;
     for (int i = 0; array && i < count; ++i) {
@@ -794,14 +794,14 @@ bool CRecordWriter::WriteSelected(const search* array, int count, DWORD& written
             // The start point goes as a pen move, made on a copy.
             LineRecord start = *static_cast<const LineRecord*>(before);
             start.type = kRecPenMove;
-            if (!WriteRecord(&start) || !WriteRecord(r))
+            if (!DataBufSet(&start) || !DataBufSet(r))
                 return false;
             written += 2;
             continue;
         }
         if (IsSkipped(r))
             continue;
-        if (!WriteRecord(r))
+        if (!DataBufSet(r))
             return false;
         ++written;
     }

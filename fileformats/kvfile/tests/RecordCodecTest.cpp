@@ -19,7 +19,7 @@ std::vector<BYTE> Encode(const entity* head, DWORD* written = nullptr)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(head, n)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataWriteLoop(head, n)) << writer.LastError().GetString();
     if (written)
         *written = n;
     return out;
@@ -54,7 +54,7 @@ std::vector<BYTE> EncodeOne(const entity* record)
 {
     std::vector<BYTE> out;
     CRecordWriter writer(out);
-    EXPECT_TRUE(writer.WriteRecord(record)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataBufSet(record)) << writer.LastError().GetString();
     return out;
 }
 
@@ -788,7 +788,7 @@ TEST(RecordCodecTest, TheWriterKeepsTheReadersLimitsAndTheCallersRecords)
         std::vector<BYTE> out;
         CRecordWriter writer(out);
         DWORD written = 0;
-        EXPECT_FALSE(writer.WriteList(list.head, written)) << c.name;
+        EXPECT_FALSE(writer.DataWriteLoop(list.head, written)) << c.name;
         EXPECT_FALSE(writer.LastError().IsEmpty()) << c.name;
         if (list.head->type == 7)
             list.head->type = kRecPenMove;
@@ -915,7 +915,7 @@ TEST(RecordCodecTest, ASelectedSegmentIsWrittenWithItsStartPoint)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD written = 0;
-    ASSERT_TRUE(writer.WriteSelected(selection, 3, written));
+    ASSERT_TRUE(writer.SearchDataWriteLoop(selection, 3, written));
     EXPECT_EQ(written, 2u);
     ASSERT_EQ(out.size(), 48u);
     EXPECT_EQ(out[0], kRecPenMove);

@@ -650,7 +650,7 @@ std::vector<BYTE> StoredRecords(const CString& path, short page)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(rw.RecordHead, n));
+    EXPECT_TRUE(writer.DataWriteLoop(rw.RecordHead, n));
     FreeRecordList(rw.RecordHead);
     rw.RecordHead = rw.RecordTail = nullptr;
     return out;
