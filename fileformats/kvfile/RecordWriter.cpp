@@ -508,29 +508,32 @@ bool CRecordWriter::DataBufSet(const entity* r)
         const auto* t = static_cast<const TableRecord*>(r);
         Put8(kRecTable);
         PutPrefix(r, r->style);
-        for (double v : t->values)
+        for (double v : {t->x, t->y, t->branchOffset, t->stepWidth, t->stepLength})
             PutDouble(v);
-        PutBytes(t->bytes, 6);
-        if (!PutFixed(t->text, 257, 256))
+        for (int v : {t->stepKind, t->lineKind, t->sideFlag, t->leftLinkFlag})
+            Put8(v);
+        Put8(t->linkNumber);
+        Put8(t->loopLabel);
+        if (!PutFixed(t->stepName, 257, 256))
             return false;
         PutDouble(t->value6);
         if (!PutFixed(t->text2.GetString(), static_cast<std::size_t>(t->text2.GetLength()) + 1, 11)
             || !PutFixed(t->text3.GetString(), static_cast<std::size_t>(t->text3.GetLength()) + 1, 45))
             return false;
         for (int i = 0; i < 10; ++i) {
-            if (t->rowCounts[i] < 0 || (t->rowCounts[i] > 0 && !t->rows[i]))
+            if (t->signCounts[i] < 0 || (t->signCounts[i] > 0 && !t->signLists[i]))
                 return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TABLE_WITH_BAD_ROW_COUNT));
-            Put16(t->rowCounts[i]);
+            Put16(t->signCounts[i]);
         }
         for (int i = 0; i < 10; ++i)
-            PutBytes(t->rows[i], static_cast<std::size_t>(t->rowCounts[i]) * kTableRowSize);
+            PutBytes(t->signLists[i], static_cast<std::size_t>(t->signCounts[i]) * kTableRowSize);
         return true;
     }
     case kRecBlock: {
         const auto* k = static_cast<const BlockRecord*>(r);
         Put8(kRecBlock);
         PutPrefix(r, r->style);
-        for (double v : k->values)
+        for (double v : {k->x, k->y, k->commentEndX, k->value4, k->commentHeight})
             PutDouble(v);
         PutBytes(k->block, 220);
         PutZeros(32);
@@ -542,7 +545,9 @@ bool CRecordWriter::DataBufSet(const entity* r)
         PutPrefix(r, r->style);
         PutDouble(p->x);
         PutDouble(p->y);
-        PutBytes(p->bytes, 3);
+        Put8(p->arrowKind);
+        Put8(p->boxFlag);
+        Put8(p->boxNumber);
         PutZeros(32);
         Put32(p->pointCount);
         return PutPoints(p->points, p->pointCount);
