@@ -4,7 +4,6 @@
 #include "common/LadderRows.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
-#include "document/SymbolDefinitions.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
@@ -33,10 +32,11 @@ int KvAdjustBusLineComments(CLentraxDoc& doc, int page)
             symbols.push_back(s);
     int changed = 0;
     for (CSymbol* s : symbols) {
-        CDoublePoint base;
         // The figure the symbol draws with: one that carries its own figure is
         // judged by that, not by a library figure it does not show.
-        if (IsCommentOnlyFigure(GetSymbolEntityList(c->m_PageInfo.m_strSymbolLibrary, s, base)) == 0)
+        const int commentOnly = s->m_bOwn ? IsCommentOnlyFigure(s->m_pOwnList)
+                                          : IsCommentOnlySymbol(c->m_PageInfo.m_strSymbolLibrary, s->m_nSymNo);
+        if (commentOnly == 0)
             continue;
         const double offset = GetParallelLineOffset(c->m_pList, c->m_PageInfo, s->m_ptOrigin);
         if (offset == s->m_dParallelOffset)

@@ -1,5 +1,6 @@
 #include "common/AutoAttributes.h"
 
+#include "common/AppShell.h"
 #include "common/AttributeCodes.h"
 #include "common/PageGrid.h"
 #include "common/ReferenceFormat.h"
@@ -36,6 +37,21 @@ CText* AsText(CObject* o)
 {
     auto* t = dynamic_cast<CText*>(o);
     return t && t->m_nType == ENTITY_TEXT ? t : nullptr;
+}
+
+// A library symbol's figure from the cache, by the library's path as the
+// placement finds it; loaded on a miss when asked.
+CObList* LibraryFigure(const CString& name, int kind, bool load)
+{
+    if (kind < 0 || kind > 0xFFFF)
+        return nullptr;
+    const CString path = KvAppShell().GetSymbolFilePath(name);
+    const WORD number = static_cast<WORD>(kind);
+    KvCachedSymbol entry;
+    CSymbolServices& services = KvSymbolServices();
+    const bool found =
+        load ? services.FindOrLoadSymbol(path, number, entry) : services.FindCachedSymbol(path, number, entry);
+    return found ? entry.entities : nullptr;
 }
 
 void FillAddress(CSymbol& symbol)
@@ -201,6 +217,16 @@ int HasRcRaRbNaNbText(CObList* list)
             return 1;
     }
     return 0;
+}
+
+int IsCommentOnlySymbol(const CString& name, int kind)
+{
+    return IsCommentOnlyFigure(LibraryFigure(name, kind, true));
+}
+
+int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind)
+{
+    return IsBlankAttributeFigure(symbol, LibraryFigure(name, kind, false));
 }
 
 int IsCommentOnlyFigure(CObList* figure)

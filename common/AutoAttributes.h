@@ -55,9 +55,15 @@ int IsLsAttributeCode(const CString& code);
 // 1 when both codes have the same type and it is not the never-inherited one.
 int HaveSameAttributeType(const CString& a, const CString& b);
 int HasRcRaRbNaNbText(CObList* list);
-// 1 when the figure's attribute codes are all comment codes.
+// 1 when the library symbol's attribute codes are all comment codes. The
+// symbol (library name, symbol number) is loaded into the cache on a miss;
+// 0 when it cannot be had.
+int IsCommentOnlySymbol(const CString& name, int kind);
+// 1 when the library symbol is only the placed symbol's own attribute texts
+// and none has a value; the cache is not loaded: 0 when it lacks the symbol.
+int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind);
+// The same tests of a figure at hand (a symbol drawn with its own figure).
 int IsCommentOnlyFigure(CObList* figure);
-// 1 when the figure is only the symbol's own attribute texts and none has a value.
 int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure);
 // The *JI, *JO, *JC values in list order, at most two; how many.
 int CollectJiJoJcValues(const CSymbol& symbol, CString values[2]);

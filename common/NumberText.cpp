@@ -77,6 +77,11 @@ double RoundToDecimals(double x, int n)
     return value == 0.0 ? 0.0 : value;  // no "-0.00"
 }
 
+double RoundTo1Decimal(double x)
+{
+    return RoundToDecimals(x, 1);
+}
+
 void FormatDecimal(double x, CString& out, int n)
 {
     if (n < 0)

@@ -9,6 +9,8 @@
 // 5 or more after the n-th decimal rounds away from zero. n >= 6 (and a
 // value that is not finite) leaves x unchanged; a negative n counts as 0.
 double RoundToDecimals(double x, int n);
+// RoundToDecimals at one decimal: the sizes and angles typed in the bars.
+double RoundTo1Decimal(double x);
 // The integer part and exactly n decimals of RoundToDecimals(x, n); the
 // integer part alone when n is 0.
 void FormatDecimal(double x, CString& out, int n);

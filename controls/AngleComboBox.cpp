@@ -43,7 +43,7 @@ int CAngleComboBox::FindOrInsertAngle(const CString& text) { return kvcombo::Fin
 
 void CAngleComboBox::SetAngleText(const CString& text)
 {
-    const double value = RoundToDecimals(kvcombo::ParseValue(text), 1);
+    const double value = RoundTo1Decimal(kvcombo::ParseValue(text));
     if (!(value > -360.0 && value < 360.0)) {
         SetCurSel(0);
         return;

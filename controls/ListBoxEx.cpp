@@ -8,6 +8,10 @@
 namespace {
 constexpr UINT kEditId = 1;
 constexpr int kItemHeight = 14;
+// Child, visible, vertical bar and the owner-drawn, notifying list styles.
+// Set after creation, only the frame and scroll-bar bits change anything:
+// the templates carry the list styles themselves.
+constexpr DWORD kListStyle = 0x50201D51;
 }  // namespace
 
 CListBoxEx::CListBoxEx() = default;
@@ -29,10 +33,16 @@ void CListBoxEx::CreateEditControls()
         m_pEdit->SetFont(font);
 }
 
+void CListBoxEx::ApplyFrameStyles()
+{
+    ModifyStyle(0, kListStyle);
+    ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+}
+
 void CListBoxEx::PreSubclassWindow()
 {
     CDragListBox::PreSubclassWindow();
-    ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+    ApplyFrameStyles();
     CreateEditControls();
 }
 
@@ -230,7 +240,7 @@ LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
         const LRESULT r = CDragListBox::WindowProc(message, wParam, lParam);
         if (r != -1) {
-            ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+            ApplyFrameStyles();
             CreateEditControls();
         }
         return r;

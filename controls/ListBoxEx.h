@@ -54,6 +54,7 @@ protected:
 
 private:
     void CreateEditControls();
+    void ApplyFrameStyles();
     void DrawInsertMark(int nItem);
     LRESULT OnCtrlMessage(const CtrlMsgInfo& info);
     void NotifyChanged();

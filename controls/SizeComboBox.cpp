@@ -36,7 +36,7 @@ int CSizeComboBox::FindOrInsertSize(const CString& text) { return kvcombo::FindO
 
 void CSizeComboBox::SetSizeText(const CString& text)
 {
-    const double value = RoundToDecimals(std::fabs(kvcombo::ParseValue(text)), 1);
+    const double value = RoundTo1Decimal(std::fabs(kvcombo::ParseValue(text)));
     if (value == 0.0 || !std::isfinite(value)) {
         SetCurSel(0);
         return;

@@ -116,6 +116,20 @@ CObList* AttachLibrarySymbol(CSymbol& symbol, CDataContainer* page, BOOL embedde
     return found.entities;
 }
 
+// A symbol given a copy of its source's own figure is judged by that figure,
+// the one it draws with; any other by its library symbol in the cache.
+bool IsCopiedOwnFigure(const CSymbol& symbol, const CObList* figure)
+{
+    return figure != nullptr && figure == symbol.m_pOwnList;
+}
+
+int IsBlankAttributeOnly(const CSymbol& symbol, CObList* figure, const CDataContainer& page)
+{
+    if (IsCopiedOwnFigure(symbol, figure))
+        return IsBlankAttributeFigure(symbol, figure);
+    return IsBlankAttributeSymbol(symbol, page.m_PageInfo.m_strSymbolLibrary, symbol.m_nSymNo);
+}
+
 const CText* AsText(CObject* o)
 {
     auto* e = dynamic_cast<CEntity*>(o);
@@ -151,7 +165,8 @@ void FinishPlacement(CPDFunc& f, CSymbol* symbol, CObList* figure, CObList* inhe
         Send(f, kViewAttributeInput, reinterpret_cast<WPARAM>(symbol), 0);
     }
     CDataContainer* page = ViewPage(f);
-    if (figure != nullptr && page != nullptr && page->m_pList != nullptr && IsBlankAttributeFigure(*symbol, figure)) {
+    if (figure != nullptr && page != nullptr && page->m_pList != nullptr &&
+        IsBlankAttributeOnly(*symbol, figure, *page)) {
         Send(f, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(symbol), 10);
         Send(f, kViewForgetAddition, reinterpret_cast<WPARAM>(symbol), 0);
         if (POSITION at = page->m_pList->Find(symbol))
@@ -198,8 +213,11 @@ void MarkLinesAtConnections(CPDFunc& f, CSymbol* symbol)
 // through its point.
 void SetParallelOffset(CPDFunc& f, CSymbol* symbol, CObList* figure, CDataContainer* page)
 {
-    if (page == nullptr || page->m_pList == nullptr || Send(f, kViewHasCircuitGrid) == 0 ||
-        IsCommentOnlyFigure(figure) == 0)
+    if (page == nullptr || page->m_pList == nullptr || Send(f, kViewHasCircuitGrid) == 0)
+        return;
+    const CString& library = page->m_PageInfo.m_strSymbolLibrary;
+    if ((IsCopiedOwnFigure(*symbol, figure) ? IsCommentOnlyFigure(figure)
+                                            : IsCommentOnlySymbol(library, symbol->m_nSymNo)) == 0)
         return;
     symbol->m_dParallelOffset = GetParallelLineOffset(page->m_pList, page->m_PageInfo, symbol->m_ptOrigin);
 }

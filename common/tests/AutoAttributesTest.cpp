@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,28 +87,49 @@ TEST(AutoAttributes, CodeClasses)
 
 TEST(AutoAttributes, LibraryFigureTests)
 {
+    // Library LIB: 1 comments only and still on disk, 2 a comment and a
+    // device name, 3 a device-name text and a connection point, 4 the same
+    // figure on disk only.
     FakeSymbolServices cache;
-    auto& comments = cache.AddNamed(L"note", 1, false);  // only on disk
+    auto& comments = cache.Add(L"LIB", 1, false);
     for (const wchar_t* s : {L"*GC", L"*GS", L"*GCX", L"label"})
         comments.list->AddTail(NewText(s));
-    auto& mixed = cache.AddNamed(L"relay", 1);
+    auto& mixed = cache.Add(L"LIB", 2);
     for (const wchar_t* s : {L"*GC", L"*DN"})
         mixed.list->AddTail(NewText(s));
-    auto& bare = cache.AddNamed(L"bare", 1);
-    bare.list->AddTail(NewText(L"*DN"));
-    bare.list->AddTail(new CContPoint);
+    for (int number : {3, 4}) {
+        auto& bare = cache.Add(L"LIB", static_cast<WORD>(number), number == 3);
+        bare.list->AddTail(NewText(L"*DN"));
+        bare.list->AddTail(new CContPoint);
+    }
 
+    EXPECT_EQ(IsCommentOnlySymbol(L"LIB", 1), 1);
+    EXPECT_EQ(cache.loads, 1);
+    EXPECT_EQ(IsCommentOnlySymbol(L"LIB", 1), 1);
+    EXPECT_EQ(cache.loads, 1);  // cached by the first look
+    EXPECT_EQ(IsCommentOnlySymbol(L"LIB", 2), 0);
+    for (const auto& [name, kind] : {std::pair{L"LIB", 9}, std::pair{L"OTHER", 1}, std::pair{L"LIB", -1},
+                                     std::pair{L"LIB", 0x10001}})
+        EXPECT_EQ(IsCommentOnlySymbol(name, kind), 0) << kind;
     EXPECT_EQ(IsCommentOnlyFigure(comments.list.get()), 1);
-    EXPECT_EQ(IsCommentOnlyFigure(mixed.list.get()), 0);
     EXPECT_EQ(IsCommentOnlyFigure(nullptr), 0);
 
     std::unique_ptr<CSymbol> blank(NewSymbol({{L"*DN", L""}}));
     std::unique_ptr<CSymbol> filled(NewSymbol({{L"*DN", L"K1"}}));
     std::unique_ptr<CSymbol> lacking(NewSymbol({{L"*GC", L""}}));
-    EXPECT_EQ(IsBlankAttributeFigure(*blank, bare.list.get()), 1);
-    EXPECT_EQ(IsBlankAttributeFigure(*filled, bare.list.get()), 0);
-    EXPECT_EQ(IsBlankAttributeFigure(*lacking, bare.list.get()), 0);
-    EXPECT_EQ(IsBlankAttributeFigure(*blank, mixed.list.get()), 0);
+    const int loads = cache.loads;
+    const struct {
+        const CSymbol& symbol;
+        int kind;
+        int blank;
+    } cases[] = {
+        {*blank, 3, 1}, {*filled, 3, 0}, {*lacking, 3, 0}, {*blank, 2, 0},
+        {*blank, 4, 0},  // the same figure, but only on disk: never loaded here
+        {*blank, 9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBlankAttributeSymbol(c.symbol, L"LIB", c.kind), c.blank) << c.kind;
+    EXPECT_EQ(cache.loads, loads);
     EXPECT_EQ(IsBlankAttributeFigure(*blank, nullptr), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/ListBoxExBuddy.h"
 #include "platform/core/ResourceTable.h"
 #include "controls/tests/GridHost.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 
@@ -291,6 +292,30 @@ TEST_F(ListBoxExTest, BarButtonsHonourTheFixedFirstItemAndReport)
     ::DestroyWindow(h);
 }
 
+// The list styles set on subclassing (extended selection among them) must
+// not turn the template's single-selection list into a multiple one.
+TEST_F(ListBoxExTest, FrameStylesKeepTheSelectionSingle)
+{
+    EXPECT_EQ(m_list.GetStyle() & 0x50201D51u, 0x50201D51u);
+    EXPECT_NE(m_list.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+    Fill({L"Alpha", L"Beta", L"Gamma"});
+    CRect r0, r2;
+    m_list.GetItemRect(0, &r0);
+    m_list.GetItemRect(2, &r2);
+    CScriptedMouse mouse(&m_list);
+    mouse.Click(CPoint(r0.left + 20, r0.CenterPoint().y));
+    CScriptedUser::Pump();
+    mouse.HoldKeys(MK_SHIFT);
+    mouse.Click(CPoint(r2.left + 20, r2.CenterPoint().y));
+    CScriptedUser::Pump();
+    // Shift is let go, or later tests would find it held.
+    mouse.HoldKeys(0);
+    mouse.Move(CPoint(r2.left + 20, r2.CenterPoint().y));
+    EXPECT_EQ(m_list.GetCurSel(), 2);
+    EXPECT_EQ(m_list.GetSelCount(), 1);
+    EXPECT_EQ(m_list.GetSel(0), 0);
+}
+
 TEST(ListBoxExCreated, CreatingTheWindowMakesTheEditorToo)
 {
     CGridHost host;
@@ -301,6 +326,8 @@ TEST(ListBoxExCreated, CreatingTheWindowMakesTheEditorToo)
     ASSERT_NE(list.GetEdit(), nullptr);
     EXPECT_NE(list.GetEdit()->GetSafeHwnd(), nullptr);
     EXPECT_EQ(list.GetEdit()->GetDlgCtrlID(), 1);
+    EXPECT_EQ(list.GetStyle() & 0x50201D51u, 0x50201D51u);
+    EXPECT_NE(list.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
     EXPECT_FALSE(list.GetEdit()->IsWindowVisible());
     list.SetEditTextLimit(24);
     EXPECT_EQ(list.GetEdit()->GetLimitText(), 24u);

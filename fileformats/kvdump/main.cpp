@@ -151,7 +151,7 @@ void PrintRecord(const entity* r, int depth, int index)
         line += "at=(" + Num(p->x) + "," + Num(p->y) + ")";
         break;
     }
-    case kRecTable: line += "text=" + Quoted(static_cast<const TableRecord*>(r)->text); break;
+    case kRecTable: line += "text=" + Quoted(static_cast<const TableRecord*>(r)->stepName); break;
     case kRecPointList: {
         const auto* p = static_cast<const PointListRecord*>(r);
         line += "at=(" + Num(p->x) + "," + Num(p->y) + ") points=" + Points(p->points, p->pointCount);

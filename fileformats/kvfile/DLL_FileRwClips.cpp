@@ -166,7 +166,7 @@ int CDLL_FileRw::ClipEntryWrite(CFile& file, long& position, const wchar_t* name
     CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(bytes);
     DWORD written = 0;
-    if (!writer.WriteList(head, written))
+    if (!writer.DataWriteLoop(head, written))
         return Failed(writer.LastError());
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) || position > LONG_MAX - static_cast<long>(bytes.size()))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_TOO_LONG));
@@ -249,7 +249,7 @@ int CDLL_FileRw::FigDataWrite(const wchar_t* path, ZukeiHeader* header, search* 
     CRecordWriter writer(bytes);
     DWORD written = 0;
     const int n = count > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(count);
-    if (!writer.WriteSelected(selection, n, written))
+    if (!writer.SearchDataWriteLoop(selection, n, written))
         return Failed(writer.LastError());
     // The header counts what was written: a line goes with its start point,
     // and a line without one is not written at all.
@@ -310,7 +310,7 @@ int CDLL_FileRw::CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* 
     CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(bytes);
     DWORD written = 0;
-    if (count != 0 && !writer.WriteList(head, written))
+    if (count != 0 && !writer.DataWriteLoop(head, written))
         return Failed(writer.LastError());
     info->recordCount = written;
     PageInfo = *info;

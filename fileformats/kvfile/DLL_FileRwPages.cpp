@@ -517,7 +517,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         std::vector<BYTE> records;
         CRecordWriter writer(records);
         DWORD written = 0;
-        if (count != 0 && !writer.WriteList(head, written)) {
+        if (count != 0 && !writer.DataWriteLoop(head, written)) {
             TextNotConvertible = writer.TextNotConvertible() ? 1 : 0;
             return Failed(writer.LastError());
         }

@@ -367,7 +367,7 @@ int CDLL_FileRw::EncodeRecordList(entity* head, entity* tail, unsigned count, st
     CRecordWriter::RepairForWriting(head);
     CRecordWriter writer(records);
     written = 0;
-    if (count != 0 && !writer.WriteList(head, written))
+    if (count != 0 && !writer.DataWriteLoop(head, written))
         return Failed(writer.LastError());
     return 1;
 }
@@ -429,7 +429,7 @@ int CDLL_FileRw::SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, sh
     CRecordWriter writer(records);
     DWORD written = 0;
     const int n = count > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(count);
-    if (!writer.WriteSelected(selection, n, written))
+    if (!writer.SearchDataWriteLoop(selection, n, written))
         return Failed(writer.LastError());
     return WriteSymbolEntry(path, header, number, *info, records, written);
 }

@@ -403,7 +403,7 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::IsometricText(const dimensio
 
 // --- Records ---
 
-TextRecord* CDimensionBuilder::MakeText(const dimension2& settings, const TextPlacement& placement)
+TextRecord* CDimensionBuilder::StringsDataMemorySet(const dimension2& settings, const TextPlacement& placement)
 {
     auto* t = static_cast<TextRecord*>(NewRecord(kRecText));
     t->layer = settings.layer;
@@ -451,7 +451,7 @@ int CDimensionBuilder::AttachText(DimensionRecord* dim)
         m_bDamaged = true;
     if (!placement.made)
         return 0;
-    dim->text = MakeText(*dim, placement);
+    dim->text = StringsDataMemorySet(*dim, placement);
     dim->textPos[0] = dim->text->x;
     dim->textPos[1] = dim->text->y;
     return 1;

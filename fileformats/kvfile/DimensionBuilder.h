@@ -75,7 +75,9 @@ private:
     TextPlacement AngularText(const dimension2& d) const;
     TextPlacement IsometricText(const dimension2& d) const;
     double LinearValue(double length) const;
-    static TextRecord* MakeText(const dimension2& settings, const TextPlacement& placement);
+    // The value text record (type 10) at the placement, with the layer,
+    // attributes, height and ratios of the dimension's settings.
+    static TextRecord* StringsDataMemorySet(const dimension2& settings, const TextPlacement& placement);
 
     dimension2 m_settings{};
     bool m_bDamaged = false;

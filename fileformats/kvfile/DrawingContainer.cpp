@@ -391,6 +391,13 @@ bool CDrawingContainer::ClearEntry(int entry)
     return true;
 }
 
+bool CDrawingContainer::DataBufWrite(int cluster, const BYTE* bytes, bool fresh)
+{
+    const int length = m_geometry.clusterLength;
+    const long long at = m_geometry.dataPos + static_cast<long long>(cluster) * length;
+    return fresh ? m_file.WriteFresh(at, bytes, length) : m_file.WriteAt(at, bytes, length);
+}
+
 bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
 {
     m_dataAreaFull = false;
@@ -450,8 +457,7 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
             std::copy_n(bytes, n, piece.begin());
             bytes = piece.data();
         }
-        const long long at = m_geometry.dataPos + static_cast<long long>(clusters[i]) * length;
-        if (!(fresh[i] ? m_file.WriteFresh(at, bytes, length) : m_file.WriteAt(at, bytes, length))) {
+        if (!DataBufWrite(clusters[i], bytes, fresh[i])) {
             restore();
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CANNOT_BE_WRITTEN));
         }

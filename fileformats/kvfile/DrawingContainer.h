@@ -160,6 +160,9 @@ public:
 private:
     bool Fail(const wchar_t* why);
     void Release(int cluster);
+    // Writes one cluster length of bytes at the cluster of the data area;
+    // a fresh cluster held nothing the journal must keep.
+    bool DataBufWrite(int cluster, const BYTE* bytes, bool fresh);
 
     CDrawingFile& m_file;
     int m_headerLength = 0;

@@ -230,13 +230,21 @@ struct PointRecord : entity {
     double x, y;
 };
 
-// Type 30.
+// Type 30: a step of an action chart.
 struct TableRecord : entity {
-    double values[5];
-    BYTE bytes[6];
-    wchar_t text[257];
-    short rowCounts[10];
-    BYTE* rows[10];  // rowCounts[i] x 220 bytes
+    double x, y;  // the centre of the step symbol
+    double branchOffset;  // x offset of a middle branch step's branch line
+    double stepWidth;  // width of the step's row
+    double stepLength;  // from the centre down to the end of the down line
+    BYTE stepKind;  // 0 to 12
+    BYTE lineKind;  // action line: 1 solid, 2 line style 2, 3 double, 4 link mark
+    BYTE sideFlag;
+    BYTE leftLinkFlag;
+    signed char linkNumber;  // negative: no number shown
+    BYTE loopLabel;  // letter index of the loop label
+    wchar_t stepName[257];  // "^" marks a line break
+    short signCounts[10];
+    BYTE* signLists[10];  // signCounts[i] x 220 bytes
     double value6;
     CString text2;  // 11-byte field
     CString text3;  // 45-byte field
@@ -244,16 +252,21 @@ struct TableRecord : entity {
 
 constexpr int kTableRowSize = 220;
 
-// Type 31.
+// Type 31: a comment of a cycle chart.
 struct BlockRecord : entity {
-    double values[5];
-    BYTE block[220];
+    double x, y;
+    double commentEndX;
+    double value4;
+    double commentHeight;
+    BYTE block[220];  // a sign entry whose second text is the comment
 };
 
-// Type 32.
+// Type 32: a line of a cycle chart.
 struct PointListRecord : entity {
     double x, y;
-    BYTE bytes[3];
+    BYTE arrowKind;  // 0 to 3
+    BYTE boxFlag;  // 0 none, 1 a box at the start, else at the end
+    BYTE boxNumber;
     DWORD pointCount;
     double* points;
 };

@@ -49,7 +49,7 @@ bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLe
     // The whole chain in one block: the clusters come in one read or a few.
     if (m_capture)
         m_capture->reserve(static_cast<std::size_t>(m_total));
-    return LoadNext();
+    return ShiftAndRead();
 }
 
 bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clusterLength)
@@ -65,7 +65,7 @@ bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clu
     }
     m_total = static_cast<unsigned long long>(m_contiguousEnd - position);
     GrowFromSpare(m_window, static_cast<std::size_t>(clusterLength));
-    return LoadNext();
+    return ShiftAndRead();
 }
 
 bool CPageStream::OpenBytes(const BYTE* bytes, std::size_t length)
@@ -78,7 +78,7 @@ bool CPageStream::OpenBytes(const BYTE* bytes, std::size_t length)
     return true;
 }
 
-bool CPageStream::LoadNext()
+bool CPageStream::ShiftAndRead()
 {
     if (m_failed)
         return false;
@@ -141,7 +141,7 @@ bool CPageStream::Read(void* dst, std::size_t n)
     }
     auto* out = static_cast<BYTE*>(dst);
     while (n > 0) {
-        if (m_offset == m_windowLength && !LoadNext())
+        if (m_offset == m_windowLength && !ShiftAndRead())
             return false;
         const std::size_t piece = std::min(n, m_windowLength - m_offset);
         const BYTE* from = m_window.data() + m_offset;

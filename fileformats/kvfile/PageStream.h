@@ -54,7 +54,9 @@ private:
     // Most clusters read at once from a run that lies in one piece.
     static constexpr std::size_t kLongestRun = 64;
 
-    bool LoadNext();
+    // Moves the window on: the next cluster (or run of clusters) of the
+    // chain, or the next bytes of the file, replaces the one read out.
+    bool ShiftAndRead();
     // Back to a stream of nothing; every member is set here.
     void Reset();
 

@@ -147,8 +147,8 @@ void FreeRecord(entity* record)
     case kRecPoint: Drop(static_cast<PointRecord*>(record)); break;
     case kRecTable: {
         auto* r = static_cast<TableRecord*>(record);
-        for (BYTE* rows : r->rows)
-            delete[] rows;
+        for (BYTE* list : r->signLists)
+            delete[] list;
         Drop(r);
         break;
     }

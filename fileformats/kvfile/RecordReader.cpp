@@ -671,10 +671,18 @@ CRecordReader::Outcome CRecordReader::DecodeTable(Step& st)
         return Fail(kShortPage);
     auto* t = Body<TableRecord>(st.r);
     CRecordReader::ReadHead(b, t);
-    for (int i = 0; i < 5; ++i)
-        t->values[i] = ReadLeDouble(b + 8 + 8 * i);
-    std::memcpy(t->bytes, b + 48, 6);
-    ReadFixedText(b + 54, 256, t->text);
+    t->x = ReadLeDouble(b + 8);
+    t->y = ReadLeDouble(b + 16);
+    t->branchOffset = ReadLeDouble(b + 24);
+    t->stepWidth = ReadLeDouble(b + 32);
+    t->stepLength = ReadLeDouble(b + 40);
+    t->stepKind = b[48];
+    t->lineKind = b[49];
+    t->sideFlag = b[50];
+    t->leftLinkFlag = b[51];
+    t->linkNumber = static_cast<signed char>(b[52]);
+    t->loopLabel = b[53];
+    ReadFixedText(b + 54, 256, t->stepName);
     t->value6 = ReadLeDouble(b + 310);
     wchar_t text2[12];
     wchar_t text3[46];
@@ -689,14 +697,14 @@ CRecordReader::Outcome CRecordReader::DecodeTable(Step& st)
         std::vector<BYTE> bytes;
         if (!ReadBytes(m_stream, bytes, static_cast<unsigned long long>(rows) * kTableRowSize))
             return Fail(kShortPage);
-        t->rowCounts[i] = rows;
+        t->signCounts[i] = rows;
         if (rows > 0) {
-            t->rows[i] = new BYTE[bytes.size()];
-            std::memcpy(t->rows[i], bytes.data(), bytes.size());
+            t->signLists[i] = new BYTE[bytes.size()];
+            std::memcpy(t->signLists[i], bytes.data(), bytes.size());
         }
     }
-    if (t->bytes[1] == 0 && t->bytes[0] != 9)
-        t->values[3] = 0;
+    if (t->lineKind == 0 && t->stepKind != 9)
+        t->stepWidth = 0;
     return Outcome::Keep;
 }
 
@@ -707,8 +715,11 @@ CRecordReader::Outcome CRecordReader::DecodeBlock(Step& st)
         return Fail(kShortPage);
     auto* k = Body<BlockRecord>(st.r);
     CRecordReader::ReadHead(b, k);
-    for (int i = 0; i < 5; ++i)
-        k->values[i] = ReadLeDouble(b + 8 + 8 * i);
+    k->x = ReadLeDouble(b + 8);
+    k->y = ReadLeDouble(b + 16);
+    k->commentEndX = ReadLeDouble(b + 24);
+    k->value4 = ReadLeDouble(b + 32);
+    k->commentHeight = ReadLeDouble(b + 40);
     std::memcpy(k->block, b + 48, 220);
     return Outcome::Keep;
 }
@@ -722,7 +733,9 @@ CRecordReader::Outcome CRecordReader::DecodePointList(Step& st)
     CRecordReader::ReadHead(b, p);
     p->x = ReadLeDouble(b + 8);
     p->y = ReadLeDouble(b + 16);
-    std::memcpy(p->bytes, b + 24, 3);
+    p->arrowKind = b[24];
+    p->boxFlag = b[25];
+    p->boxNumber = b[26];
     const DWORD n = ReadLeU32(b + 59);
     if (!ReadPoints(m_stream, n, p->points))
         return Fail(kShortPage);

@@ -212,7 +212,7 @@ bool SameBytes(const entity& a, const entity& b)
     std::vector<BYTE> y;
     CRecordWriter first(x);
     CRecordWriter second(y);
-    return first.WriteRecord(&a) && second.WriteRecord(&b) && x == y;
+    return first.DataBufSet(&a) && second.DataBufSet(&b) && x == y;
 }
 
 // The definition a chain that starts at r is stored as: the one it was read
@@ -352,7 +352,7 @@ void CRecordWriter::RepairForWriting(entity* head)
     }
 }
 
-bool CRecordWriter::WriteRecord(const entity* r)
+bool CRecordWriter::DataBufSet(const entity* r)
 {
     if (!r)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MISSING_RECORD));
@@ -508,29 +508,32 @@ bool CRecordWriter::WriteRecord(const entity* r)
         const auto* t = static_cast<const TableRecord*>(r);
         Put8(kRecTable);
         PutPrefix(r, r->style);
-        for (double v : t->values)
+        for (double v : {t->x, t->y, t->branchOffset, t->stepWidth, t->stepLength})
             PutDouble(v);
-        PutBytes(t->bytes, 6);
-        if (!PutFixed(t->text, 257, 256))
+        for (int v : {t->stepKind, t->lineKind, t->sideFlag, t->leftLinkFlag})
+            Put8(v);
+        Put8(t->linkNumber);
+        Put8(t->loopLabel);
+        if (!PutFixed(t->stepName, 257, 256))
             return false;
         PutDouble(t->value6);
         if (!PutFixed(t->text2.GetString(), static_cast<std::size_t>(t->text2.GetLength()) + 1, 11)
             || !PutFixed(t->text3.GetString(), static_cast<std::size_t>(t->text3.GetLength()) + 1, 45))
             return false;
         for (int i = 0; i < 10; ++i) {
-            if (t->rowCounts[i] < 0 || (t->rowCounts[i] > 0 && !t->rows[i]))
+            if (t->signCounts[i] < 0 || (t->signCounts[i] > 0 && !t->signLists[i]))
                 return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TABLE_WITH_BAD_ROW_COUNT));
-            Put16(t->rowCounts[i]);
+            Put16(t->signCounts[i]);
         }
         for (int i = 0; i < 10; ++i)
-            PutBytes(t->rows[i], static_cast<std::size_t>(t->rowCounts[i]) * kTableRowSize);
+            PutBytes(t->signLists[i], static_cast<std::size_t>(t->signCounts[i]) * kTableRowSize);
         return true;
     }
     case kRecBlock: {
         const auto* k = static_cast<const BlockRecord*>(r);
         Put8(kRecBlock);
         PutPrefix(r, r->style);
-        for (double v : k->values)
+        for (double v : {k->x, k->y, k->commentEndX, k->value4, k->commentHeight})
             PutDouble(v);
         PutBytes(k->block, 220);
         PutZeros(32);
@@ -542,7 +545,9 @@ bool CRecordWriter::WriteRecord(const entity* r)
         PutPrefix(r, r->style);
         PutDouble(p->x);
         PutDouble(p->y);
-        PutBytes(p->bytes, 3);
+        Put8(p->arrowKind);
+        Put8(p->boxFlag);
+        Put8(p->boxNumber);
         PutZeros(32);
         Put32(p->pointCount);
         return PutPoints(p->points, p->pointCount);
@@ -699,10 +704,10 @@ bool CRecordWriter::WriteRecord(const entity* r)
         ++m_depth;
         bool ok = true;
         for (const entity* m = g->memberHead; ok && m && m != ListHeadMark(); m = m->next)
-            ok = PutUnchangedChain(m) ? m_chainOk : WriteRecord(m);
+            ok = PutUnchangedChain(m) ? m_chainOk : DataBufSet(m);
         for (int bit = 0; ok && bit < 4; ++bit) {
             if (flags & (1 << bit))
-                ok = WriteRecord(g->flagRecords[bit]);
+                ok = DataBufSet(g->flagRecords[bit]);
         }
         --m_depth;
         return ok;
@@ -767,20 +772,20 @@ bool CRecordWriter::IsSkipped(const entity* r)
     return false;
 }
 
-bool CRecordWriter::WriteList(const entity* head, DWORD& written)
+bool CRecordWriter::DataWriteLoop(const entity* head, DWORD& written)
 {
     written = 0;
     for (const entity* r = head; r && r != ListHeadMark(); r = r->next) {
         if (IsSkipped(r))
             continue;
-        if (PutUnchangedChain(r) ? !m_chainOk : !WriteRecord(r))
+        if (PutUnchangedChain(r) ? !m_chainOk : !DataBufSet(r))
             return false;
         ++written;
     }
     return true;
 }
 
-bool CRecordWriter::WriteSelected(const search* array, int count, DWORD& written)
+bool CRecordWriter::SearchDataWriteLoop(const search* array, int count, DWORD& written)
 {
     written = 0;
     for (int i = 0; array && i < count; ++i) {
@@ -794,14 +799,14 @@ bool CRecordWriter::WriteSelected(const search* array, int count, DWORD& written
             // The start point goes as a pen move, made on a copy.
             LineRecord start = *static_cast<const LineRecord*>(before);
             start.type = kRecPenMove;
-            if (!WriteRecord(&start) || !WriteRecord(r))
+            if (!DataBufSet(&start) || !DataBufSet(r))
                 return false;
             written += 2;
             continue;
         }
         if (IsSkipped(r))
             continue;
-        if (!WriteRecord(r))
+        if (!DataBufSet(r))
             return false;
         ++written;
     }

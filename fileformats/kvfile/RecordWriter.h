@@ -18,13 +18,13 @@ public:
     // Encodes the list from head on. Texts and circular texts with an empty
     // text are left out (the reader would drop them), as is a group without
     // members. written receives the number of records actually written.
-    bool WriteList(const entity* head, DWORD& written);
+    bool DataWriteLoop(const entity* head, DWORD& written);
     // Encodes the selected records of the array; a selected line segment is
     // written with its start point (the record before it as a pen move), or
     // not at all when it has none. written counts both records.
-    bool WriteSelected(const search* array, int count, DWORD& written);
+    bool SearchDataWriteLoop(const search* array, int count, DWORD& written);
     // Encodes one record whole.
-    bool WriteRecord(const entity* record);
+    bool DataBufSet(const entity* record);
 
     // Memo records (types 60 and 61) written so far.
     int MemoCount() const { return m_memoCount; }

@@ -8,18 +8,6 @@
 
 namespace {
 
-double X(const action* a) { return a->values[0]; }
-double Y(const action* a) { return a->values[1]; }
-double BranchX(const action* a) { return a->values[2]; }
-double Width(const action* a) { return a->values[3]; }
-double Length(const action* a) { return a->values[4]; }
-int StepKind(const action* a) { return a->bytes[0]; }
-int LineKind(const action* a) { return a->bytes[1]; }
-bool SideFlag(const action* a) { return a->bytes[2] != 0; }
-bool LeftLinkFlag(const action* a) { return a->bytes[3] != 0; }
-int LinkNumber(const action* a) { return static_cast<signed char>(a->bytes[4]); }
-int LoopLabel(const action* a) { return a->bytes[5]; }
-
 bool IsLeadLike(wchar_t unit)
 {
     const unsigned low = static_cast<unsigned>(unit) & 0xFF;
@@ -27,12 +15,12 @@ bool IsLeadLike(wchar_t unit)
 }
 
 // The step name up to its terminator, however long.
-std::wstring StepName(const action* a)
+std::wstring StepNameText(const action* a)
 {
     std::size_t n = 0;
-    while (n < std::size(a->text) && a->text[n] != 0)
+    while (n < std::size(a->stepName) && a->stepName[n] != 0)
         ++n;
-    return std::wstring(a->text, n);
+    return std::wstring(a->stepName, n);
 }
 
 // "^" marks of the text, passing over double-byte pairs.
@@ -74,7 +62,7 @@ void CFileRW::ActionDraw(entity* record, int& p)
         return;
     auto* a = static_cast<action*>(record);
     SetChartHead(record);
-    switch (StepKind(a)) {
+    switch (a->stepKind) {
     case 0: ActionDraw_CONTSTART(a, p); break;
     case 1: ActionDraw_AUTOSTART(a, p); break;
     case 2: ActionDraw_MANUSTART(a, p); break;
@@ -90,10 +78,10 @@ void CFileRW::ActionDraw(entity* record, int& p)
     case 12: ActionDraw_END(a, p); break;
     default: break;
     }
-    const std::wstring name = StepName(a);
+    const std::wstring name = StepNameText(a);
     if (!name.empty()) {
         const int k = CountBreaks(name);
-        const double pos[2] = {X(a) + Width(a) * 0.5, Y(a) + NameTextOffset + k * (NameTextHeight + 1.0)};
+        const double pos[2] = {a->x + a->stepWidth * 0.5, a->y + NameTextOffset + k * (NameTextHeight + 1.0)};
         DrawStrings(name.c_str(), pos, NameTextHeight, 0, p);
     }
     ActionAllSignDraw(a, p);
@@ -109,17 +97,17 @@ void CFileRW::SetChartHead(const entity* record)
 
 void CFileRW::DownLine(const action* a, int& p)
 {
-    const double from[2] = {X(a), Y(a) - StepRadius};
-    const double to[2] = {X(a), Y(a) - Length(a) - StepGap};
+    const double from[2] = {a->x, a->y - StepRadius};
+    const double to[2] = {a->x, a->y - a->stepLength - StepGap};
     DrawLine(from, to, 0, p);
 }
 
 void CFileRW::SideLine(const action* a, int& p)
 {
-    if (!SideFlag(a))
+    if (!a->sideFlag)
         return;
-    const double from[2] = {X(a), Y(a) - StepRadius - SideLineLength};
-    const double to[2] = {X(a) + StepRadius + SideLineLength, Y(a)};
+    const double from[2] = {a->x, a->y - StepRadius - SideLineLength};
+    const double to[2] = {a->x + StepRadius + SideLineLength, a->y};
     DrawLine(from, to, 0, p);
 }
 
@@ -131,13 +119,13 @@ void CFileRW::ConditionMarkDraw(action* a, int& p)
 void CFileRW::DrawSquare(const action* a, int& p)
 {
     const double R = StepRadius;
-    const double square[8] = {X(a) - R, Y(a) + R, X(a) + R, Y(a) + R, X(a) + R, Y(a) - R, X(a) - R, Y(a) - R};
+    const double square[8] = {a->x - R, a->y + R, a->x + R, a->y + R, a->x + R, a->y - R, a->x - R, a->y - R};
     DrawFillPolygon(square, 4, p);
 }
 
 void CFileRW::ActionDraw_CONTSTART(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     DrawCircle(P, StepRadius, 0, p);
     DrawCircle(P, 2.0 * StepRadius / 3.0, 0, p);
     DownLine(a, p);
@@ -147,7 +135,7 @@ void CFileRW::ActionDraw_CONTSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_AUTOSTART(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     DrawCircle(P, StepRadius, 0, p);
     DrawCircle(P, StepRadius / 3.0, 1, p);
     DownLine(a, p);
@@ -157,13 +145,13 @@ void CFileRW::ActionDraw_AUTOSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_MANUSTART(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     const double R = StepRadius;
     const double c = std::cos(0.78539814), s = std::sin(0.78539814);
     DrawCircle(P, R, 0, p);
-    const double a1[2] = {X(a) + R * c, Y(a) + R * s}, b1[2] = {X(a) - R * c, Y(a) - R * s};
+    const double a1[2] = {a->x + R * c, a->y + R * s}, b1[2] = {a->x - R * c, a->y - R * s};
     DrawLine(a1, b1, 0, p);
-    const double a2[2] = {X(a) - R * c, Y(a) + R * s}, b2[2] = {X(a) + R * c, Y(a) - R * s};
+    const double a2[2] = {a->x - R * c, a->y + R * s}, b2[2] = {a->x + R * c, a->y - R * s};
     DrawLine(a2, b2, 0, p);
     DownLine(a, p);
     ActionLineDraw(a, p);
@@ -172,13 +160,13 @@ void CFileRW::ActionDraw_MANUSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_SUBSTART(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     const double R = StepRadius;
     const double c = std::cos(0.52359876), s = std::sin(0.52359876);
     DrawCircle(P, R, 0, p);
-    const double top[2] = {X(a), Y(a) + R};
-    const double left[2] = {X(a) - R * c, Y(a) - R * s};
-    const double right[2] = {X(a) + R * c, Y(a) - R * s};
+    const double top[2] = {a->x, a->y + R};
+    const double left[2] = {a->x - R * c, a->y - R * s};
+    const double right[2] = {a->x + R * c, a->y - R * s};
     DrawLine(top, left, 0, p);
     SetLineData(right, 0, p);
     SetLineData(top, 0, p);
@@ -189,7 +177,7 @@ void CFileRW::ActionDraw_SUBSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_REFSTART(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     DrawCircle(P, StepRadius, 1, p);
     DownLine(a, p);
     ActionLineDraw(a, p);
@@ -198,7 +186,7 @@ void CFileRW::ActionDraw_REFSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_POPULAR(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     DrawCircle(P, StepRadius, 0, p);
     DownLine(a, p);
     ActionLineDraw(a, p);
@@ -207,7 +195,7 @@ void CFileRW::ActionDraw_POPULAR(action* a, int& p)
 
 void CFileRW::ActionDraw_BRUNCHBASE(action* a, int& p)
 {
-    const double x = X(a), y = Y(a), R = StepRadius, S = SideLineLength;
+    const double x = a->x, y = a->y, R = StepRadius, S = SideLineLength;
     const double P[2] = {x, y};
     DrawCircle(P, R, 0, p);
     const double right[2] = {x + R, y}, far[2] = {x + R + S, y};
@@ -216,14 +204,14 @@ void CFileRW::ActionDraw_BRUNCHBASE(action* a, int& p)
     DrawLine(below, far, 0, p);
     const double bottom[2] = {x, y - R};
     DrawLine(below, bottom, 0, p);
-    const double end[2] = {x, y - Length(a) - StepGap};
+    const double end[2] = {x, y - a->stepLength - StepGap};
     DrawLine(below, end, 0, p);
     ActionLineDraw(a, p);
 }
 
 void CFileRW::ActionDraw_BRUNCHMID(action* a, int& p)
 {
-    const double P[2] = {X(a), Y(a)};
+    const double P[2] = {a->x, a->y};
     DrawCircle(P, StepRadius, 0, p);
     DownLine(a, p);
     ActionLineDraw(a, p);
@@ -231,8 +219,8 @@ void CFileRW::ActionDraw_BRUNCHMID(action* a, int& p)
 
 void CFileRW::ActionDraw_BRUNCH(action* a, int& p)
 {
-    const double x = X(a), y = Y(a), B = BranchOffset;
-    const double top[2] = {x, y + StepRadius}, end[2] = {x, y - Length(a) - StepGap};
+    const double x = a->x, y = a->y, B = BranchOffset;
+    const double top[2] = {x, y + StepRadius}, end[2] = {x, y - a->stepLength - StepGap};
     DrawLine(top, end, 0, p);
     const double d1[2] = {x, y - B}, d2[2] = {x + B, y};
     DrawLine(d1, d2, 0, p);
@@ -241,7 +229,7 @@ void CFileRW::ActionDraw_BRUNCH(action* a, int& p)
 
 void CFileRW::ActionDraw_WAIT(action* a, int& p)
 {
-    const double x = X(a), y = Y(a), R = StepRadius, W = Width(a);
+    const double x = a->x, y = a->y, R = StepRadius, W = a->stepWidth;
     // The left edge follows W - R taken whole; the other corners use W.
     const double left = x + W - 2 * R - std::trunc(W - R);
     const double tip[2] = {x + W - R, y};
@@ -258,7 +246,7 @@ void CFileRW::ActionDraw_WAIT(action* a, int& p)
 
 void CFileRW::ActionDraw_LOOPSTART(action* a, int& p)
 {
-    const double x = X(a), y = Y(a), R = StepRadius;
+    const double x = a->x, y = a->y, R = StepRadius;
     const double tip[2] = {x + 2 * R, y};
     const double pts[5][2] = {{x + R, y + R}, {x - R, y + R}, {x - R, y - R}, {x + R, y - R}, {x + 2 * R, y}};
     DrawLine(tip, pts[0], 0, p);
@@ -266,7 +254,7 @@ void CFileRW::ActionDraw_LOOPSTART(action* a, int& p)
         SetLineData(pts[i], 0, p);
     const double fill[6] = {x + 2 * R, y, x + R, y + R, x + R, y - R};
     DrawFillPolygon(fill, 3, p);
-    const wchar_t label[2] = {static_cast<wchar_t>(65 + LoopLabel(a)), 0};
+    const wchar_t label[2] = {static_cast<wchar_t>(65 + a->loopLabel), 0};
     const double textPos[2] = {x, y - R + 3};
     DrawStrings(label, textPos, SignTextHeight, 0, p);
     DownLine(a, p);
@@ -275,15 +263,15 @@ void CFileRW::ActionDraw_LOOPSTART(action* a, int& p)
 
 void CFileRW::ActionDraw_LOOPEND(action* a, int& p)
 {
-    const double x = X(a), y = Y(a), R = StepRadius;
+    const double x = a->x, y = a->y, R = StepRadius;
     const double tip[2] = {x + 4 * R, y};
     const double pts[5][2] = {{x + 3 * R, y + R}, {x + R, y + R}, {x + R, y - R}, {x + 3 * R, y - R}, {x + 4 * R, y}};
     DrawLine(tip, pts[0], 0, p);
     for (int i = 1; i < 5; ++i)
         SetLineData(pts[i], 0, p);
     DrawSquare(a, p);
-    if (LoopLabel(a) != 0) {
-        const wchar_t label[2] = {static_cast<wchar_t>(64 + LoopLabel(a)), 0};
+    if (a->loopLabel != 0) {
+        const wchar_t label[2] = {static_cast<wchar_t>(64 + a->loopLabel), 0};
         const double textPos[2] = {x + 2 * R, y - R + 3};
         DrawStrings(label, textPos, SignTextHeight, 0, p);
     }
@@ -298,19 +286,19 @@ void CFileRW::ActionDraw_END(action* a, int& p)
 
 void CFileRW::DrawLinkNumber(const action* a, double x, double y, int& p)
 {
-    if (LinkNumber(a) < 0)
+    if (a->linkNumber < 0)
         return;
     CString number;
-    number.Format(L"%d", LinkNumber(a));
+    number.Format(L"%d", static_cast<int>(a->linkNumber));
     const double pos[2] = {x, y};
     DrawStrings(number, pos, SignTextHeight, 1, p);
 }
 
 void CFileRW::ActionLineDraw(action* a, int& p)
 {
-    const int kind = StepKind(a);
-    const int line = LineKind(a);
-    const double x = X(a), y = Y(a), R = StepRadius, S = SideLineLength, B = BranchOffset;
+    const int kind = a->stepKind;
+    const int line = a->lineKind;
+    const double x = a->x, y = a->y, R = StepRadius, S = SideLineLength, B = BranchOffset;
     bool hasStart = true;
     double sx = 0.0;
     if (kind >= 0 && kind <= 5)
@@ -328,22 +316,22 @@ void CFileRW::ActionLineDraw(action* a, int& p)
 
     if (hasStart && (line == 1 || line == 2)) {
         const int style = line == 1 ? 0 : 2;
-        const double s[2] = {sx, y}, e[2] = {x + Width(a) - R, y};
+        const double s[2] = {sx, y}, e[2] = {x + a->stepWidth - R, y};
         DrawLine(s, e, style, p);
         const double h1[2] = {e[0] - ArrowLength, y + ArrowHalfWidth};
         const double h2[2] = {e[0] - ArrowLength, y - ArrowHalfWidth};
         DrawLine(h1, e, 0, p);
         SetLineData(h2, 0, p);
         if (kind == 7) {
-            const double bx = x + BranchX(a);
-            const double b1[2] = {bx, y}, b2[2] = {bx, y - Length(a) + R};
+            const double bx = x + a->branchOffset;
+            const double b1[2] = {bx, y}, b2[2] = {bx, y - a->stepLength + R};
             DrawLine(b1, b2, style, p);
             const double b3[2] = {bx + B, y}, b4[2] = {bx, y - B};
             DrawLine(b3, b4, style, p);
         }
     } else if (line == 3 && kind >= 0 && kind <= 5) {
         const double h = ArrowHalfWidth * 0.5;
-        const double e[2] = {x + Width(a) - R, y};
+        const double e[2] = {x + a->stepWidth - R, y};
         const double dir[2] = {static_cast<double>(DoubleArrowLength), -static_cast<double>(DoubleArrowHalfWidth)};
         const double level[2] = {x, y + h}, across[2] = {1.0, 0.0};
         double c[2] = {e[0], y + h};
@@ -365,7 +353,7 @@ void CFileRW::ActionLineDraw(action* a, int& p)
         DrawLinkNumber(a, sx + LinkLineLength + 3, y - LinkMarkSize * 0.5 + 3, p);
     }
 
-    if (LeftLinkFlag(a)) {
+    if (a->leftLinkFlag) {
         const double s[2] = {x - R, y}, e[2] = {x - R - LinkLineLength, y};
         DrawLine(s, e, 0, p);
         DrawContMark(e, p);

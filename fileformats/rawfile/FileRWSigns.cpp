@@ -39,10 +39,10 @@ int CFileRW::CheckChartRecord(const entity* record)
     if (record->type == kRecTable) {
         const auto* a = static_cast<const action*>(record);
         for (int list = 0; list < 10; ++list) {
-            if (a->rowCounts[list] < 0 || (a->rowCounts[list] > 0 && !a->rows[list]))
+            if (a->signCounts[list] < 0 || (a->signCounts[list] > 0 && !a->signLists[list]))
                 return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_SIGN_LIST_STEP_DAMAGED));
-            for (int j = 0; j < a->rowCounts[list]; ++j) {
-                const BYTE* entry = a->rows[list] + j * kTableRowSize;
+            for (int j = 0; j < a->signCounts[list]; ++j) {
+                const BYTE* entry = a->signLists[list] + j * kTableRowSize;
                 // The mark and colour index the tables; a larger one would
                 // read past their end.
                 if (entry[0] >= kSignMarks || entry[1] >= kSignMarks)
@@ -59,10 +59,10 @@ int CFileRW::CheckChartRecord(const entity* record)
 
 void CFileRW::ActionAllSignDraw(action* a, int& p)
 {
-    const double x = a->values[0], y = a->values[1], W = a->values[3];
+    const double x = a->x, y = a->y, W = a->stepWidth;
     const double T = SignTextHeight;
     const double k = T + 2;
-    const short* c = a->rowCounts;
+    const short* c = a->signCounts;
     const double E = c[0] == 0 ? 10.0 : c[0] * k;
     const double low = T + E;  // the top of the third block, less its rows
     const double mid14 = std::max(c[4], c[1]);
@@ -70,7 +70,7 @@ void CFileRW::ActionAllSignDraw(action* a, int& p)
 
     auto drawList = [&](int list) {
         for (int j = 0; j < c[list]; ++j) {
-            const BYTE* entry = a->rows[list] + j * kTableRowSize;
+            const BYTE* entry = a->signLists[list] + j * kTableRowSize;
             const int mark = entry[0], colour = entry[1];
             double pos[2] = {x, y};
             int align = 0;
@@ -121,7 +121,7 @@ void CFileRW::ActionAllSignDraw(action* a, int& p)
         }
     };
     // The left-hand lists belong to sub-chart starts only.
-    if (a->bytes[0] == 3)
+    if (a->stepKind == 3)
         for (int list : {7, 8, 9})
             drawList(list);
     for (int list = 0; list <= 6; ++list)
@@ -134,8 +134,8 @@ void CFileRW::CycleCommentDraw(entity* record, int& p)
         return;
     const auto* b = static_cast<const BlockRecord*>(record);
     SetChartHead(record);
-    const double x = b->values[0], y = b->values[1], x2 = b->values[2];
-    const double Y = y + b->values[4];
+    const double x = b->x, y = b->y, x2 = b->commentEndX;
+    const double Y = y + b->commentHeight;
     const double t1[2] = {x, y + CommentTickLow}, t2[2] = {x, Y + CommentTickHigh};
     DrawLine(t1, t2, 0, p);
     if (std::fabs(x - x2) >= 1.0) {
@@ -197,7 +197,7 @@ void CFileRW::CycleLineDraw(entity* record, int& p)
         cur[1] = next[1];
     }
 
-    const int kind = l->bytes[0];
+    const int kind = l->arrowKind;
     const double AL = ArrowLength, AH = ArrowHalfWidth;
     if (kind >= 1 && kind <= 3) {
         if (n == 1) {
@@ -241,7 +241,7 @@ void CFileRW::CycleLineDraw(entity* record, int& p)
         }
     }
 
-    const int boxFlag = l->bytes[1];
+    const int boxFlag = l->boxFlag;
     if (boxFlag != 0) {
         const double cx = boxFlag == 1 ? x : pts[2 * (n - 1)];
         const double cy = boxFlag == 1 ? y : pts[2 * (n - 1) + 1];
@@ -249,7 +249,7 @@ void CFileRW::CycleLineDraw(entity* record, int& p)
         for (int i = 0; i < 4; ++i)
             DrawLine(c[i], c[(i + 1) % 4], 0, p);
         CString number;
-        number.Format(L"%d", static_cast<int>(l->bytes[2]));
+        number.Format(L"%d", static_cast<int>(l->boxNumber));
         const double pos[2] = {cx, cy - R + 3};
         DrawStrings(number, pos, SignTextHeight, 0, p);
     }

@@ -118,7 +118,7 @@ void FirstFamily()
         std::vector<BYTE> body;
         CRecordWriter writer(body);
         DWORD written = 0;
-        writer.WriteList(list.head, written);
+        writer.DataWriteLoop(list.head, written);
         records.insert(records.end(), body.begin(), body.end());
     }
     Put("kvfile_records", "seed-records", records);

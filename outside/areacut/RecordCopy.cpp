@@ -135,10 +135,11 @@ entity* AreacutCopyRecord(const entity* source)
     case kRecTable: {
         auto* r = Shallow<TableRecord>(source, owner);
         const auto* s = static_cast<const TableRecord*>(source);
-        for (BYTE*& rows : r->rows)
-            rows = nullptr;
+        for (BYTE*& list : r->signLists)
+            list = nullptr;
         for (int i = 0; i < 10; ++i)
-            r->rows[i] = CopyArray(s->rows[i], std::size_t(std::max<short>(s->rowCounts[i], 0)) * kTableRowSize);
+            r->signLists[i] =
+                CopyArray(s->signLists[i], std::size_t(std::max<short>(s->signCounts[i], 0)) * kTableRowSize);
         break;
     }
     case kRecBlock: Shallow<BlockRecord>(source, owner); break;

@@ -371,7 +371,7 @@ CEntity* MakeEntity(const entity* rec)
         // A record the page-file writer refuses could not be saved anyway;
         // it is passed over as before rather than failing the whole page.
         CRecordWriter writer(e->m_Bytes);
-        if (!writer.WriteRecord(rec))
+        if (!writer.DataBufSet(rec))
             return nullptr;
         return e.release();
     }
@@ -416,7 +416,7 @@ bool GivesBackTheGroup(const GroupRecord& group, CEntity* shell, const std::vect
 {
     std::vector<BYTE> before;
     CRecordWriter original(before);
-    if (!original.WriteRecord(&group))
+    if (!original.DataBufSet(&group))
         return false;
     CObList view;
     view.AddTail(shell);
@@ -428,7 +428,7 @@ bool GivesBackTheGroup(const GroupRecord& group, CEntity* shell, const std::vect
     std::vector<BYTE> after;
     DWORD written = 0;
     CRecordWriter again(after);
-    const bool ok = head && again.WriteList(head, written);
+    const bool ok = head && again.DataWriteLoop(head, written);
     conv.FreeStructMemory(head, n);
     return ok && after == before;
 }

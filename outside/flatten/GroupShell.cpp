@@ -31,7 +31,7 @@ bool EncodeGroupShell(const GroupRecord& group, std::vector<BYTE>& out)
     own.memberTail = nullptr;
     own.memberCount = 0;
     CRecordWriter writer(out);
-    if (!writer.WriteRecord(&own) || out.size() < kGroupFixed)
+    if (!writer.DataBufSet(&own) || out.size() < kGroupFixed)
         return false;
     std::vector<BYTE> codes;
     for (const entity* m = group.memberHead; m && m != ListHeadMark(); m = m->next)

@@ -396,7 +396,7 @@ bool EncodeOne(const entity* record, BYTE family, std::vector<BYTE>& out)
         return true;
     }
     CRecordWriter writer(out);
-    return writer.WriteRecord(record);
+    return writer.DataBufSet(record);
 }
 
 entity* DecodeOne(const BYTE* bytes, std::size_t length, BYTE family, bool segment)

@@ -210,7 +210,7 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     std::vector<BYTE> bytes;
     CRecordWriter writer(bytes);
     DWORD written = 0;
-    ASSERT_TRUE(writer.WriteList(list.head, written));
+    ASSERT_TRUE(writer.DataWriteLoop(list.head, written));
     ASSERT_EQ(bytes.size(), 179u + 32);
     EXPECT_EQ(bytes[0], kRecDimension2);
     EXPECT_EQ(ReadLe16(bytes.data() + 73), 30);
@@ -241,7 +241,7 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     // position included, which reads as the same dimension.
     std::vector<BYTE> back;
     CRecordWriter definitionWriter(back);
-    ASSERT_TRUE(definitionWriter.WriteList(first.head, written));
+    ASSERT_TRUE(definitionWriter.DataWriteLoop(first.head, written));
     EXPECT_EQ(back, bytes);
     TestList reread;
     ASSERT_EQ(read(back, reread), 1);
@@ -254,7 +254,7 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     dim->text->text[0] = L'7';
     std::vector<BYTE> edited;
     CRecordWriter editedWriter(edited);
-    ASSERT_TRUE(editedWriter.WriteList(first.head, written));
+    ASSERT_TRUE(editedWriter.DataWriteLoop(first.head, written));
     EXPECT_EQ(edited[0], kRecDimension);
     dim->text->text[0] = L'1';
 
@@ -262,7 +262,7 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     dim->fromDefinition = 0;
     std::vector<BYTE> complete;
     CRecordWriter again(complete);
-    ASSERT_TRUE(again.WriteList(first.head, written));
+    ASSERT_TRUE(again.DataWriteLoop(first.head, written));
     ASSERT_EQ(complete.size(), 179u + 32 + 10 + 53 + 32);
     EXPECT_EQ(complete[0], kRecDimension);
     EXPECT_EQ(ReadLeDouble(complete.data() + 211), 50.0);
@@ -272,7 +272,7 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     ASSERT_EQ(read(complete, second), 1);
     std::vector<BYTE> third;
     CRecordWriter once(third);
-    ASSERT_TRUE(once.WriteList(second.head, written));
+    ASSERT_TRUE(once.DataWriteLoop(second.head, written));
     EXPECT_EQ(third, complete);
 
     // A stored text height of 0 reads as one space of height 30.
@@ -304,7 +304,7 @@ TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
     DWORD written = 0;
     {
         CRecordWriter writer(bytes);
-        ASSERT_TRUE(writer.WriteList(list.head, written));
+        ASSERT_TRUE(writer.DataWriteLoop(list.head, written));
     }
     ASSERT_EQ(bytes[0], kRecDimension2);
 
@@ -321,7 +321,7 @@ TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
     auto write = [&](const TestList& from, DWORD& n) {
         std::vector<BYTE> out;
         CRecordWriter writer(out);
-        EXPECT_TRUE(writer.WriteList(from.head, n));
+        EXPECT_TRUE(writer.DataWriteLoop(from.head, n));
         return out;
     };
     TestList links;

@@ -19,7 +19,7 @@ std::vector<BYTE> Records(const entity* head)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(head, n));
+    EXPECT_TRUE(writer.DataWriteLoop(head, n));
     return out;
 }
 

@@ -19,7 +19,7 @@ std::vector<BYTE> Encode(const entity* head, DWORD* written = nullptr)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(head, n)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataWriteLoop(head, n)) << writer.LastError().GetString();
     if (written)
         *written = n;
     return out;
@@ -54,7 +54,7 @@ std::vector<BYTE> EncodeOne(const entity* record)
 {
     std::vector<BYTE> out;
     CRecordWriter writer(out);
-    EXPECT_TRUE(writer.WriteRecord(record)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataBufSet(record)) << writer.LastError().GetString();
     return out;
 }
 
@@ -265,35 +265,51 @@ TEST(RecordCodecTest, EveryTypeHasItsExactLayoutAndReadsBackTheSame)
         {"table",
          [](TestList& l) {
              auto* t = l.Add<TableRecord>(kRecTable);
-             t->values[3] = 4;
-             t->bytes[0] = 9;
-             SetFixed(t->text, L"TABLE");
+             t->x = 1;
+             t->y = 2;
+             t->branchOffset = 3;
+             t->stepWidth = 4;
+             t->stepLength = 5;
+             t->stepKind = 9;
+             t->lineKind = 2;
+             t->sideFlag = 1;
+             t->leftLinkFlag = 1;
+             t->linkNumber = -1;
+             t->loopLabel = 3;
+             SetFixed(t->stepName, L"TABLE");
              t->value6 = 6;
              t->text2 = L"short";
              t->text3 = L"longer text";
-             t->rowCounts[2] = 2;
-             t->rows[2] = new BYTE[2 * kTableRowSize]{};
-             t->rows[2][0] = 0xAB;
+             t->signCounts[2] = 2;
+             t->signLists[2] = new BYTE[2 * kTableRowSize]{};
+             t->signLists[2][0] = 0xAB;
          },
          394 + 440,
-         {{32, 8, 4}, {48, 1, 9}, {54, 1, 'T'}, {310, 8, 6}, {318, 1, 's'}, {329, 1, 'l'}, {378, 2, 2}, {394, 1, 0xAB}}},
+         {{8, 8, 1}, {16, 8, 2}, {24, 8, 3}, {32, 8, 4}, {40, 8, 5}, {48, 1, 9}, {49, 1, 2}, {50, 1, 1}, {51, 1, 1},
+          {52, -1, -1}, {53, 1, 3}, {54, 1, 'T'}, {310, 8, 6}, {318, 1, 's'}, {329, 1, 'l'}, {378, 2, 2}, {394, 1, 0xAB}}},
         {"block",
          [](TestList& l) {
              auto* b = l.Add<BlockRecord>(kRecBlock);
-             b->values[4] = 5;
+             b->x = 1;
+             b->y = 2;
+             b->commentEndX = 3;
+             b->value4 = 4;
+             b->commentHeight = 5;
              b->block[219] = 7;
          },
          300,
-         {{40, 8, 5}, {267, 1, 7}, {268, 1, 0}}},
+         {{8, 8, 1}, {16, 8, 2}, {24, 8, 3}, {32, 8, 4}, {40, 8, 5}, {267, 1, 7}, {268, 1, 0}}},
         {"point list",
          [](TestList& l) {
              auto* p = l.Add<PointListRecord>(kRecPointList);
-             p->bytes[2] = 3;
+             p->arrowKind = 1;
+             p->boxFlag = 2;
+             p->boxNumber = 3;
              p->pointCount = 1;
              p->points = Points({7, 8});
          },
          63 + 16,
-         {{26, 1, 3}, {59, 4, 1}, {63, 8, 7}, {71, 8, 8}}},
+         {{24, 1, 1}, {25, 1, 2}, {26, 1, 3}, {59, 4, 1}, {63, 8, 7}, {71, 8, 8}}},
         {"attribute sheet",
          [](TestList& l) {
              auto* a = l.Add<AttributeSheetRecord>(kRecAttributeSheet);
@@ -788,7 +804,7 @@ TEST(RecordCodecTest, TheWriterKeepsTheReadersLimitsAndTheCallersRecords)
         std::vector<BYTE> out;
         CRecordWriter writer(out);
         DWORD written = 0;
-        EXPECT_FALSE(writer.WriteList(list.head, written)) << c.name;
+        EXPECT_FALSE(writer.DataWriteLoop(list.head, written)) << c.name;
         EXPECT_FALSE(writer.LastError().IsEmpty()) << c.name;
         if (list.head->type == 7)
             list.head->type = kRecPenMove;
@@ -915,7 +931,7 @@ TEST(RecordCodecTest, ASelectedSegmentIsWrittenWithItsStartPoint)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD written = 0;
-    ASSERT_TRUE(writer.WriteSelected(selection, 3, written));
+    ASSERT_TRUE(writer.SearchDataWriteLoop(selection, 3, written));
     EXPECT_EQ(written, 2u);
     ASSERT_EQ(out.size(), 48u);
     EXPECT_EQ(out[0], kRecPenMove);

@@ -149,10 +149,10 @@ TEST(RecordListTest, FreeMemoryReleasesEverythingARecordOwns)
         symbol->entries = new std::uint32_t[2]{1, 2};
 
         auto* table = static_cast<TableRecord*>(add(kRecTable));
-        table->rowCounts[0] = 1;
-        table->rows[0] = new BYTE[kTableRowSize]{};
-        table->rowCounts[9] = 2;
-        table->rows[9] = new BYTE[2 * kTableRowSize]{};
+        table->signCounts[0] = 1;
+        table->signLists[0] = new BYTE[kTableRowSize]{};
+        table->signCounts[9] = 2;
+        table->signLists[9] = new BYTE[2 * kTableRowSize]{};
         table->text2 = L"a longer text than fits a small string buffer";
 
         auto* sheet = static_cast<AttributeSheetRecord*>(add(kRecAttributeSheet));

@@ -68,7 +68,7 @@ std::vector<BYTE> Encoded(const TestList& list)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD written = 0;
-    EXPECT_TRUE(writer.WriteList(list.head, written)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataWriteLoop(list.head, written)) << writer.LastError().GetString();
     return out;
 }
 
@@ -144,7 +144,7 @@ TEST(RecordNumbersTest, WritersRefuseWhatTheReadersRefuse)
         std::vector<BYTE> out;
         CRecordWriter writer(out);
         DWORD written = 0;
-        EXPECT_EQ(writer.WriteList(list.head, written), c.readable) << writer.LastError().GetString();
+        EXPECT_EQ(writer.DataWriteLoop(list.head, written), c.readable) << writer.LastError().GetString();
         if (!c.readable) {
             EXPECT_FALSE(writer.LastError().IsEmpty());
         }

@@ -443,10 +443,10 @@ protected:
         RecordPtr step(NewRecord(kRecTable));
         auto* a = static_cast<action*>(step.get());
         a->layer = 3;
-        a->values[3] = 1000;
-        a->values[4] = 300;
-        a->bytes[0] = static_cast<BYTE>(kind);
-        a->bytes[1] = static_cast<BYTE>(lineKind);
+        a->stepWidth = 1000;
+        a->stepLength = 300;
+        a->stepKind = static_cast<BYTE>(kind);
+        a->lineKind = static_cast<BYTE>(lineKind);
         rw.StepRadius = 50;
         rw.StepGap = 20;
         rw.ArrowLength = 30;
@@ -507,9 +507,9 @@ TEST_F(FileRWChart, LoopLabelsAndLinkNumbers)
         rw.ResetBuffer();
         RecordPtr step = Step(c.kind, c.lineKind);
         auto* a = static_cast<action*>(step.get());
-        a->bytes[3] = c.leftLink ? 1 : 0;
-        a->bytes[4] = static_cast<BYTE>(static_cast<signed char>(c.linkNumber));
-        a->bytes[5] = static_cast<BYTE>(c.loopLabel);
+        a->leftLinkFlag = c.leftLink ? 1 : 0;
+        a->linkNumber = static_cast<signed char>(c.linkNumber);
+        a->loopLabel = static_cast<BYTE>(c.loopLabel);
         int p = 0;
         ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
         std::vector<std::wstring> texts;
@@ -531,7 +531,7 @@ TEST_F(FileRWChart, StepNamesOfAnyLengthBreakAtCarets)
     auto* a = static_cast<action*>(step.get());
     // A full-length name whose line breaks grow it past the field.
     for (int i = 0; i < 256; ++i)
-        a->text[i] = (i % 2) ? L'^' : L'x';
+        a->stepName[i] = (i % 2) ? L'^' : L'x';
     int p = 0;
     ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
     const auto recs = Walk(rw.Buffer());
@@ -542,11 +542,11 @@ TEST_F(FileRWChart, StepNamesOfAnyLengthBreakAtCarets)
     EXPECT_EQ(U16At(b, recs[0].second + 121 + 4), u'\n');
     EXPECT_DOUBLE_EQ(DoubleAt(b, recs[0].second + 49), 500.0);
     EXPECT_DOUBLE_EQ(DoubleAt(b, recs[0].second + 57), 60.0 + 128 * 41.0);
-    EXPECT_EQ(a->text[1], L'^');  // the record keeps its name
+    EXPECT_EQ(a->stepName[1], L'^');  // the record keeps its name
 
     rw.ResetBuffer();
     p = 0;
-    std::wcscpy(a->text, L"AB^CD");
+    std::wcscpy(a->stepName, L"AB^CD");
     ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
     EXPECT_DOUBLE_EQ(DoubleAt(rw.Buffer(), 57), 60.0 + 41.0);
 }
@@ -574,10 +574,10 @@ std::vector<DrawnText> Texts(const std::vector<BYTE>& b)
 
 void SetSigns(action* a, int list, int count, BYTE mark, BYTE colour, const char16_t* text, const char16_t* text2)
 {
-    a->rowCounts[list] = static_cast<short>(count);
-    a->rows[list] = new BYTE[count * kTableRowSize]{};
+    a->signCounts[list] = static_cast<short>(count);
+    a->signLists[list] = new BYTE[count * kTableRowSize]{};
     for (int j = 0; j < count; ++j) {
-        BYTE* e = a->rows[list] + j * kTableRowSize;
+        BYTE* e = a->signLists[list] + j * kTableRowSize;
         e[0] = mark;
         e[1] = colour;
         for (int i = 0; text[i]; ++i)
@@ -595,7 +595,7 @@ TEST_F(FileRWChart, SignRowsStandBelowTheStepRow)
         rw.ResetBuffer();
         RecordPtr step = Step(13, 0);
         auto* a = static_cast<action*>(step.get());
-        a->values[1] = 1000;
+        a->y = 1000;
         if (c0)
             SetSigns(a, 0, c0, 3, 0, u"S0", u"");
         SetSigns(a, 1, 2, 0, 0, u"S1", u"");
@@ -630,7 +630,7 @@ TEST_F(FileRWChart, LeftListsBelongToSubStartsAndBadMarksAreRefused)
 
     rw.ResetBuffer();
     p = 0;
-    a->bytes[0] = 3;
+    a->stepKind = 3;
     ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
     const auto texts = Texts(rw.Buffer());
     ASSERT_EQ(texts.size(), 1u);
@@ -640,7 +640,7 @@ TEST_F(FileRWChart, LeftListsBelongToSubStartsAndBadMarksAreRefused)
 
     rw.ResetBuffer();
     p = 0;
-    a->rows[7][1] = 6;
+    a->signLists[7][1] = 6;
     EXPECT_EQ(rw.DataBufSet(step.get(), p, 1), 0);
     EXPECT_TRUE(rw.Buffer().empty());
     EXPECT_EQ(p, 0);
@@ -655,8 +655,8 @@ TEST_F(FileRWChart, CycleCommentDrawsOneTickWhenItsEndsMeet)
         RecordPtr holder(NewRecord(kRecBlock));
         auto* b = static_cast<BlockRecord*>(holder.get());
         b->layer = 3;
-        b->values[2] = x2;
-        b->values[4] = 100;
+        b->commentEndX = x2;
+        b->commentHeight = 100;
         b->block[68] = 'c';
         int p = 0;
         ASSERT_EQ(rw.DataBufSet(holder.get(), p, 1), 1);
@@ -679,7 +679,7 @@ TEST_F(FileRWChart, CycleLinesRunInStepsAndCarryTheirHeads)
         RecordPtr holder(NewRecord(kRecPointList));
         auto* l = static_cast<PointListRecord*>(holder.get());
         l->layer = 3;
-        l->bytes[0] = static_cast<BYTE>(arrowKind);
+        l->arrowKind = static_cast<BYTE>(arrowKind);
         l->pointCount = static_cast<DWORD>(pts.size() / 2);
         l->points = pts.empty() ? nullptr : new double[pts.size()];
         std::copy(pts.begin(), pts.end(), l->points);

@@ -51,8 +51,8 @@ void AddOwningRecords(AreaRecords& page)
     circular->arrayCount = 1;
     circular->array = new double[2]{1, 2};
     auto* table = page.Add<TableRecord>(kRecTable);
-    table->rowCounts[2] = 2;
-    table->rows[2] = new BYTE[2 * kTableRowSize]{7};
+    table->signCounts[2] = 2;
+    table->signLists[2] = new BYTE[2 * kTableRowSize]{7};
     table->text2 = L"t2";
     auto* sheet = page.Add<AttributeSheetRecord>(kRecAttributeSheet);
     sheet->textLengths[4] = 3;
@@ -104,7 +104,7 @@ TEST(CutoffOwnership, WholeRecordsComeBackAsDeepCopies)
         r = r->next;
     EXPECT_EQ(std::wstring(static_cast<const DimensionRecord*>(r)->text->text), L"100");
     r = r->next->next;
-    EXPECT_EQ(static_cast<const TableRecord*>(r)->rows[2][0], 7);
+    EXPECT_EQ(static_cast<const TableRecord*>(r)->signLists[2][0], 7);
     EXPECT_EQ(static_cast<const TableRecord*>(r)->text2, CString(L"t2"));
     r = r->next->next;
     EXPECT_EQ(static_cast<const MemoRecord*>(r)->strokes[1].values[1], 4);

@@ -625,8 +625,8 @@ TEST(FlattenMemory, FreeStructMemoryReleasesEveryOwnedBuffer)
     group->memberCount = members;
     AppendToList(head, tail, n, group);
     auto* table = static_cast<TableRecord*>(NewRecord(kRecTable));
-    table->rowCounts[0] = 1;
-    table->rows[0] = new BYTE[kTableRowSize]{};
+    table->signCounts[0] = 1;
+    table->signLists[0] = new BYTE[kTableRowSize]{};
     AppendToList(head, tail, n, table);
 
     // Records the file library hands over also come back as entities where

@@ -100,7 +100,7 @@ std::vector<BYTE> Encode(const entity* head)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(head, n)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataWriteLoop(head, n)) << writer.LastError().GetString();
     return out;
 }
 

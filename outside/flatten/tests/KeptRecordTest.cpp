@@ -42,7 +42,7 @@ std::vector<BYTE> EncodeEntity(const entity* head)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(head, n)) << writer.LastError().GetString();
+    EXPECT_TRUE(writer.DataWriteLoop(head, n)) << writer.LastError().GetString();
     return out;
 }
 
@@ -66,16 +66,16 @@ void FillMixedPage(RecordChain& c)
     seg->x = 110;
     seg->y = 20;
     auto* table = c.Add<TableRecord>(kRecTable, 5);
-    table->bytes[0] = 9;  // the reader keeps values[3] of this table kind
-    table->values[3] = 4;
-    std::wcscpy(table->text, L"STEP");
+    table->stepKind = 9;  // the reader keeps the step width of this kind
+    table->stepWidth = 4;
+    std::wcscpy(table->stepName, L"STEP");
     table->text2 = L"short";
     table->text3 = L"a longer text";
-    table->rowCounts[1] = 2;
-    table->rows[1] = new BYTE[2 * kTableRowSize]{};
-    table->rows[1][7] = 0x5A;
+    table->signCounts[1] = 2;
+    table->signLists[1] = new BYTE[2 * kTableRowSize]{};
+    table->signLists[1][7] = 0x5A;
     auto* block = c.Add<BlockRecord>(kRecBlock, 5);
-    block->values[4] = 2.5;
+    block->commentHeight = 2.5;
     block->block[100] = 9;
     auto* list = c.Add<PointListRecord>(kRecPointList, 6);
     list->pointCount = 2;

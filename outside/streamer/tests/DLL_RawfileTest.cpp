@@ -650,7 +650,7 @@ std::vector<BYTE> StoredRecords(const CString& path, short page)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD n = 0;
-    EXPECT_TRUE(writer.WriteList(rw.RecordHead, n));
+    EXPECT_TRUE(writer.DataWriteLoop(rw.RecordHead, n));
     FreeRecordList(rw.RecordHead);
     rw.RecordHead = rw.RecordTail = nullptr;
     return out;
@@ -675,7 +675,7 @@ TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsEveryRecord)
     static_cast<LineRecord*>(add(kRecPenMove))->x = 10;
     static_cast<LineRecord*>(add(kRecLine))->x = 90;
     auto* block = static_cast<BlockRecord*>(add(kRecBlock));
-    block->values[0] = 12.5;
+    block->x = 12.5;
     block->block[3] = 0x33;
     auto* codes = static_cast<CodePairRecord*>(add(kRecCodePair));
     std::wcscpy(codes->code1, L"K1");

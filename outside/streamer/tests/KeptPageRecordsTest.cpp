@@ -222,7 +222,7 @@ std::vector<BYTE> Saved(const CObList& list)
     std::vector<BYTE> out;
     CRecordWriter writer(out);
     DWORD written = 0;
-    EXPECT_TRUE(head && writer.WriteList(head, written)) << CStringA(writer.LastError()).GetString();
+    EXPECT_TRUE(head && writer.DataWriteLoop(head, written)) << CStringA(writer.LastError()).GetString();
     conv.FreeStructMemory(head, n);
     CByteWriter ours;
     CEntityCoder::WriteEntities(ours, list);
