@@ -1,10 +1,10 @@
 #include "app/MainFrame.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/PageServices.h"
+#include "exchange/CircuitPageComparison.h"
 #include "exchange/ComplexSearchDialog.h"
 
 #include "files/DocumentBatchEdits.h"
-#include "render/CircuitCompEngine.h"
 #include "settings/AppSettingValues.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingMaintenance.h"
@@ -811,10 +811,7 @@ CEntity* CMainFrameDocumentLink::WriteBackSymbol(const CString& sourcePath, int 
 int CMainFrameDocumentLink::CompareCircuitLists(CEntityList* entities, CEntityList* originals, CPageInfo& page,
                                                 ZbnHeaderED& header)
 {
-    CCircuitCompareDisplay compare(&CCircuitCompEngine::Make);
-    const KvComparePage compared{entities, originals, &page};
-    compare.Create(compared, header, TheAppSettingValues().pathPlc);
-    return compare.UpdateCircuitCompare(compared);
+    return ::CompareCircuitLists(entities, originals, page, header);
 }
 
 // ---- documents and views ----

@@ -154,6 +154,15 @@ public:
     // The current page on a printer sheet (more sheets when its coil table
     // runs over).
     void DrawPage(CDC& dc);
+    // One sheet's format with its table frame, reference area and entities,
+    // then the page, which goes on the first sheet only.
+    void DrawFormatAndPage(CDC& dc);
+    // The next sheet of a long coil table: the full one ends, a new one starts.
+    void BeginContinuationSheet();
+    // The changed circuit blocks of the current page framed.
+    void DrawComparisonFrames(CDC& dc, CEntityList* entities, CEntityRenderer& renderer);
+    // The page's content on the sheet, once per paint.
+    void DrawPageContentOnce(CDC& dc, CEntityRenderer& renderer);
     int NextPrintablePage() override
     {
         if (m_run.m_tokens.singlePage || m_run.m_bFormatDocument)
@@ -218,8 +227,29 @@ private:
     bool BuildCoverSheet(CEntityList& sheet, CCover& cover, CObList& entries, bool drawingOld, const CString& name,
                          int number, int* area);
 
+    // What one paint of the current page keeps from sheet to sheet.
+    struct SheetPaint {
+        CDC& dc;
+        WofP& wofp;
+        int paper[2];
+        CLentraxDoc* document;
+        CEntityList& compareList;
+        std::function<void(CEntityRenderer&)> prepare;
+        KvCacheEntry current;
+        KvReferenceTableDefinition currentTable;
+        KvReferenceTableDefinition pageTable;
+        bool coilTable;
+        bool tablePage;
+        const KvCoilReferenceSet& coils;
+        BOOL hideDs;
+        const std::vector<KvAddressTableRow>& addresses;
+        int sheet = 0;
+        bool pageDrawn = false;   // the page's content is on the sheet
+    };
+
     CBatchRun& m_run;
     CDC& m_dc;
+    SheetPaint* m_pPaint = nullptr;   // within DrawPage only
     DEVMODEW& m_mode;
     CBatchRenderHooks& m_hooks;
     const KvPrintVariants& m_variants;
@@ -382,72 +412,18 @@ void CBatchJobPort::DrawPage(CDC& dc)
     std::vector<KvAddressTableRow> addresses;
     if (format && tablePage && document != nullptr)
         addresses = KvAddressTableRowsOf(*document, m_nPage);
-    KvCacheEntry current = format;
-    KvReferenceTableDefinition currentTable = pageTable;
-    int sheet = 0;
-    bool pageDrawn = false;
+    SheetPaint paint{dc, wofp, {paper[0], paper[1]}, document, compareList, prepare, format, pageTable, pageTable,
+                     coilTable, tablePage, coils, hideDs, addresses};
+    m_pPaint = &paint;
     m_hooks.m_text.m_batch.continuationSheet = 0;
-
-    // One sheet's format with its table frame, reference area and entities,
-    // then the page, which goes on the first sheet only.
-    auto drawFormatAndPage = [&] {
-        m_hooks.m_text.m_batch.continuationSheet = sheet;
-        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1], document);
-        prepare(renderer);
-        if (current) {
-            if (coilTable) {
-                renderer.DrawReferenceTableFrame(&dc, &currentTable);
-            } else if (tablePage) {
-                // Any other table kind: the lists beside the coils, in one
-                // pass with the page.
-                renderer.DrawReferenceTableFrame(&dc, &currentTable);
-                if (!pageDrawn)
-                    renderer.DrawReferenceLists(&dc, &currentTable, coils.coils.data(),
-                                                static_cast<int>(coils.coils.size()), hideDs);
-            }
-            // The address table is the page's, on its first sheet.
-            if (tablePage && !pageDrawn)
-                renderer.DrawAddressTableTexts(&dc, &pageTable, addresses.data(), static_cast<int>(addresses.size()));
-            renderer.DrawReferenceArea(&dc, &current->m_RefArea, 0);
-            if (current->m_pList != nullptr && !current->m_pList->IsEmpty()) {
-                m_hooks.m_text.m_nDesignChangeRows = 0;
-                CountDesignChangeRows(current->m_pList, m_hooks.m_text.m_nDesignChangeRows);
-                m_hooks.m_text.m_pPageEntities = &m_list;
-                renderer.m_bFormat = 1;
-                renderer.DrawEntityList(&dc, current->m_pList, -1);
-                renderer.m_bFormat = 0;
-            }
-        }
-        if (pageDrawn)
-            return;
-        pageDrawn = true;
-        // A format document's reference-area labels and table frames.
-        if (m_run.m_bFormatDocument) {
-            renderer.DrawReferenceArea(&dc, &m_area, 0);
-            const KvReferenceTableDefinition frames = KvReferenceTableOf(m_formatTable);
-            renderer.DrawReferenceTableFrame(&dc, &frames);
-        }
-        // The page's circuit line and column numbers belong on paper.
-        renderer.DrawCircuitAddresses(&dc);
-        renderer.DrawEntityList(&dc, &m_list, -1);
-        if (m_run.m_ini.circuitCompPrint != 0 && !compareList.IsEmpty() && !m_list.IsEmpty()) {
-            // The changed circuit blocks framed; on paper a block whose
-            // extent changed is framed as it was.
-            CCircuitCompareDisplay comparison(&CCircuitCompEngine::Make);
-            const KvComparePage compared{&m_list, &compareList, &m_info};
-            comparison.Create(compared, m_header, m_run.m_ini.plcFolder);
-            for (const KvCompareMark& m : comparison.DrawCircuitCompare(compared, compared.entities))
-                renderer.DrawCompareFrame(&dc, m.from, m.to, 0, m.widthExtension, m.height);
-        }
-    };
 
     if (coilTable) {
         // A sheet's "*PO" counts the sheets before it: the first is
         // unnumbered, the next ones "-1", "-2", ...
         CBatchSheetHost host([&](const KvReferenceTableDefinition*& def) {
-            drawFormatAndPage();
-            ++sheet;
-            if (sheet == 1) {
+            DrawFormatAndPage(dc);
+            ++paint.sheet;
+            if (paint.sheet == 1) {
                 // The rest of the table goes on the page's "_sub" format when
                 // it has a table of the same kind; else on the page's own.
                 KvCacheEntry sub;
@@ -460,23 +436,22 @@ void CBatchJobPort::DrawPage(CDC& dc)
                     const KvReferenceTableDefinition subTable = KvReferenceTableOf(sub->m_Reference);
                     if (subTable.coilTable && subTable.blockCount > 0 && subTable.rowsPerBlock > 0 &&
                         subTable.tableType == pageTable.tableType) {
-                        current = sub;
-                        currentTable = subTable;
+                        paint.current = sub;
+                        paint.currentTable = subTable;
                     }
                 }
-                def = &currentTable;
+                def = &paint.currentTable;
             }
-            // Failures show at the loop's next StartPage or EndPage.
-            dc.EndPage();
-            dc.StartPage();
+            BeginContinuationSheet();
             return TRUE;
         });
         CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1], document);
         prepare(table);
-        table.DrawReferenceTableContents(&dc, &currentTable, coils.coils.data(),
+        table.DrawReferenceTableContents(&dc, &paint.currentTable, coils.coils.data(),
                                          static_cast<int>(coils.coils.size()), hideDs, &host);
     }
-    drawFormatAndPage();
+    DrawFormatAndPage(dc);
+    m_pPaint = nullptr;
     // Last come the embedded items: the format's while the page shows its
     // format, then the page's own.
     if (document != nullptr) {
@@ -493,6 +468,81 @@ void CBatchJobPort::DrawPage(CDC& dc)
         m_list.AddTail(static_cast<CEntity*>(setAside.RemoveHead()));
     while (!compareList.IsEmpty())
         m_list.AddTail(compareList.RemoveHead());
+}
+
+void CBatchJobPort::DrawFormatAndPage(CDC& dc)
+{
+    if (m_pPaint == nullptr)
+        return;
+    SheetPaint& paint = *m_pPaint;
+    m_hooks.m_text.m_batch.continuationSheet = paint.sheet;
+    CEntityRenderer renderer(nullptr, &m_info, &paint.wofp, paint.paper[0], paint.paper[1], paint.document);
+    paint.prepare(renderer);
+    if (paint.current) {
+        if (paint.coilTable) {
+            renderer.DrawReferenceTableFrame(&dc, &paint.currentTable);
+        } else if (paint.tablePage) {
+            // Any other table kind: the lists beside the coils, in one
+            // pass with the page.
+            renderer.DrawReferenceTableFrame(&dc, &paint.currentTable);
+            if (!paint.pageDrawn)
+                renderer.DrawReferenceLists(&dc, &paint.currentTable, paint.coils.coils.data(),
+                                            static_cast<int>(paint.coils.coils.size()), paint.hideDs);
+        }
+        // The address table is the page's, on its first sheet.
+        if (paint.tablePage && !paint.pageDrawn)
+            renderer.DrawAddressTableTexts(&dc, &paint.pageTable, paint.addresses.data(),
+                                           static_cast<int>(paint.addresses.size()));
+        renderer.DrawReferenceArea(&dc, &paint.current->m_RefArea, 0);
+        if (paint.current->m_pList != nullptr && !paint.current->m_pList->IsEmpty()) {
+            m_hooks.m_text.m_nDesignChangeRows = 0;
+            CountDesignChangeRows(paint.current->m_pList, m_hooks.m_text.m_nDesignChangeRows);
+            m_hooks.m_text.m_pPageEntities = &m_list;
+            renderer.m_bFormat = 1;
+            renderer.DrawEntityList(&dc, paint.current->m_pList, -1);
+            renderer.m_bFormat = 0;
+        }
+    }
+    DrawPageContentOnce(dc, renderer);
+}
+
+void CBatchJobPort::DrawPageContentOnce(CDC& dc, CEntityRenderer& renderer)
+{
+    if (m_pPaint == nullptr || m_pPaint->pageDrawn)
+        return;
+    m_pPaint->pageDrawn = true;
+    // A format document's reference-area labels and table frames.
+    if (m_run.m_bFormatDocument) {
+        renderer.DrawReferenceArea(&dc, &m_area, 0);
+        const KvReferenceTableDefinition frames = KvReferenceTableOf(m_formatTable);
+        renderer.DrawReferenceTableFrame(&dc, &frames);
+    }
+    // The page's circuit line and column numbers belong on paper.
+    renderer.DrawCircuitAddresses(&dc);
+    renderer.DrawEntityList(&dc, &m_list, -1);
+    if (!m_pPaint->compareList.IsEmpty() && !m_list.IsEmpty())
+        DrawComparisonFrames(dc, &m_list, renderer);
+}
+
+void CBatchJobPort::DrawComparisonFrames(CDC& dc, CEntityList* entities, CEntityRenderer& renderer)
+{
+    if (m_run.m_ini.circuitCompPrint == 0 || m_pPaint == nullptr)
+        return;
+    // On paper a block whose extent changed is framed as it was.
+    CCircuitCompareDisplay comparison(&CCircuitCompEngine::Make);
+    const KvComparePage compared{entities, &m_pPaint->compareList, &m_info};
+    comparison.Create(compared, m_header, m_run.m_ini.plcFolder);
+    for (const KvCompareMark& m : comparison.DrawCircuitCompare(compared, compared.entities))
+        renderer.DrawCompareFrame(&dc, m.from, m.to, 0, m.widthExtension, m.height);
+}
+
+void CBatchJobPort::BeginContinuationSheet()
+{
+    if (m_pPaint == nullptr)
+        return;
+    // Failures show at the loop's next StartPage or EndPage.
+    m_pPaint->dc.EndPage();
+    m_pPaint->dc.StartPage();
 }
 
 bool CBatchJobPort::PrepareCoverFormatPage(const CString& name, KvCacheEntry& format, WofP& wofp, int paper[2])

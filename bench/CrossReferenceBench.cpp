@@ -5,6 +5,7 @@
 // pages hold 40 symbols (coils, contacts, I/O marks with comments) and 60
 // wire runs; ladder pages ten rungs between two power lines.
 #include "circuit/CircuitCheck.h"
+#include "circuit/CircuitCheckDialog.h"
 #include "circuit/CrossReferenceModel.h"
 #include "document/LentraxDoc.h"
 #include "fileformats/kvfile/SymHeader.h"
@@ -296,7 +297,9 @@ void BM_CircuitCheck(benchmark::State& state)
     std::size_t rows = 0;
     for (auto _ : state) {
         CircuitCheckResult result;
-        KvRunCircuitCheck(&doc, options, host, result);
+        CCircuitCheckDialog2 window(&doc, &host);
+        window.m_Options = options;
+        window.RunCheck(host, result);
         if (!result.ran)
             state.SkipWithError("the check did not run");
         rows = result.rows.size();

@@ -1,5 +1,11 @@
 #include "circuit/CircuitCheck.h"
 
+#include "circuit/CircuitCheckDialog.h"
+#include "circuit/CircuitCheckTable.h"
+#include "circuit/MapTable.h"
+#include "circuit/SingleCircuitCheckDialog.h"
+#include "document/Reference.h"
+#include "platform/core/MapStringToOb.h"
 #include "common/AttributeCodes.h"
 #include "common/PageGrid.h"
 #include "common/PlcAddressText.h"
@@ -53,62 +59,115 @@ enum : UINT {
 
 using O = CircuitCheckOptions;
 
-// One collected finding before it becomes a row.
-struct Entry {
+// The group of the key in a working map, made when the key is new; the map
+// walks its keys in the order they first came.
+CMapTable& GroupOf(CMapStringToOb& map, const CString& key)
+{
+    CObject* value = nullptr;
+    if (map.Lookup(key, value) && value != nullptr)
+        return *static_cast<CMapTable*>(value);
+    auto* group = new CMapTable;
+    map.SetAt(key, group);
+    return *group;
+}
+
+void AddToGroup(CMapStringToOb& map, const CString& key, CCircuitCheckTable* entry)
+{
+    GroupOf(map, key).m_List.AddTail(entry);
+}
+
+// Frees the groups (with their entries) and empties the map.
+void FreeGroups(CMapStringToOb& map)
+{
     CString key;
-    int page = 0;
-    const CPageInfo* info = nullptr;
-    const CReference* ref = nullptr;
-    CString second;   // the normalised address
-};
-
-// Groups by key in the order their keys first came.
-class Groups {
-public:
-    std::vector<Entry>& operator[](const CString& key)
-    {
-        auto [at, added] = m_index.try_emplace(key, m_groups.size());
-        if (added)
-            m_groups.emplace_back(key, std::vector<Entry>());
-        return m_groups[at->second].second;
+    CObject* value = nullptr;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+        map.GetNextAssoc(pos, key, value);
+        delete static_cast<CMapTable*>(value);
     }
-    std::vector<std::pair<CString, std::vector<Entry>>>& All() { return m_groups; }
+    map.RemoveAll();
+}
 
-private:
-    std::map<CString, size_t> m_index;
-    std::vector<std::pair<CString, std::vector<Entry>>> m_groups;
+// A working map that frees its groups when the run ends.
+struct WorkingMap {
+    CMapStringToOb map{10};
+    WorkingMap() = default;
+    WorkingMap(const WorkingMap&) = delete;
+    WorkingMap& operator=(const WorkingMap&) = delete;
+    ~WorkingMap() { FreeGroups(map); }
 };
+
+template <class Visit>
+void EachGroup(CMapStringToOb& map, Visit visit)
+{
+    CString key;
+    CObject* value = nullptr;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+        map.GetNextAssoc(pos, key, value);
+        if (!visit(key, *static_cast<CMapTable*>(value)))
+            break;
+    }
+}
+
+template <class Visit>
+void EachEntryOf(const CObList& list, Visit visit)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        if (!visit(*static_cast<const CCircuitCheckTable*>(list.GetNext(pos))))
+            break;
+}
 
 bool Is(const CString& code, const wchar_t* text) { return code == text; }
 
 // A soft coil "*cs" paired with its output "*es" is one device, not two.
-void DropSoftCoilPairs(std::vector<Entry>& group)
+void DropSoftCoilPairs(CObList& group)
 {
-    if (group.size() <= 1)
+    if (group.GetCount() <= 1)
         return;
     int cs = 0;
     int es = 0;
-    size_t lastCs = 0;
-    size_t lastEs = 0;
-    for (size_t i = 0; i < group.size(); ++i) {
-        const CString& code = group[i].ref->Code;
+    POSITION lastCs = nullptr;
+    POSITION lastEs = nullptr;
+    for (POSITION pos = group.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        const CString& code = static_cast<const CCircuitCheckTable*>(group.GetNext(pos))->m_pReference->Code;
         if (Is(code, L"*cs")) {
             ++cs;
-            lastCs = i;
+            lastCs = at;
         } else if (Is(code, L"*es")) {
             ++es;
-            lastEs = i;
+            lastEs = at;
         }
     }
-    std::vector<size_t> drop;
+    std::vector<POSITION> drop;
     if (es == 1 && cs == 1)
-        drop = {std::max(lastCs, lastEs), std::min(lastCs, lastEs)};
+        drop = {lastCs, lastEs};
     else if (es == 1 && cs >= 2)
         drop = {lastEs};
     else if (es >= 2 && cs == 1)
         drop = {lastCs};
-    for (size_t i : drop)
-        group.erase(group.begin() + static_cast<std::ptrdiff_t>(i));
+    for (POSITION at : drop) {
+        delete static_cast<CCircuitCheckTable*>(group.GetAt(at));
+        group.RemoveAt(at);
+    }
+}
+
+bool IsTimerCounterClass(int type) { return type == 2 || type == 3 || type == 4; }
+
+CString WithDevicePrefix(const CRefManager& record, const CReference& entry, CString name)
+{
+    if (IsDeviceNameAttribute(entry.Code))
+        name = record.m_PageInfo.m_strDeviceCode + name;
+    return name;
+}
+
+CString CpuPrefixed(BOOL cpuClass, const CString& name, int cpu)
+{
+    if (!cpuClass || !IsValidPlcAddress(name))
+        return name;
+    CString out;
+    out.Format(L"P%d-%s", cpu, static_cast<const wchar_t*>(name));
+    return out;
 }
 
 // Whether the entry is a coil with a hardware address (soft coil names have none).
@@ -210,11 +269,9 @@ CDataContainer* ScanPage(CLentraxDoc& doc, int n, bool& loadedHere)
 
 class CheckRun {
 public:
-    CheckRun(CLentraxDoc& doc, const O& options, CCircuitCheckHost& host, CircuitCheckResult& result)
-        : m_doc(doc), m_o(options), m_host(host), m_result(result)
+    CheckRun(CCircuitCheckDialog2& window, CCircuitCheckHost& host, CircuitCheckResult& result)
+        : m_window(window), m_doc(*window.m_pDoc), m_o(window.m_Options), m_host(host), m_result(result)
     {
-        m_tc = IsTimerCounterClass(CPcTable::GetType(doc.m_ZbnHeader.plcType));
-        m_cpuClass = IsPlcClassAddressing(doc);
     }
 
     void Run()
@@ -234,7 +291,6 @@ public:
     }
 
 private:
-    static bool IsTimerCounterClass(int type) { return type == 2 || type == 3 || type == 4; }
     bool Full() const { return static_cast<int>(m_result.rows.size()) >= kCircuitCheckRowLimit; }
 
     void AddRow(const CString& name, const CString& attribute, int page, const CPageInfo* info,
@@ -243,29 +299,15 @@ private:
         auto row = std::make_unique<CircuitCheckRow>();
         row->name = name;
         row->attribute = attribute;
-        row->location = KvMakeCheckLocationText(page, info, position);
+        row->location = CCircuitCheckDialog2::MakeLocationText(page, info, position);
         row->content = content;
         row->ref = std::make_unique<CReference>(ref);
         m_result.rows.push_back(std::move(row));
     }
 
-    static CString WithPrefix(const CRefManager& record, const CReference& entry, CString name)
+    static CString PlainKey(const CRefManager& record, const CReference& entry)
     {
-        if (IsDeviceNameAttribute(entry.Code))
-            name = record.m_PageInfo.m_strDeviceCode + name;
-        return name;
-    }
-    CString CpuPrefixed(const CRefManager& record, const CString& name, int cpu) const
-    {
-        if (!m_cpuClass || !IsValidPlcAddress(name))
-            return name;
-        CString out;
-        out.Format(L"P%d-%s", cpu, static_cast<const wchar_t*>(name));
-        return out;
-    }
-    CString PlainKey(const CRefManager& record, const CReference& entry) const
-    {
-        return WithPrefix(record, entry, entry.Name);
+        return WithDevicePrefix(record, entry, entry.Name);
     }
 
     // ---- phase 1 ----
@@ -300,19 +342,12 @@ private:
         const CString& code = entry.Code;
         const int page = record.m_nPage;
         const CPageInfo* info = &record.m_PageInfo;
-        if (m_o[O::kDupDevice] && IsDeviceAttributeCode(code) && !IsSoftCoilNameAttribute(code) &&
-            !IsLsAttribute(code) && !entry.Name.IsEmpty() && !IsContactAttribute(code, 0) && entry.ContactForm == 0) {
-            CString name = entry.Name;
-            name.TrimRight();
-            if (record.m_PageInfo.pageKind == 1)
-                name = CpuPrefixed(record, name, record.m_PageInfo.m_nCpuIndex + 1);
-            name = WithPrefix(record, entry, name);
-            m_devices[name].push_back({name, page, info, &entry, CString()});
-        }
-        if (m_o[O::kBlankDevice] && IsDeviceAttributeCode(code) && entry.Name.IsEmpty())
-            m_devices[CString()].push_back({CString(), page, info, &entry, CString()});
+        if (m_o[O::kDupDevice])
+            m_window.CollectDuplicateDevice(&record, &entry, &m_devices.map);
+        if (m_o[O::kBlankDevice])
+            m_window.CollectBlankDevice(&record, &entry, &m_devices.map);
         if (m_o[O::kDupAddress])
-            CollectAddress(record, entry);
+            m_window.CollectDuplicateAddress(&record, &entry, &m_addresses.map);
         if (m_o[O::kNonContactCoil] && IsCoilWithoutContact(record, entry, FALSE))
             AddRow(PlainKey(record, entry), code, page, info, entry.Position, entry, IDS_COIL_NO_CONTACT);
         if (m_o[O::kNonCoilContact] && IsContactWithoutCoil(record, entry))
@@ -325,24 +360,6 @@ private:
             AddRow(PlainKey(record, entry), code, page, info, entry.Position, entry, IDS_CONTACTS_NO_COMMENT);
         if (m_o[O::kNotBilingualCoil] && coil && (entry.MainComment.IsEmpty() || entry.SubComment.IsEmpty()))
             AddRow(PlainKey(record, entry), code, page, info, entry.Position, entry, IDS_NOT_BILINGUAL);
-    }
-
-    void CollectAddress(const CRefManager& record, const CReference& entry)
-    {
-        if (!IsAddressedCoil(entry))
-            return;
-        CString name = entry.Name;
-        name.TrimRight();
-        name = WithPrefix(record, entry, CpuPrefixed(record, name, record.m_PageInfo.m_nCpuIndex + 1));
-        int cpu = 0;
-        CString normal = NormalCoilAddress(entry, m_cpuClass, cpu);
-        normal.TrimRight();
-        if (!normal.IsEmpty()) {
-            if (m_tc && (normal[0] == L'T' || normal[0] == L'C'))
-                normal = L"T/C" + normal.Mid(1);
-            normal = CpuPrefixed(record, normal, cpu != 0 ? cpu : record.m_PageInfo.m_nCpuIndex + 1);
-        }
-        m_addresses[normal].push_back({name, record.m_nPage, &record.m_PageInfo, &entry, normal});
     }
 
     bool IsCoilWithoutContact(const CRefManager& record, const CReference& entry, BOOL withEs)
@@ -376,7 +393,7 @@ private:
             if (entry == nullptr)
                 return;
             const CString name = PlainKey(*record, *entry);
-            const CString location = KvMakeCheckLocationText(record->m_nPage, &record->m_PageInfo, entry->Position);
+            const CString location = CCircuitCheckDialog2::MakeLocationText(record->m_nPage, &record->m_PageInfo, entry->Position);
             if (listed.insert(name + L"_" + location).second)
                 AddRow(name, entry->Code, record->m_nPage, &record->m_PageInfo, entry->Position, *entry,
                        IDS_NO_WIRE_NUMBER);
@@ -421,14 +438,15 @@ private:
             if (wires && !value.IsEmpty() &&
                 ((Is(code, L"*ES") && m_o[O::kDupWireNbEs]) || (Is(code, L"*EO") && m_o[O::kDupWireNbEo]) ||
                  (Is(code, L"*EN") && m_o[O::kDupWireNbEn])))
-                m_wireNumbers[value].push_back({value, page, nullptr, &ScanRecord(value, code, symbol, page)});
+                AddToGroup(m_wireNumbers.map, value,
+                           new CCircuitCheckTable(value, page, nullptr, &ScanRecord(value, code, symbol, page)));
             if (!m_o[O::kBlankAddress])
                 continue;
             if (IsDeviceAttributeCode(code) && !value.IsEmpty())
                 lastDevice = value;
             else if (Is(code, L"*fw") && value.IsEmpty() && !lastDevice.IsEmpty())
-                m_blankAddresses.push_back(
-                    {lastDevice, page, nullptr, &ScanRecord(lastDevice, L"*fw", symbol, page)});
+                m_blankAddresses.m_List.AddTail(
+                    new CCircuitCheckTable(lastDevice, page, nullptr, &ScanRecord(lastDevice, L"*fw", symbol, page)));
         }
     }
 
@@ -465,21 +483,25 @@ private:
         }
         // Wire numbers and blank-address device values are reported apart:
         // a device value equal to a wire number is no duplicate of it.
-        for (auto& [key, group] : m_wireNumbers.All()) {
-            if (group.size() < 2)
-                continue;
-            for (const Entry& e : group) {
+        EachGroup(m_wireNumbers.map, [&](const CString& key, CMapTable& group) {
+            if (group.m_List.GetCount() < 2)
+                return true;
+            EachEntryOf(group.m_List, [&](const CCircuitCheckTable& e) {
                 if (Full())
-                    break;
-                AddRow(key, e.ref->Code, e.page, m_doc.GetRefPageInfo(e.page), e.ref->Position, *e.ref,
-                       IDS_DUP_WIRE_NUMBER);
-            }
-        }
-        for (const Entry& e : m_blankAddresses) {
+                    return false;
+                AddRow(key, e.m_pReference->Code, e.m_nPage, m_doc.GetRefPageInfo(e.m_nPage),
+                       e.m_pReference->Position, *e.m_pReference, IDS_DUP_WIRE_NUMBER);
+                return true;
+            });
+            return true;
+        });
+        EachEntryOf(m_blankAddresses.m_List, [&](const CCircuitCheckTable& e) {
             if (Full())
-                break;
-            AddRow(e.key, L"*fw", e.page, m_doc.GetRefPageInfo(e.page), e.ref->Position, *e.ref, IDS_BLANK_ADDRESS);
-        }
+                return false;
+            AddRow(e.m_strKey, L"*fw", e.m_nPage, m_doc.GetRefPageInfo(e.m_nPage), e.m_pReference->Position,
+                   *e.m_pReference, IDS_BLANK_ADDRESS);
+            return true;
+        });
         if (Full())
             m_result.limitReached = TRUE;
         m_host.EndProgress();
@@ -488,55 +510,60 @@ private:
     // ---- phases 4 and 5 ----
     void ReportDevices()
     {
-        for (auto& [key, group] : m_devices.All()) {
+        EachGroup(m_devices.map, [&](const CString& key, CMapTable& group) {
             if (m_result.limitReached)
-                break;
-            DropSoftCoilPairs(group);
+                return false;
+            DropSoftCoilPairs(group.m_List);
             const bool blank = key.IsEmpty();
-            if (group.size() > 1 || (group.size() == 1 && blank)) {
-                for (const Entry& e : group) {
+            const INT_PTR count = group.m_List.GetCount();
+            if (count > 1 || (count == 1 && blank)) {
+                EachEntryOf(group.m_List, [&](const CCircuitCheckTable& e) {
                     if (blank ? !m_o[O::kBlankDevice] : !m_o[O::kDupDevice])
-                        continue;
-                    AddRow(key, e.ref->Code, e.page, e.info, e.ref->Position, *e.ref,
-                           blank ? IDS_BLANK_DEVICE : IDS_DUP_DEVICE);
+                        return true;
+                    AddRow(key, e.m_pReference->Code, e.m_nPage, e.m_pPageInfo, e.m_pReference->Position,
+                           *e.m_pReference, blank ? IDS_BLANK_DEVICE : IDS_DUP_DEVICE);
                     if (Full()) {
                         m_result.limitReached = TRUE;
-                        break;
+                        return false;
                     }
-                }
+                    return true;
+                });
             }
-        }
+            return true;
+        });
     }
 
     void ReportAddresses()
     {
-        for (auto& [key, group] : m_addresses.All()) {
+        EachGroup(m_addresses.map, [&](const CString&, CMapTable& group) {
             if (m_result.limitReached)
-                break;
-            DropSoftCoilPairs(group);
-            if (group.size() <= 1)
-                continue;
-            for (const Entry& e : group) {
-                if (!e.second.IsEmpty())
-                    AddRow(e.second, L"*fw", e.page, e.info, e.ref->Position, *e.ref, IDS_DUP_ADDRESS);
+                return false;
+            DropSoftCoilPairs(group.m_List);
+            if (group.m_List.GetCount() <= 1)
+                return true;
+            EachEntryOf(group.m_List, [&](const CCircuitCheckTable& e) {
+                if (!e.m_strSecond.IsEmpty())
+                    AddRow(e.m_strSecond, L"*fw", e.m_nPage, e.m_pPageInfo, e.m_pReference->Position,
+                           *e.m_pReference, IDS_DUP_ADDRESS);
                 if (Full()) {
                     m_result.limitReached = TRUE;
-                    break;
+                    return false;
                 }
-            }
-        }
+                return true;
+            });
+            return true;
+        });
     }
 
+    CCircuitCheckDialog2& m_window;
     CLentraxDoc& m_doc;
     const O& m_o;
     CCircuitCheckHost& m_host;
     CircuitCheckResult& m_result;
-    bool m_tc = false;
-    BOOL m_cpuClass = FALSE;
-    Groups m_devices;
-    Groups m_addresses;
-    Groups m_wireNumbers;
-    std::vector<Entry> m_blankAddresses;
+    WorkingMap m_devices;
+    WorkingMap m_addresses;
+    WorkingMap m_wireNumbers;
+    CMapTable m_blankAddresses;
     std::vector<std::unique_ptr<CReference>> m_scanned;
     std::map<CString, bool> m_coilCache;
     std::map<CString, bool> m_contactCache;
@@ -583,14 +610,13 @@ public:
     }
 
 private:
-    static bool IsTimerCounterClass(int type) { return type == 2 || type == 3 || type == 4; }
 
     void AddRow(const CString& name, int page, const CPageInfo* info, const CDoublePoint& position,
                 const CReference& ref)
     {
         auto row = std::make_unique<CircuitCheckRow>();
         row->name = name;
-        row->location = KvMakeCheckLocationText(page, info, position);
+        row->location = CCircuitCheckDialog::MakeLocationText(page, info, position);
         row->ref = std::make_unique<CReference>(ref);
         m_rows.push_back(std::move(row));
     }
@@ -626,7 +652,7 @@ private:
     }
     void DuplicateDevices()
     {
-        Groups devices;
+        WorkingMap devices;
         for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos != nullptr;) {
             const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
             if (record->m_PageInfo.pageKind > 6)
@@ -639,20 +665,25 @@ private:
                     entry->ContactForm != 0)
                     continue;
                 const CString key = Prefixed(*record, *entry, entry->Name);
-                devices[key].push_back({key, record->m_nPage, &record->m_PageInfo, entry, CString()});
+                AddToGroup(devices.map, key, new CCircuitCheckTable(key, record->m_nPage, &record->m_PageInfo, entry));
             }
         }
-        for (auto& [key, group] : devices.All()) {
-            DropSoftCoilPairs(group);
-            if (group.size() > 1)
-                for (const Entry& e : group)
-                    AddRow(key, e.page, e.info, e.ref->Position, *e.ref);
-        }
+        EachGroup(devices.map, [&](const CString& key, CMapTable& group) {
+            DropSoftCoilPairs(group.m_List);
+            if (group.m_List.GetCount() > 1)
+                EachEntryOf(group.m_List, [&](const CCircuitCheckTable& e) {
+                    AddRow(key, e.m_nPage, e.m_pPageInfo, e.m_pReference->Position, *e.m_pReference);
+                    return true;
+                });
+            return true;
+        });
     }
 
     void DuplicateAddresses()
     {
-        std::vector<std::pair<CString, Entry>> sorted;   // sort key, entry
+        // Sorted by address and code; the list owns its entries.
+        CMapTable sorted;
+        const auto sortKeyOf = [](const CCircuitCheckTable& e) { return e.m_strSecond + e.m_pReference->Code; };
         EachVisible([&](const CRefManager& record, const CReference& entry) {
             if (!IsAddressedCoil(entry))
                 return;
@@ -669,33 +700,41 @@ private:
                     normal = out;
                 }
             }
+            auto* added =
+                new CCircuitCheckTable(Prefixed(record, entry, entry.Name), record.m_nPage, &record.m_PageInfo, &entry, normal);
             const CString sortKey = normal + code;
-            auto at = std::find_if(sorted.begin(), sorted.end(),
-                                   [&](const auto& s) { return s.first.Compare(sortKey) > 0; });
-            sorted.insert(at, {sortKey, Entry{Prefixed(record, entry, entry.Name), record.m_nPage,
-                                              &record.m_PageInfo, &entry, normal}});
+            POSITION pos = sorted.m_List.GetHeadPosition();
+            while (pos != nullptr &&
+                   sortKeyOf(*static_cast<const CCircuitCheckTable*>(sorted.m_List.GetAt(pos))).Compare(sortKey) <= 0)
+                sorted.m_List.GetNext(pos);
+            if (pos != nullptr)
+                sorted.m_List.InsertBefore(pos, added);
+            else
+                sorted.m_List.AddTail(added);
         });
         CString address;
         CString runCode;
         bool started = false;
         int runCount = 0;
-        const Entry* runStart = nullptr;
-        for (const auto& [sortKey, e] : sorted) {
-            const CString& code = e.ref->Code;
+        const CCircuitCheckTable* runStart = nullptr;
+        EachEntryOf(sorted.m_List, [&](const CCircuitCheckTable& e) {
+            const CString& code = e.m_pReference->Code;
             // A soft coil's output after the coil is the same device.
-            if (!started || e.second != address || (runCode == L"*cs" && code == L"*es")) {
+            if (!started || e.m_strSecond != address || (runCode == L"*cs" && code == L"*es")) {
                 started = true;
-                address = e.second;
+                address = e.m_strSecond;
                 runCode = code;
                 runCount = 0;
                 runStart = &e;
-                continue;
+                return true;
             }
             if (runCount == 0)
-                AddRow(runStart->second, runStart->page, runStart->info, runStart->ref->Position, *runStart->ref);
-            AddRow(e.second, e.page, e.info, e.ref->Position, *e.ref);
+                AddRow(runStart->m_strSecond, runStart->m_nPage, runStart->m_pPageInfo,
+                       runStart->m_pReference->Position, *runStart->m_pReference);
+            AddRow(e.m_strSecond, e.m_nPage, e.m_pPageInfo, e.m_pReference->Position, *e.m_pReference);
             ++runCount;
-        }
+            return true;
+        });
     }
 
     void BlankAddresses()
@@ -855,15 +894,63 @@ UINT CircuitCheckResult::FinalMessage() const
     return rows.empty() ? IDS_NOT_FOUND : IDS_FOUND;
 }
 
-void KvRunCircuitCheck(CLentraxDoc* doc, const CircuitCheckOptions& options, CCircuitCheckHost& host,
-                       CircuitCheckResult& result)
+// ---- the run's collectors ----
+
+void CCircuitCheckDialog2::RunCheck(CCircuitCheckHost& host, CircuitCheckResult& result)
 {
     result.rows.clear();
     result.ran = result.limitReached = result.cancelled = FALSE;
-    if (doc == nullptr || doc->m_RefManagers.IsEmpty())
+    if (m_pDoc == nullptr || m_pDoc->m_RefManagers.IsEmpty())
         return;
     result.ran = TRUE;
-    CheckRun(*doc, options, host, result).Run();
+    m_bTimerCounter = IsTimerCounterClass(CPcTable::GetType(m_pDoc->m_ZbnHeader.plcType)) ? TRUE : FALSE;
+    m_bCpuClassAddressing = IsPlcClassAddressing(*m_pDoc);
+    CheckRun(*this, host, result).Run();
+}
+
+void CCircuitCheckDialog2::CollectDuplicateDevice(const CRefManager* record, const CReference* entry,
+                                                  CMapStringToOb* map)
+{
+    if (m_pDoc == nullptr || record == nullptr || entry == nullptr || map == nullptr)
+        return;
+    const CString& code = entry->Code;
+    if (!IsDeviceAttributeCode(code) || IsSoftCoilNameAttribute(code) || IsLsAttribute(code) ||
+        entry->Name.IsEmpty() || IsContactAttribute(code, 0) || entry->ContactForm != 0)
+        return;
+    CString name = entry->Name;
+    name.TrimRight();
+    if (record->m_PageInfo.pageKind == 1)
+        name = CpuPrefixed(m_bCpuClassAddressing, name, record->m_PageInfo.m_nCpuIndex + 1);
+    name = WithDevicePrefix(*record, *entry, name);
+    AddToGroup(*map, name, new CCircuitCheckTable(name, record->m_nPage, &record->m_PageInfo, entry));
+}
+
+void CCircuitCheckDialog2::CollectBlankDevice(const CRefManager* record, const CReference* entry, CMapStringToOb* map)
+{
+    if (m_pDoc == nullptr || record == nullptr || entry == nullptr || map == nullptr)
+        return;
+    if (IsDeviceAttributeCode(entry->Code) && entry->Name.IsEmpty())
+        AddToGroup(*map, CString(), new CCircuitCheckTable(CString(), record->m_nPage, &record->m_PageInfo, entry));
+}
+
+void CCircuitCheckDialog2::CollectDuplicateAddress(const CRefManager* record, const CReference* entry,
+                                                   CMapStringToOb* map)
+{
+    if (m_pDoc == nullptr || record == nullptr || entry == nullptr || map == nullptr || !IsAddressedCoil(*entry))
+        return;
+    CString name = entry->Name;
+    name.TrimRight();
+    name = WithDevicePrefix(*record, *entry,
+                            CpuPrefixed(m_bCpuClassAddressing, name, record->m_PageInfo.m_nCpuIndex + 1));
+    int cpu = 0;
+    CString normal = NormalCoilAddress(*entry, m_bCpuClassAddressing, cpu);
+    normal.TrimRight();
+    if (!normal.IsEmpty()) {
+        if (m_bTimerCounter && (normal[0] == L'T' || normal[0] == L'C'))
+            normal = L"T/C" + normal.Mid(1);
+        normal = CpuPrefixed(m_bCpuClassAddressing, normal, cpu != 0 ? cpu : record->m_PageInfo.m_nCpuIndex + 1);
+    }
+    AddToGroup(*map, normal, new CCircuitCheckTable(name, record->m_nPage, &record->m_PageInfo, entry, normal));
 }
 
 void KvRunSingleCircuitCheck(CLentraxDoc* doc, int check, CCircuitCheckHost& host,
@@ -874,7 +961,11 @@ void KvRunSingleCircuitCheck(CLentraxDoc* doc, int check, CCircuitCheckHost& hos
         SingleRun(*doc, host, rows).Run(check);
 }
 
-CString KvMakeCheckLocationText(int page, const CPageInfo* info, const CDoublePoint& position)
+namespace {
+
+// "page-row", "page-reference" or the page alone; the page is the sheet
+// name when there is one, else "%04d". Both check windows show it.
+CString LocationText(int page, const CPageInfo* info, const CDoublePoint& position)
 {
     CString pagePart;
     if (info != nullptr && !info->m_strSheetName.IsEmpty())
@@ -898,6 +989,18 @@ CString KvMakeCheckLocationText(int page, const CPageInfo* info, const CDoublePo
     default:
         return pagePart;
     }
+}
+
+}  // namespace
+
+CString CCircuitCheckDialog2::MakeLocationText(int page, const CPageInfo* info, const CDoublePoint& position)
+{
+    return LocationText(page, info, position);
+}
+
+CString CCircuitCheckDialog::MakeLocationText(int page, const CPageInfo* info, const CDoublePoint& position)
+{
+    return LocationText(page, info, position);
 }
 
 std::string KvCircuitCheckCsv(const std::vector<std::vector<CString>>& rows)

@@ -83,10 +83,6 @@ struct CircuitCheckResult {
 
 constexpr int kCircuitCheckRowLimit = 5120;
 
-// The run over the drawing (no messages shown).
-void KvRunCircuitCheck(CLentraxDoc* doc, const CircuitCheckOptions& options, CCircuitCheckHost& host,
-                       CircuitCheckResult& result);
-
 // The checks of the single circuit check window, by its list index.
 enum SingleCircuitCheck {
     kSingleDupDevice, kSingleDupAddress, kSingleBlankAddress, kSingleNonContactCoil, kSingleNonCoilContact,
@@ -97,10 +93,6 @@ enum SingleCircuitCheck {
 // skipped; rows carry a Name and a Location only.
 void KvRunSingleCircuitCheck(CLentraxDoc* doc, int check, CCircuitCheckHost& host,
                              std::vector<std::unique_ptr<CircuitCheckRow>>& rows);
-
-// "page-row", "page-reference" or the page alone; the page is the sheet
-// name when there is one, else "%04d". info may be null (page alone).
-CString KvMakeCheckLocationText(int page, const CPageInfo* info, const CDoublePoint& position);
 
 // The findings as export lines "Name,Attribute,Location,Content" with CR LF,
 // in CP932; a text holding a comma, a quote or a line break is quoted.

@@ -185,7 +185,7 @@ void CCircuitCheckDialog2::OnOK()
     ClearResultStore();
     CCheckProgressHost progress(this);
     CircuitCheckResult result;
-    KvRunCircuitCheck(m_pDoc, m_Options, m_pHost != nullptr ? *m_pHost : progress, result);
+    RunCheck(m_pHost != nullptr ? *m_pHost : progress, result);
     if (!result.ran)
         return;
     const UINT finalMessage = result.FinalMessage();

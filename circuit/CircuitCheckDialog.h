@@ -15,6 +15,10 @@
 #define IDD_CIRCUIT_CHECK 630
 
 class CLentraxDoc;
+class CMapStringToOb;
+class CRefManager;
+class CReference;
+class CPageInfo;
 
 class CCircuitCheckDialog2 : public CDialog {
 public:
@@ -46,6 +50,17 @@ public:
     void JumpToRow(int row);
     void ClearResultStore();
 
+    // The run over the window's drawing with its options (no messages shown).
+    void RunCheck(CCircuitCheckHost& host, CircuitCheckResult& result);
+    // File one entry of the walk into a working map (key -> CMapTable), or
+    // do nothing when the entry is not one of theirs.
+    void CollectDuplicateDevice(const CRefManager* record, const CReference* entry, CMapStringToOb* map);
+    void CollectBlankDevice(const CRefManager* record, const CReference* entry, CMapStringToOb* map);
+    void CollectDuplicateAddress(const CRefManager* record, const CReference* entry, CMapStringToOb* map);
+    // "page-row", "page-reference" or the page alone; the page is the sheet
+    // name when there is one, else "%04d". info may be null (page alone).
+    static CString MakeLocationText(int page, const CPageInfo* info, const CDoublePoint& position);
+
     CListCtrlEx m_List;
     CircuitCheckOptions m_Options;
     CLentraxDoc* m_pDoc = nullptr;
@@ -71,5 +86,7 @@ private:
     void AddResultRow(const CircuitCheckRow& row);
 
     CCircuitCheckHost* m_pHost = nullptr;
+    BOOL m_bTimerCounter = FALSE;          // timers and counters share one address range
+    BOOL m_bCpuClassAddressing = FALSE;    // addresses carry a CPU prefix
     std::vector<std::unique_ptr<CircuitCheckRow>> m_Rows;   // the rows' data
 };

@@ -1,8 +1,11 @@
 #include "circuit/CoilReference.h"
 
+#include "circuit/CoilReferenceSheet.h"
+
 #include "circuit/CircuitStrings.h"
 #include "common/PageGrid.h"
 #include "common/ReferenceFormat.h"
+#include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "document/Reference.h"
 #include "platform/core/CodePage.h"
@@ -103,7 +106,12 @@ std::vector<CoilRefCoilRow> KvCollectCoilRefCoils(const CObList& records, BOOL s
     return rows;
 }
 
-int KvCountCoilRefContacts(const CObList& records, const CString& coil)
+int CCoilRefHard::CountCoilContacts(const CString& coil) const
+{
+    return m_pDoc != nullptr ? CountCoilContacts(m_pDoc->m_RefManagers, coil) : 0;
+}
+
+int CCoilRefHard::CountCoilContacts(const CObList& records, const CString& coil)
 {
     int count = 0;
     ForEachEntry(records, [&](CRefManager& record, CReference& entry) {
@@ -150,9 +158,11 @@ std::vector<CoilPinSpec> KvLoadCoilPinSpecs()
     return specs;
 }
 
-const CoilPinSpec* KvFindCoilPinSpec(const std::vector<CoilPinSpec>& specs, const CString& name)
+void CCoilRefHard::ReloadPinMaster() { m_PinMasters = KvLoadCoilPinSpecs(); }
+
+const CoilPinSpec* CCoilRefHard::FindPinMaster(const CString& name) const
 {
-    for (const CoilPinSpec& spec : specs)
+    for (const CoilPinSpec& spec : m_PinMasters)
         if (spec.name == name)
             return &spec;
     return nullptr;
@@ -160,8 +170,15 @@ const CoilPinSpec* KvFindCoilPinSpec(const std::vector<CoilPinSpec>& specs, cons
 
 // ---- contact pins ----
 
-void KvCollectContactWires(const CString& coil, const std::vector<CoilRefWire>& wires,
-                           std::vector<CContactorPinSet>& out, BOOL withPins, wchar_t separator)
+CContactorPinSet::CContactorPinSet(int contactPage, int secondNumber, const CDoublePoint& at, const CString& attribute,
+                                   const CString& wire)
+    : page(contactPage), second(secondNumber), position(at), code(attribute)
+{
+    wires[0] = wire;
+}
+
+void CCoilRefHard::CollectContactWires(const CString& coil, const std::vector<CoilRefWire>& wires,
+                                       CContactorPinList& out, BOOL withPins, wchar_t separator)
 {
     for (const CoilRefWire& wire : wires) {
         for (const CoilRefWireEnd& end : wire.ends) {
@@ -175,24 +192,19 @@ void KvCollectContactWires(const CString& coil, const std::vector<CoilRefWire>& 
             }
             if (device != coil)
                 continue;
-            auto same = std::find_if(out.begin(), out.end(), [&](const CContactorPinSet& c) {
-                return c.page == end.page && c.second == end.second && c.position == end.position;
+            auto same = std::find_if(out.begin(), out.end(), [&](const std::unique_ptr<CContactorPinSet>& c) {
+                return c->page == end.page && c->second == end.second && c->position == end.position;
             });
             if (same != out.end()) {
-                same->wires[1] = wire.number;
+                (*same)->wires[1] = wire.number;
                 if (withPins)
-                    same->pins[1] = end.pin;
+                    (*same)->pins[1] = end.pin;
                 continue;
             }
-            CContactorPinSet contact;
-            contact.page = end.page;
-            contact.second = end.second;
-            contact.position = end.position;
-            contact.code = end.code;
-            contact.wires[0] = wire.number;
+            auto contact = std::make_unique<CContactorPinSet>(end.page, end.second, end.position, end.code, wire.number);
             if (withPins)
-                contact.pins[0] = end.pin;
-            out.push_back(contact);
+                contact->pins[0] = end.pin;
+            out.push_back(std::move(contact));
         }
     }
 }
@@ -219,12 +231,12 @@ bool ShareWire(const CContactorPinSet& x, const CContactorPinSet& y)
 
 }  // namespace
 
-int KvAssignContactPins(std::vector<CContactorPinSet>& contacts, const CoilPinSpec& spec)
+int CCoilRefHard::AssignContactPins(CContactorPinList& contacts, const CoilPinSpec& spec)
 {
-    for (const CContactorPinSet& c : contacts) {
-        if (c.wires[0].IsEmpty() || c.wires[1].IsEmpty())
+    for (const auto& c : contacts) {
+        if (c->wires[0].IsEmpty() || c->wires[1].IsEmpty())
             return kCoilPinsNoWire;
-        if (c.wires[0] == c.wires[1])
+        if (c->wires[0] == c->wires[1])
             return kCoilPinsSameWire;
     }
     const int groups = std::clamp(spec.groups, 0, 9);
@@ -236,38 +248,38 @@ int KvAssignContactPins(std::vector<CContactorPinSet>& contacts, const CoilPinSp
             continue;
         if (aPin.IsEmpty() != bPin.IsEmpty()) {
             const bool wantA = !aPin.IsEmpty();
-            for (CContactorPinSet& c : contacts)
-                if (Unassigned(c) && (wantA ? IsContactAAttribute(c.code) : IsContactBAttribute(c.code))) {
-                    Assign(c, common, aPin, bPin);
+            for (const auto& c : contacts)
+                if (Unassigned(*c) && (wantA ? IsContactAAttribute(c->code) : IsContactBAttribute(c->code))) {
+                    Assign(*c, common, aPin, bPin);
                     break;
                 }
             continue;
         }
         bool paired = false;
         for (size_t x = 0; x < contacts.size() && !paired; ++x) {
-            if (!Unassigned(contacts[x]))
+            if (!Unassigned((*contacts[x])))
                 continue;
-            const bool xIsA = IsContactAAttribute(contacts[x].code) != 0;
+            const bool xIsA = IsContactAAttribute((*contacts[x]).code) != 0;
             for (size_t y = x + 1; y < contacts.size(); ++y) {
-                if (!Unassigned(contacts[y]) || (IsContactBAttribute(contacts[y].code) != 0) != xIsA)
+                if (!Unassigned((*contacts[y])) || (IsContactBAttribute((*contacts[y]).code) != 0) != xIsA)
                     continue;
-                if (ShareWire(contacts[x], contacts[y])) {
-                    Assign(contacts[x], common, aPin, bPin);
-                    Assign(contacts[y], common, aPin, bPin);
+                if (ShareWire((*contacts[x]), (*contacts[y]))) {
+                    Assign((*contacts[x]), common, aPin, bPin);
+                    Assign((*contacts[y]), common, aPin, bPin);
                     paired = true;
                     break;
                 }
             }
         }
         if (!paired)
-            for (CContactorPinSet& c : contacts)
-                if (Unassigned(c)) {
-                    Assign(c, common, aPin, bPin);
+            for (const auto& c : contacts)
+                if (Unassigned(*c)) {
+                    Assign(*c, common, aPin, bPin);
                     break;
                 }
     }
-    for (const CContactorPinSet& c : contacts)
-        if (c.assigned[0] == 0 || c.assigned[1] == 0)
+    for (const auto& c : contacts)
+        if (c->assigned[0] == 0 || c->assigned[1] == 0)
             return kCoilPinsOverflow;
     return kCoilPinsFitted;
 }
@@ -282,13 +294,13 @@ UINT KvCoilPinsMessage(int result)
     }
 }
 
-CString KvMakeContactReferenceText(const std::vector<CContactorPinSet>& contacts, const CString& common,
-                                   const CString& pin, const CoilRefTextSource& source)
+CString CCoilRefHard::MakeContactReferenceText(const CContactorPinList& contacts, const CString& common,
+                                               const CString& pin, const CoilRefTextSource& source)
 {
     const CContactorPinSet* found = nullptr;
-    for (const CContactorPinSet& c : contacts)
-        if ((c.pins[0] == common && c.pins[1] == pin) || (c.pins[0] == pin && c.pins[1] == common)) {
-            found = &c;
+    for (const auto& c : contacts)
+        if ((c->pins[0] == common && c->pins[1] == pin) || (c->pins[0] == pin && c->pins[1] == common)) {
+            found = c.get();
             break;
         }
     if (found == nullptr)
@@ -336,7 +348,7 @@ BOOL KvIsReferenceSymbolText(const CString& text)
 std::vector<std::pair<CString, CString>> KvWalkReferenceSymbol(const std::vector<CString>& symbolTexts,
                                                                const CString& coil, const CString& spec,
                                                                const CoilPinSpec& model,
-                                                               const std::vector<CContactorPinSet>& contacts,
+                                                               const CContactorPinList& contacts,
                                                                const CoilRefTextSource& source)
 {
     std::vector<std::pair<CString, CString>> out;
@@ -363,7 +375,7 @@ std::vector<std::pair<CString, CString>> KvWalkReferenceSymbol(const std::vector
             const bool a = text == L"*RA";
             const CString& pin = model.pins[group][a ? 1 : 2];
             out.emplace_back(text, pin);
-            (a ? aText : bText) = KvMakeContactReferenceText(contacts, common, pin, source);
+            (a ? aText : bText) = CCoilRefHard::MakeContactReferenceText(contacts, common, pin, source);
         } else if (text == L"*NA") {
             out.emplace_back(text, aText);
         } else if (text == L"*NB") {
@@ -390,40 +402,49 @@ CoilRefCheckSettings& TheCoilRefCheckSettings()
     return settings;
 }
 
-const CCoilRefError* KvFindCoilRefError(const std::vector<CCoilRefError>& errors, const CString& name)
+CCoilRefError* CCoilRefHard::FindError(const CString& coil) const
 {
-    for (const CCoilRefError& e : errors)
-        if (e.name == name)
-            return &e;
+    for (POSITION pos = m_Errors.GetHeadPosition(); pos != nullptr;) {
+        auto* error = static_cast<CCoilRefError*>(m_Errors.GetNext(pos));
+        if (error->name == coil)
+            return error;
+    }
     return nullptr;
 }
 
-void KvRunCoilRefChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicates, BOOL overflow,
-                        const CoilRefCheckSource& source, std::vector<CCoilRefError>& errors,
-                        std::vector<CString>& log)
+void CCoilRefHard::AddError(const CString& coil, int kind) { m_Errors.AddTail(new CCoilRefError(coil, kind)); }
+
+void CCoilRefHard::ClearErrors()
 {
-    if (duplicates) {
-        log.push_back(CircuitString(24690));
-        int found = 0;
-        for (size_t j = 0; j < rows.size(); ++j) {
-            const CString& name = rows[j].name;
-            if (KvFindCoilRefError(errors, name) != nullptr)
-                continue;
-            for (size_t k = j + 1; k < rows.size(); ++k)
-                if (rows[k].name == name) {
-                    errors.push_back({name, 1});
-                    ++found;
-                    log.push_back(name);
-                }
-        }
-        if (found == 0)
-            log.push_back(CircuitString(24691));
-        log.push_back(CString());
+    while (!m_Errors.IsEmpty())
+        delete static_cast<CCoilRefError*>(m_Errors.RemoveHead());
+}
+
+void CCoilRefHard::CheckDuplicateCoils(const std::vector<CoilRefCheckRow>& rows, std::vector<CString>& log)
+{
+    log.push_back(CircuitString(24690));
+    int found = 0;
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const CString& name = rows[j].name;
+        if (FindError(name) != nullptr)
+            continue;
+        for (size_t k = j + 1; k < rows.size(); ++k)
+            if (rows[k].name == name) {
+                AddError(name, 1);
+                ++found;
+                log.push_back(name);
+            }
     }
-    if (!overflow)
-        return;
+    if (found == 0)
+        log.push_back(CircuitString(24691));
+    log.push_back(CString());
+}
+
+void CCoilRefHard::CheckContactOverflow(const std::vector<CoilRefCheckRow>& rows, const CoilRefCheckSource& source,
+                                        std::vector<CString>& log)
+{
     log.push_back(CircuitString(24692));
-    const std::vector<CoilPinSpec> specs = source.loadSpecs ? source.loadSpecs() : std::vector<CoilPinSpec>();
+    ReloadPinMaster();
     std::vector<CoilRefWire> wires;
     if (!source.buildWires || !source.buildWires(wires)) {
         log.push_back(CircuitString(24700));
@@ -435,9 +456,9 @@ void KvRunCoilRefChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicate
             log.push_back(CircuitString(24694));
             continue;
         }
-        if (KvFindCoilRefError(errors, row.name) != nullptr)
+        if (FindError(row.name) != nullptr)
             continue;
-        const CoilPinSpec* spec = KvFindCoilPinSpec(specs, row.comment);
+        const CoilPinSpec* spec = FindPinMaster(row.comment);
         if (spec == nullptr) {
             CString text;
             text.Format(CircuitString(24693), row.comment.GetString());
@@ -445,15 +466,22 @@ void KvRunCoilRefChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicate
             log.push_back(text);
             continue;
         }
-        std::vector<CContactorPinSet> contacts;
-        KvCollectContactWires(row.name, wires, contacts, FALSE, source.separator);
-        const int result = KvAssignContactPins(contacts, *spec);
-        if (result == kCoilPinsOverflow)
-            errors.push_back({row.name, 2});
-        if (result != kCoilPinsFitted) {
-            log.push_back(row.name);
-            log.push_back(CircuitString(KvCoilPinsMessage(result)));
-        }
+        CheckCoilContacts(row.name, *spec, wires, source.separator, log);
+    }
+}
+
+void CCoilRefHard::CheckCoilContacts(const CString& coil, const CoilPinSpec& spec,
+                                     const std::vector<CoilRefWire>& wires, wchar_t separator,
+                                     std::vector<CString>& log)
+{
+    CContactorPinList contacts;
+    CollectContactWires(coil, wires, contacts, FALSE, separator);
+    const int result = AssignContactPins(contacts, spec);
+    if (result == kCoilPinsOverflow)
+        AddError(coil, 2);
+    if (result != kCoilPinsFitted) {
+        log.push_back(coil);
+        log.push_back(CircuitString(KvCoilPinsMessage(result)));
     }
 }
 

@@ -5,11 +5,13 @@
 // coil error check and its log; the fitting of a coil's contacts to the
 // contact groups of its pin master model and the reference symbol texts.
 
+#include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,9 +43,6 @@ struct CoilRefCoilRow {
 };
 // The coils of the page records (CRefManager*) in page and entry order.
 std::vector<CoilRefCoilRow> KvCollectCoilRefCoils(const CObList& records, BOOL soft);
-// The Hard count: 1 per contact symbol, 2 or 3 per symbol with contact form.
-int KvCountCoilRefContacts(const CObList& records, const CString& coil);
-
 struct CoilRefContactRow {
     CRefManager* record = nullptr;
     CReference* entry = nullptr;
@@ -67,13 +66,15 @@ struct CoilPinSpec {
 using CoilPinSpecLoader = std::function<std::vector<CoilPinSpec>()>;
 void KvSetCoilPinSpecLoader(CoilPinSpecLoader loader);
 std::vector<CoilPinSpec> KvLoadCoilPinSpecs();
-// The first model of that name (case-sensitive); null when none.
-const CoilPinSpec* KvFindCoilPinSpec(const std::vector<CoilPinSpec>& specs, const CString& name);
 
 // ---- contact pins ----
 
 // One contact of a coil, found on the wires of the drawing.
-struct CContactorPinSet {
+class CContactorPinSet : public CObject {
+public:
+    CContactorPinSet() = default;
+    CContactorPinSet(int page, int second, const CDoublePoint& position, const CString& code, const CString& wire);
+
     int page = 0;
     int second = 0;
     CDoublePoint position;
@@ -82,6 +83,8 @@ struct CContactorPinSet {
     CString pins[2];
     CString code;
 };
+// The contacts of one piece of work; the list owns them.
+using CContactorPinList = std::vector<std::unique_ptr<CContactorPinSet>>;
 // One wire end as the wire list gives it.
 struct CoilRefWireEnd {
     CString device;
@@ -95,11 +98,7 @@ struct CoilRefWire {
     CString number;
     std::vector<CoilRefWireEnd> ends;
 };
-// separator: removed once from the device names first (0: none).
-void KvCollectContactWires(const CString& coil, const std::vector<CoilRefWire>& wires,
-                           std::vector<CContactorPinSet>& out, BOOL withPins, wchar_t separator);
 enum { kCoilPinsFitted = 0, kCoilPinsNoWire = 1, kCoilPinsSameWire = 2, kCoilPinsOverflow = 3 };
-int KvAssignContactPins(std::vector<CContactorPinSet>& contacts, const CoilPinSpec& spec);
 // The message of a fitting result (24695, 24696, 24699); 0 for the others.
 UINT KvCoilPinsMessage(int result);
 
@@ -108,26 +107,25 @@ struct CoilRefTextSource {
     std::function<const CPageInfo*(int page)> pageInfo;
     CString format;   // the drawing's contact-list format
 };
-// The page-and-row text of the contact carrying the pin pair (either
-// order); empty when none does.
-CString KvMakeContactReferenceText(const std::vector<CContactorPinSet>& contacts, const CString& common,
-                                   const CString& pin, const CoilRefTextSource& source);
 // The attribute texts of the reference symbol, from the texts of the
 // library symbol in entity order.
 std::vector<std::pair<CString, CString>> KvWalkReferenceSymbol(const std::vector<CString>& symbolTexts,
                                                                const CString& coil, const CString& spec,
                                                                const CoilPinSpec& model,
-                                                               const std::vector<CContactorPinSet>& contacts,
+                                                               const CContactorPinList& contacts,
                                                                const CoilRefTextSource& source);
 // A library symbol text that makes it a reference symbol.
 BOOL KvIsReferenceSymbolText(const CString& text);
 
 // ---- the error check ----
 
-struct CCoilRefError {
+class CCoilRefError : public CObject {
+public:
+    CCoilRefError(const CString& coil, int errorKind) : name(coil), kind(errorKind) {}
+    CString GetKindText() const;
+
     CString name;
     int kind = 0;   // 1 duplicate coil, 2 contact over
-    CString GetKindText() const;
 };
 
 // The program-wide settings of the check (for the life of the process).
@@ -148,15 +146,8 @@ struct CoilRefCheckRow {
 // What the overflow check asks of its drawing.
 struct CoilRefCheckSource {
     std::function<BOOL(std::vector<CoilRefWire>&)> buildWires;   // FALSE: no list
-    std::function<std::vector<CoilPinSpec>()> loadSpecs;
     wchar_t separator = 0;
 };
-// Runs the chosen checks over the rows in their shown order; appends the
-// errors and the log lines (without line ends).
-void KvRunCoilRefChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicates, BOOL overflow,
-                        const CoilRefCheckSource& source, std::vector<CCoilRefError>& errors,
-                        std::vector<CString>& log);
-const CCoilRefError* KvFindCoilRefError(const std::vector<CCoilRefError>& errors, const CString& name);
 // The log path with a ".txt" extension (one is put on or replaces another).
 CString KvCoilRefLogPath(const CString& path);
 // Writes the log (drawing path, time, an empty line, the lines) in the

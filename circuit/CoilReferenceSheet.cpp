@@ -245,6 +245,8 @@ END_MESSAGE_MAP()
 
 CCoilRefHard::CCoilRefHard() : CCoilRefPage(IDD, FALSE) {}
 
+CCoilRefHard::~CCoilRefHard() { ClearErrors(); }
+
 BOOL CCoilRefHard::OnInitDialog()
 {
     CCoilRefPage::OnInitDialog();
@@ -280,7 +282,7 @@ void CCoilRefHard::FillCoilRow(int row, const CoilRefCoilRow& coil)
 {
     const int column = NameColumn();
     CString count;
-    count.Format(L"%d", KvCountCoilRefContacts(m_pDoc->m_RefManagers, coil.name));
+    count.Format(L"%d", CountCoilContacts(coil.name));
     m_Coils.SetItemText(row, column, coil.name);
     m_Coils.SetItemText(row, column + 1, count);
     m_Coils.SetItemText(row, column + 2, coil.entry->MainComment);
@@ -343,17 +345,19 @@ void CCoilRefHard::RunErrorCheck()
     const int column = NameColumn();
     for (int i = 0; i < m_Coils.GetItemCount(); ++i)
         rows.push_back({m_Coils.GetItemText(i, column), m_Coils.GetItemText(i, column + 2)});
-    std::vector<CCoilRefError> errors;
+    ClearErrors();
     std::vector<CString> log;
     {
         CWaitCursor wait;
         CoilRefCheckSource source;
         CLentraxDoc* doc = m_pDoc;
         source.buildWires = [doc](std::vector<CoilRefWire>& wires) { return BuildDrawingWires(*doc, wires); };
-        source.loadSpecs = [] { return KvLoadCoilPinSpecs(); };
         const CString separator = DrawingSeparator(*m_pDoc);
         source.separator = separator.IsEmpty() ? 0 : separator[0];
-        KvRunCoilRefChecks(rows, settings.duplicates, settings.overflow, source, errors, log);
+        if (settings.duplicates)
+            CheckDuplicateCoils(rows, log);
+        if (settings.overflow)
+            CheckContactOverflow(rows, source, log);
     }
     if (settings.logFile) {
         wchar_t stamp[32] = {};
@@ -374,15 +378,16 @@ void CCoilRefHard::RunErrorCheck()
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    if (errors.empty()) {
+    if (m_Errors.IsEmpty()) {
         AfxMessageBox(CircuitString(24687), MB_OK | MB_ICONINFORMATION);
         return;
     }
     AddErrorColumn();
     for (int i = 0; i < m_Coils.GetItemCount(); ++i) {
-        const CCoilRefError* error = KvFindCoilRefError(errors, m_Coils.GetItemText(i, 2));
+        const CCoilRefError* error = FindError(m_Coils.GetItemText(i, 2));
         m_Coils.SetItemText(i, 1, error != nullptr ? error->GetKindText() : CString());
     }
+    ClearErrors();
     AfxMessageBox(CircuitString(24689), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -401,8 +406,8 @@ void CCoilRefHard::OnArrangeReference()
     FillContactList();
     const CString coil = m_Coils.GetItemText(row, NameColumn());
     const CString specName = m_Coils.GetItemText(row, NameColumn() + 2);
-    const std::vector<CoilPinSpec> specs = KvLoadCoilPinSpecs();
-    const CoilPinSpec* spec = KvFindCoilPinSpec(specs, specName);
+    ReloadPinMaster();
+    const CoilPinSpec* spec = FindPinMaster(specName);
     CString text;
     if (spec == nullptr || spec->symbol == 0) {
         text.Format(CircuitString(spec == nullptr ? 24693 : 24701), specName.GetString());
@@ -443,25 +448,36 @@ void CCoilRefHard::OnArrangeReference()
         return;
     }
     std::vector<std::pair<CString, CString>> texts;
-    std::vector<CoilRefWire> wires;
-    if (BuildDrawingWires(*m_pDoc, wires)) {
-        std::vector<CContactorPinSet> contacts;
-        const CString separator = DrawingSeparator(*m_pDoc);
-        KvCollectContactWires(coil, wires, contacts, useDrawingPins, separator.IsEmpty() ? 0 : separator[0]);
-        if (!useDrawingPins) {
-            const int result = KvAssignContactPins(contacts, *spec);
-            if (result != kCoilPinsFitted) {
-                AfxMessageBox(CircuitString(KvCoilPinsMessage(result)), MB_OK);
-                return;
-            }
-        }
-        texts = KvWalkReferenceSymbol(symbolTexts, coil, specName, *spec, contacts, TextSource(*m_pDoc));
-    }
+    if (!BuildReferenceSymbol(texts, symbolTexts, coil, specName, *spec, useDrawingPins))
+        return;
     if (!link.placeReferenceSymbol)
         return;
     if (CWnd* sheet = GetParent())
         sheet->SendMessage(WM_COMMAND, CCoilRefSheet::kMinimizeCommand, 0);
     link.placeReferenceSymbol(*m_pDoc, spec->symbol, texts);
+}
+
+BOOL CCoilRefHard::BuildReferenceSymbol(std::vector<std::pair<CString, CString>>& texts,
+                                        const std::vector<CString>& symbolTexts, const CString& coil,
+                                        const CString& spec, const CoilPinSpec& model, BOOL useDrawingPins)
+{
+    texts.clear();
+    std::vector<CoilRefWire> wires;
+    // Without a wire list the symbol is still placed, without its texts.
+    if (m_pDoc == nullptr || !BuildDrawingWires(*m_pDoc, wires))
+        return TRUE;
+    CContactorPinList contacts;
+    const CString separator = DrawingSeparator(*m_pDoc);
+    CollectContactWires(coil, wires, contacts, useDrawingPins, separator.IsEmpty() ? 0 : separator[0]);
+    if (!useDrawingPins) {
+        const int result = AssignContactPins(contacts, model);
+        if (result != kCoilPinsFitted) {
+            AfxMessageBox(CircuitString(KvCoilPinsMessage(result)), MB_OK);
+            return FALSE;
+        }
+    }
+    texts = KvWalkReferenceSymbol(symbolTexts, coil, spec, model, contacts, TextSource(*m_pDoc));
+    return TRUE;
 }
 
 // ---- Input + Soft ----

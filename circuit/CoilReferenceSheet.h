@@ -10,6 +10,7 @@
 // (command 33438 opens it, 33439 deletes it); it goes with its drawing.
 
 #include "circuit/CoilReference.h"
+#include "platform/core/ObList.h"
 #include "platform/gdi/Font.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/ImageList.h"
@@ -84,12 +85,53 @@ public:
     static constexpr int IDC_ARRANGE = 1691;
 
     CCoilRefHard();
+    ~CCoilRefHard() override;
     int NameColumn() const override { return m_bErrorColumn ? 2 : 1; }
     void UpdateArrangeButton();
     // The check with the program-wide settings (after Execute).
     void RunErrorCheck();
     void AddErrorColumn();
     BOOL m_bErrorColumn = FALSE;
+
+    // The count column: 1 per contact symbol, 2 or 3 per symbol with a
+    // contact form, over the drawing's page records (CRefManager*).
+    int CountCoilContacts(const CString& coil) const;
+    static int CountCoilContacts(const CObList& records, const CString& coil);
+
+    // The error check over the coil rows in their shown order; errors go to
+    // the page's list, log lines (without line ends) to log.
+    void CheckDuplicateCoils(const std::vector<CoilRefCheckRow>& rows, std::vector<CString>& log);
+    void CheckContactOverflow(const std::vector<CoilRefCheckRow>& rows, const CoilRefCheckSource& source,
+                              std::vector<CString>& log);
+    void CheckCoilContacts(const CString& coil, const CoilPinSpec& spec, const std::vector<CoilRefWire>& wires,
+                           wchar_t separator, std::vector<CString>& log);
+    // The first error of the coil; null when none.
+    CCoilRefError* FindError(const CString& coil) const;
+    void AddError(const CString& coil, int kind);
+    void ClearErrors();
+
+    // The pin master models, read afresh and sorted by name.
+    void ReloadPinMaster();
+    // The first model of that name (case-sensitive); null when none.
+    const CoilPinSpec* FindPinMaster(const CString& name) const;
+    // The coil's contacts on the wires, one per contact (its two ends
+    // merged); separator: removed once from the device names first (0: none).
+    static void CollectContactWires(const CString& coil, const std::vector<CoilRefWire>& wires,
+                                    CContactorPinList& out, BOOL withPins, wchar_t separator);
+    // Fits the contacts to the model's groups: kCoilPinsFitted, or why not.
+    static int AssignContactPins(CContactorPinList& contacts, const CoilPinSpec& spec);
+    // The page-and-row text of the contact carrying the pin pair (either
+    // order); empty when none does.
+    static CString MakeContactReferenceText(const CContactorPinList& contacts, const CString& common,
+                                            const CString& pin, const CoilRefTextSource& source);
+    // The attribute texts of the coil's reference symbol from the library
+    // symbol's texts; FALSE (after the message) when the contacts do not fit.
+    BOOL BuildReferenceSymbol(std::vector<std::pair<CString, CString>>& texts, const std::vector<CString>& symbolTexts,
+                              const CString& coil, const CString& spec, const CoilPinSpec& model,
+                              BOOL useDrawingPins);
+
+    CObList m_Errors;                       // CCoilRefError, owned; emptied after every run
+    std::vector<CoilPinSpec> m_PinMasters;  // sorted by name
 
     afx_msg void OnDetectError();
     afx_msg void OnCoilSpecSetup();

@@ -72,13 +72,21 @@ void ReportFileError(UINT id, const CString& path)
 
 }  // namespace
 
-CString& CommentDictionaryPath()
+// The setting itself, so the dictionary editor's switch is what the
+// program saves.
+CString& g_LangDicPath = TheProgramSettings().path.langdic;
+
+namespace {
+
+// Empty until the settings are read: the program folder's file.
+const CString& LangDicPathInUse()
 {
-    CString& path = TheProgramSettings().path.langdic;
-    if (path.IsEmpty())
-        path = KvProgramFolderPath(L"unicode_dic.txt");
-    return path;
+    if (g_LangDicPath.IsEmpty())
+        g_LangDicPath = KvProgramFolderPath(L"unicode_dic.txt");
+    return g_LangDicPath;
 }
+
+}  // namespace
 
 CString OldCommentDictionaryPath()
 {
@@ -177,7 +185,7 @@ int LoadCommentDictionary(CWnd* notify)
     FreeCommentDictionary();
     g_readFailed = false;
     int result = 0;
-    const CString path = CommentDictionaryPath();
+    const CString path = LangDicPathInUse();
     if (FileExists(path)) {
         std::string bytes;
         CStringArray lines;
@@ -206,7 +214,7 @@ int LoadCommentDictionary(CWnd* notify)
 
 int SaveCommentDictionary()
 {
-    const CString path = CommentDictionaryPath();
+    const CString path = LangDicPathInUse();
     const bool exists = FileExists(path);
     if (!exists && g_LangDicList.IsEmpty())
         return 1;

@@ -31,9 +31,9 @@ extern bool g_LangDicLoaded;
 // Main text to its first entry; rebuilt with the frame's lists (33120).
 extern std::map<std::wstring, CLangDic*> g_LangDicMainIndex;
 
-// The dictionary file: the PATH/LANGDIC setting ("unicode_dic.txt" in the
-// program folder when the setting is empty).
-CString& CommentDictionaryPath();
+// The dictionary file: the PATH/LANGDIC setting (the load and the save
+// make it "unicode_dic.txt" in the program folder when it is empty).
+extern CString& g_LangDicPath;
 // The old dictionary read when the file above does not exist.
 CString OldCommentDictionaryPath();
 

@@ -357,7 +357,7 @@ void CEditCommentDlg::OnAddToDictionary()
     CString question, present;
     question.LoadString(IDS_ADD_TO_DICTIONARY_Q);
     present.LoadString(IDS_PRESENT_DICTIONARY);
-    question += L"\n\n\n" + present + L"  \"" + CommentDictionaryPath() + L"\"";
+    question += L"\n\n\n" + present + L"  \"" + g_LangDicPath + L"\"";
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     page->AddCommentSetsToDictionary();

@@ -112,7 +112,7 @@ void CEditDictionary::DoDataExchange(CDataExchange* pDX)
 BOOL CEditDictionary::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_path.SetWindowText(CommentDictionaryPath());
+    m_path.SetWindowText(g_LangDicPath);
     KvShowDlgItem(this, IDC_PROGRESS, SW_HIDE);
 
     m_grid.SetEditable(TRUE);
@@ -258,7 +258,7 @@ int CEditDictionary::ImportText(const CString& path, int skip, const int types[1
 
 int CEditDictionary::ChangeFile(const CString& path)
 {
-    CString& current = CommentDictionaryPath();
+    CString& current = g_LangDicPath;
     if (path.IsEmpty() || path.CompareNoCase(current) == 0)
         return FALSE;
     if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) {
@@ -291,7 +291,7 @@ void CEditDictionary::OnChangeFile()
 {
     CString filter;
     filter.LoadString(IDS_DICTIONARY_FILE_FILTER);
-    const CString folder = GetFolderOfPath(CommentDictionaryPath());
+    const CString folder = GetFolderOfPath(g_LangDicPath);
     for (;;) {
         CFileDialog dialog(TRUE, L"TXT", nullptr, OFN_HIDEREADONLY | OFN_CREATEPROMPT, filter, this);
         dialog.m_ofn.lpstrInitialDir = folder;
@@ -307,7 +307,7 @@ void CEditDictionary::OnImport()
     CString filter, title;
     filter.LoadString(IDS_DICTIONARY_IMPORT_FILTER);
     title.LoadString(IDS_IMPORT_BUTTON);
-    const CString folder = GetFolderOfPath(CommentDictionaryPath());
+    const CString folder = GetFolderOfPath(g_LangDicPath);
     COriginalFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
     dialog.m_ofn.lpstrInitialDir = folder;
     dialog.m_ofn.lpstrTitle = title;

@@ -130,7 +130,7 @@ BOOL COptionSetDialog::OnInitDialog()
     }
     KvEnableDlgItem(this, IDC_PAGE_DISPLAY, FALSE);
 
-    KvRestoreWindowPlace(*this, kSection);
+    KvRestoreWindowPlace(*this, kvoptionset::kSection);
     return TRUE;
 }
 
@@ -142,7 +142,7 @@ void COptionSetDialog::OnDestroy()
         key.Format(L"LIST_WIDTH_%d", c);
         WriteProfile(key, m_List.GetColumnWidth(c));
     }
-    KvSaveWindowPlace(*this, kSection);
+    KvSaveWindowPlace(*this, kvoptionset::kSection);
     CResizingDialog::OnDestroy();
 }
 

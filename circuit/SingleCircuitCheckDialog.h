@@ -14,6 +14,7 @@
 #include <vector>
 
 class CLentraxDoc;
+class CPageInfo;
 
 class CCircuitCheckDialog : public CDialog {
 public:
@@ -33,6 +34,8 @@ public:
     BOOL HasFocusWithin() const;
     // Shows the place of a row; nothing for a row out of range.
     void JumpToRow(int row);
+    // The Location text of a row, as the circuit check window makes it.
+    static CString MakeLocationText(int page, const CPageInfo* info, const CDoublePoint& position);
 
     CListCtrlEx m_List;
     int m_nCheck = 0;

@@ -54,6 +54,10 @@ struct KvSignPlacement {
     CDoublePoint position;
     double angle = 0.0;
 };
+
+// The date text of a sign symbol: the first text entity of the list whose
+// text is exactly "*SD"; null when none.
+CText* FindSignDateText(const CObList* list);
 class CWnd;
 class CText;
 class CStringEx;

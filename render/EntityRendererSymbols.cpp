@@ -290,13 +290,9 @@ void CEntityRenderer::DrawSignSymbol(CDC* dc, const CString& libraryPath, const 
         insertion.Rotate(m_dSymAngle, m_ptSymRotOrigin);
     insertion.Scaling(m_ptSymScaleOrigin, m_dSymScale);
 
-    for (POSITION pos = entry.entities->GetHeadPosition(); pos;) {
-        auto* text = dynamic_cast<CText*>(static_cast<CObject*>(entry.entities->GetNext(pos)));
-        if (text && text->m_nType == ENTITY_TEXT && text->m_Text == L"*SD") {
-            text->SetText(valueText);
-            break;
-        }
-    }
+    // The cached symbol keeps the date until it is dropped from the cache below.
+    if (CText* date = FindSignDateText(entry.entities))
+        date->SetText(valueText);
 
     CDoublePoint walkOrigin = insertion, walkScaleOrigin = insertion;
     DrawEntityListTransformed(dc, entry.entities, &memberOffset, SymbolDrawAngle(sign.angle), &walkOrigin, 1.0,
@@ -304,6 +300,18 @@ void CEntityRenderer::DrawSignSymbol(CDC* dc, const CString& libraryPath, const 
 
     m_pSymbol = nullptr;
     services.RemoveCachedSignSymbol(libraryPath, number);
+}
+
+CText* FindSignDateText(const CObList* list)
+{
+    if (list == nullptr)
+        return nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CObject*>(list->GetNext(pos)));
+        if (text && text->m_nType == ENTITY_TEXT && text->m_Text == L"*SD")
+            return text;
+    }
+    return nullptr;
 }
 
 BOOL CEntityRenderer::FindFunctionBlockHead(const CObList* list, const CDoublePoint& at, KvFunctionBlock& block)

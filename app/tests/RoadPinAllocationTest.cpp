@@ -397,7 +397,7 @@ TEST_P(AppRoadPinAllocation, ExecuteWritesThePinsOfTheModelIntoTheDrawing)
                                           L"original last",
                                       }));
     CPinData saved;
-    saved.ReadCsr(path);
+    saved.ReadCsrFile(path);
     ASSERT_EQ(saved.m_Staging.GetCount(), 2);
     EXPECT_EQ(static_cast<CCoilPin*>(saved.m_Staging.GetHead())->m_strSpec, L"MY2");
 

@@ -4,6 +4,7 @@
 // page scan, rows outliving the model, and the export lines.
 
 #include "circuit/CircuitCheck.h"
+#include "circuit/CircuitCheckDialog.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/tests/CircuitFixture.h"
 #include "document/DataContainer.h"
@@ -132,7 +133,9 @@ struct CheckFixture {
         for (O::Option o : on)
             options.flags[o] = 1;
         CircuitCheckResult result;
-        KvRunCircuitCheck(&doc, options, host, result);
+        CCircuitCheckDialog2 window(&doc, &host);
+        window.m_Options = options;
+        window.RunCheck(host, result);
         return result;
     }
 };
@@ -375,7 +378,7 @@ TEST(CircuitCheck, NothingRunsWithoutADrawingOrReferences)
     CheckFixture f;
     EXPECT_FALSE(f.Run({O::kDupDevice}).ran);
     CircuitCheckResult r;
-    KvRunCircuitCheck(nullptr, O(), f.host, r);
+    CCircuitCheckDialog2(nullptr, &f.host).RunCheck(f.host, r);
     EXPECT_FALSE(r.ran);
 }
 
@@ -396,12 +399,12 @@ TEST(CircuitCheck, OptionsRefuseARunWithoutChecksOrWireAttributes)
 
 TEST(CircuitCheck, LocationTextsUseTheSheetNameOrThePageNumber)
 {
-    EXPECT_EQ(KvMakeCheckLocationText(7, nullptr, CDoublePoint(0, 0)), L"0007");
+    EXPECT_EQ(CCircuitCheckDialog2::MakeLocationText(7, nullptr, CDoublePoint(0, 0)), L"0007");
     CPageInfo info = GridPage();
-    EXPECT_EQ(std::wstring(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"0007-002");
-    EXPECT_EQ(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 100)), L"0007");
+    EXPECT_EQ(std::wstring(CCircuitCheckDialog2::MakeLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"0007-002");
+    EXPECT_EQ(CCircuitCheckDialog2::MakeLocationText(7, &info, CDoublePoint(50, 100)), L"0007");
     info.m_strSheetName = L"S-A";
-    EXPECT_EQ(std::wstring(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"S-A-002");
+    EXPECT_EQ(std::wstring(CCircuitCheckDialog2::MakeLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"S-A-002");
 }
 
 TEST(CircuitCheck, ExportLinesAreCp932WithCrLfAndQuoteOnlyWhereNeeded)

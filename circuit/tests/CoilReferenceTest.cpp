@@ -2,6 +2,7 @@
 // fitting of a coil's contacts to its model's contact groups.
 
 #include "circuit/CoilReference.h"
+#include "circuit/CoilReferenceSheet.h"
 #include "common/ReferenceFormat.h"
 #include "document/RefManager.h"
 #include "document/Reference.h"
@@ -92,13 +93,13 @@ TEST(CoilReferenceLists, HardCoilsContactsAndCountsFollowTheNameRules)
 
     // AK1: the two contacts of page 1, three a-contacts of its own symbol on
     // page 2 and two more of a "*GC" symbol with a contact form (no code test).
-    EXPECT_EQ(KvCountCoilRefContacts(d.list, L"AK1"), 1 + 1 + 3 + 2);
+    EXPECT_EQ(CCoilRefHard::CountCoilContacts(d.list, L"AK1"), 1 + 1 + 3 + 2);
     EXPECT_EQ(Kinds(KvCollectCoilRefContacts(d.list, L"AK1", FALSE)), L"A1.[A] B1.[A] A2 A2 A2 A2 A2 ");
     EXPECT_EQ(Kinds(KvCollectCoilRefContacts(d.list, L"K2", FALSE)), L"A1.[A] ");
-    EXPECT_EQ(KvCountCoilRefContacts(d.list, L"K2"), 1);
+    EXPECT_EQ(CCoilRefHard::CountCoilContacts(d.list, L"K2"), 1);
     EXPECT_EQ(Kinds(KvCollectCoilRefContacts(d.list, L"K3", FALSE)), L"A1.[A] ");
     EXPECT_EQ(Kinds(KvCollectCoilRefContacts(d.list, L"M5", FALSE)), L"B2 B2 ");
-    EXPECT_EQ(KvCountCoilRefContacts(d.list, L"nothing"), 0);
+    EXPECT_EQ(CCoilRefHard::CountCoilContacts(d.list, L"nothing"), 0);
 }
 
 TEST(CoilReferenceLists, SoftPageListsLowerCaseCodesOnlyAndNoFormContacts)
@@ -119,19 +120,25 @@ TEST(CoilReferenceLists, EmptyDrawingGivesNothing)
     CObList none;
     EXPECT_TRUE(KvCollectCoilRefCoils(none, FALSE).empty());
     EXPECT_TRUE(KvCollectCoilRefContacts(none, L"K1", FALSE).empty());
-    EXPECT_EQ(KvCountCoilRefContacts(none, L"K1"), 0);
+    EXPECT_EQ(CCoilRefHard::CountCoilContacts(none, L"K1"), 0);
 }
 
 // ---- contact pins ----
 
-CContactorPinSet Contact(const wchar_t* code, const wchar_t* w1, const wchar_t* w2, int second = 1)
+struct ContactText {
+    const wchar_t* code;
+    const wchar_t* w1;
+    const wchar_t* w2;
+};
+
+CContactorPinList Contacts(const std::vector<ContactText>& texts)
 {
-    CContactorPinSet c;
-    c.code = code;
-    c.wires[0] = w1;
-    c.wires[1] = w2;
-    c.second = second;
-    return c;
+    CContactorPinList list;
+    for (const ContactText& t : texts) {
+        list.push_back(std::make_unique<CContactorPinSet>(0, 1, CDoublePoint(), t.code, t.w1));
+        list.back()->wires[1] = t.w2;
+    }
+    return list;
 }
 
 CoilPinSpec Spec(std::initializer_list<std::array<const wchar_t*, 3>> groups, int symbol = 0)
@@ -147,11 +154,11 @@ CoilPinSpec Spec(std::initializer_list<std::array<const wchar_t*, 3>> groups, in
     return s;
 }
 
-CString Pins(const std::vector<CContactorPinSet>& contacts)
+CString Pins(const CContactorPinList& contacts)
 {
     CString out;
     for (const auto& c : contacts)
-        out += (c.assigned[0] ? c.pins[0] + L"-" + c.pins[1] : CString(L"free")) + L" ";
+        out += (c->assigned[0] ? c->pins[0] + L"-" + c->pins[1] : CString(L"free")) + L" ";
     return out;
 }
 
@@ -161,32 +168,33 @@ TEST(CoilContactPins, FittingResultsAndGroups)
     const CoilPinSpec changeover = Spec({{L"11", L"14", L"12"}, {L"21", L"24", L"22"}});
     struct Case {
         const char* what;
-        std::vector<CContactorPinSet> contacts;
+        std::vector<ContactText> contacts;
         CoilPinSpec spec;
         int result;
         const wchar_t* pins;
     } cases[] = {
-        {"two a-groups, two a-contacts", {Contact(L"*AS", L"1", L"2"), Contact(L"*AP", L"3", L"4")}, twoA, 0,
+        {"two a-groups, two a-contacts", {{L"*AS", L"1", L"2"}, {L"*AP", L"3", L"4"}}, twoA, 0,
          L"11-14 21-24 "},
-        {"a third a-contact overflows", {Contact(L"*AS", L"1", L"2"), Contact(L"*AS", L"3", L"4"), Contact(L"*AS", L"5", L"6")},
+        {"a third a-contact overflows", {{L"*AS", L"1", L"2"}, {L"*AS", L"3", L"4"}, {L"*AS", L"5", L"6"}},
          twoA, 3, L"11-14 21-24 free "},
-        {"a b-contact finds no b-group", {Contact(L"*BS", L"1", L"2")}, twoA, 3, L"free "},
-        {"a missing wire stops first", {Contact(L"*AS", L"1", L"2"), Contact(L"*AS", L"3", L""), Contact(L"*AS", L"4", L"4")},
+        {"a b-contact finds no b-group", {{L"*BS", L"1", L"2"}}, twoA, 3, L"free "},
+        {"a missing wire stops first", {{L"*AS", L"1", L"2"}, {L"*AS", L"3", L""}, {L"*AS", L"4", L"4"}},
          twoA, 1, L"free free free "},
-        {"the same wire on both ends", {Contact(L"*AS", L"1", L"2"), Contact(L"*AS", L"7", L"7")}, twoA, 2,
+        {"the same wire on both ends", {{L"*AS", L"1", L"2"}, {L"*AS", L"7", L"7"}}, twoA, 2,
          L"free free "},
         // The b-contact shares wire 5 with the second a-contact: they make group 1.
         {"changeover pair shares a wire",
-         {Contact(L"*AS", L"1", L"2"), Contact(L"*AS", L"5", L"6"), Contact(L"*BS", L"5", L"8")}, changeover, 0,
+         {{L"*AS", L"1", L"2"}, {L"*AS", L"5", L"6"}, {L"*BS", L"5", L"8"}}, changeover, 0,
          L"21-24 11-14 11-12 "},
         // No shared wire: the first free contact alone takes each group.
-        {"changeover without a pair", {Contact(L"*BS", L"1", L"2"), Contact(L"*AS", L"3", L"4")}, changeover, 0,
+        {"changeover without a pair", {{L"*BS", L"1", L"2"}, {L"*AS", L"3", L"4"}}, changeover, 0,
          L"11-12 21-24 "},
         {"no contacts fit trivially", {}, twoA, 0, L""},
     };
     for (Case& c : cases) {
-        EXPECT_EQ(KvAssignContactPins(c.contacts, c.spec), c.result) << c.what;
-        EXPECT_EQ(Pins(c.contacts), c.pins) << c.what;
+        CContactorPinList contacts = Contacts(c.contacts);
+        EXPECT_EQ(CCoilRefHard::AssignContactPins(contacts, c.spec), c.result) << c.what;
+        EXPECT_EQ(Pins(contacts), c.pins) << c.what;
     }
     EXPECT_EQ(KvCoilPinsMessage(3), 24699u);
     EXPECT_EQ(KvCoilPinsMessage(0), 0u);
@@ -202,31 +210,31 @@ TEST(CoilContactPins, CollectMergesTheTwoEndsOfOneContact)
         {L"11", {{L"K-1", L"*AS", L"14", 2, 4, CDoublePoint(5, 5)}, {L"K-1", L"*BS", L"21", 2, 5, CDoublePoint(5, 5)}}},
         {L"12", {{L"K2", L"*AS", L"13", 3, 1, CDoublePoint(5, 5)}, {L"K-1", L"*BS", L"22", 2, 5, CDoublePoint(5, 5)}}},
     };
-    std::vector<CContactorPinSet> out;
-    KvCollectContactWires(L"K1", wires, out, TRUE, L'-');
+    CContactorPinList out;
+    CCoilRefHard::CollectContactWires(L"K1", wires, out, TRUE, L'-');
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].wires[0] + L"/" + out[0].wires[1], L"10/11");
-    EXPECT_EQ(out[0].pins[0] + L"/" + out[0].pins[1], L"13/14");
-    EXPECT_EQ(out[1].code, L"*BS");
-    EXPECT_EQ(out[1].wires[0] + L"/" + out[1].wires[1], L"11/12");
+    EXPECT_EQ(out[0]->wires[0] + L"/" + out[0]->wires[1], L"10/11");
+    EXPECT_EQ(out[0]->pins[0] + L"/" + out[0]->pins[1], L"13/14");
+    EXPECT_EQ(out[1]->code, L"*BS");
+    EXPECT_EQ(out[1]->wires[0] + L"/" + out[1]->wires[1], L"11/12");
 
     // Without pins the pin numbers stay empty; without the separator
     // setting "K-1" is no "K1".
     out.clear();
-    KvCollectContactWires(L"K1", wires, out, FALSE, 0);
+    CCoilRefHard::CollectContactWires(L"K1", wires, out, FALSE, 0);
     EXPECT_TRUE(out.empty());
-    KvCollectContactWires(L"K-1", wires, out, FALSE, 0);
+    CCoilRefHard::CollectContactWires(L"K-1", wires, out, FALSE, 0);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_TRUE(out[0].pins[0].IsEmpty());
+    EXPECT_TRUE(out[0]->pins[0].IsEmpty());
 }
 
 TEST(CoilContactPins, ReferenceSymbolWalk)
 {
     const CoilPinSpec spec = Spec({{L"11", L"14", L"12"}, {L"21", L"24", L""}});
-    std::vector<CContactorPinSet> contacts = {Contact(L"*AS", L"1", L"2")};
-    contacts[0].page = 3;
-    contacts[0].pins[0] = L"14";   // either order
-    contacts[0].pins[1] = L"11";
+    CContactorPinList contacts = Contacts({{L"*AS", L"1", L"2"}});
+    contacts[0]->page = 3;
+    contacts[0]->pins[0] = L"14";   // either order
+    contacts[0]->pins[1] = L"11";
     CoilRefTextSource source;      // no page record: outside any grid
     const std::vector<CString> texts = {L"*RA", L"*RD", L"*RK", L"*RC", L"*RA", L"*NA", L"*RB", L"*NB", L"title",
                                         L"*RC", L"*RA", L"*NA", L"*RC", L"*RD", L"*NA"};
@@ -242,23 +250,28 @@ TEST(CoilContactPins, ReferenceSymbolWalk)
 
 TEST(CoilContactPins, ReferenceTextFallsBackToPageAndStars)
 {
-    std::vector<CContactorPinSet> contacts = {Contact(L"*AS", L"1", L"2")};
-    contacts[0].page = 7;
-    contacts[0].pins[0] = L"11";
-    contacts[0].pins[1] = L"14";
+    CContactorPinList contacts = Contacts({{L"*AS", L"1", L"2"}});
+    contacts[0]->page = 7;
+    contacts[0]->pins[0] = L"11";
+    contacts[0]->pins[1] = L"14";
     CPageInfo named;
     named.m_strPageName = L"P7";
     CoilRefTextSource source;
-    EXPECT_EQ(KvMakeContactReferenceText(contacts, L"11", L"14", source), L"7**");
+    EXPECT_EQ(CCoilRefHard::MakeContactReferenceText(contacts, L"11", L"14", source), L"7**");
     source.pageInfo = [&named](int) -> const CPageInfo* { return &named; };
-    EXPECT_EQ(KvMakeContactReferenceText(contacts, L"11", L"14", source), L"P7**");
-    EXPECT_EQ(KvMakeContactReferenceText(contacts, L"11", L"12", source), L"");
+    EXPECT_EQ(CCoilRefHard::MakeContactReferenceText(contacts, L"11", L"14", source), L"P7**");
+    EXPECT_EQ(CCoilRefHard::MakeContactReferenceText(contacts, L"11", L"12", source), L"");
 }
 
 // ---- the error check ----
 
 struct CheckRun {
-    std::vector<CCoilRefError> errors;
+    struct Error {
+        CString name;
+        int kind;
+        CString text;
+    };
+    std::vector<Error> errors;
     std::vector<CString> log;
 };
 
@@ -271,8 +284,17 @@ CheckRun RunChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicates, BO
         out = wires;
         return wiresBuilt ? TRUE : FALSE;
     };
-    source.loadSpecs = [] { return std::vector<CoilPinSpec>{Spec({{L"11", L"14", L""}})}; };
-    KvRunCoilRefChecks(rows, duplicates, overflow, source, run.errors, run.log);
+    KvSetCoilPinSpecLoader([] { return std::vector<CoilPinSpec>{Spec({{L"11", L"14", L""}})}; });
+    CCoilRefHard page;
+    if (duplicates)
+        page.CheckDuplicateCoils(rows, run.log);
+    if (overflow)
+        page.CheckContactOverflow(rows, source, run.log);
+    KvSetCoilPinSpecLoader(nullptr);
+    for (POSITION pos = page.m_Errors.GetHeadPosition(); pos != nullptr;) {
+        const auto* error = static_cast<const CCoilRefError*>(page.m_Errors.GetNext(pos));
+        run.errors.push_back({error->name, error->kind, error->GetKindText()});
+    }
     return run;
 }
 
@@ -302,8 +324,8 @@ TEST(CoilReferenceErrorCheck, DuplicatesAndOverflowInShownOrder)
     ASSERT_EQ(run.errors.size(), 3u);
     EXPECT_EQ(run.errors[0].name + run.errors[1].name + run.errors[2].name, L"K1K1K2");
     EXPECT_EQ(run.errors[2].kind, 2);
-    EXPECT_EQ(run.errors[0].GetKindText(), L"Duplication coil");
-    EXPECT_EQ(run.errors[2].GetKindText(), L"Contact over");
+    EXPECT_EQ(run.errors[0].text, L"Duplication coil");
+    EXPECT_EQ(run.errors[2].text, L"Contact over");
     EXPECT_EQ(Joined(run.log),
               L"<The overlapping coils>|K1|K1||"
               L"<The overflowing contacts>|"

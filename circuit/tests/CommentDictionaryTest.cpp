@@ -46,8 +46,8 @@ class CommentDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedPath = CommentDictionaryPath();
-        CommentDictionaryPath() = m_folder.File("unicode_dic.txt");
+        m_savedPath = g_LangDicPath;
+        g_LangDicPath = m_folder.File("unicode_dic.txt");
         m_oldDic = KvNativePath(OldCommentDictionaryPath());
         std::filesystem::remove(m_oldDic);
     }
@@ -56,7 +56,7 @@ protected:
         std::filesystem::remove(m_oldDic);
         FreeCommentDictionary();
         g_LangDicLoaded = false;
-        CommentDictionaryPath() = m_savedPath;
+        g_LangDicPath = m_savedPath;
     }
     std::string DicPath() const { return m_folder.Native("unicode_dic.txt"); }
 
@@ -187,14 +187,14 @@ TEST_F(CommentDictionaryTest, FailuresAreReportedAndLoseNothing)
         EXPECT_TRUE(g_LangDicLoaded);
         EXPECT_TRUE(Entries().empty());
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        EXPECT_NE(CString(user.LastMessageBoxText()).Find(CommentDictionaryPath()), -1);
+        EXPECT_NE(CString(user.LastMessageBoxText()).Find(g_LangDicPath), -1);
         InsertCommentSorted(L"new", L"pair");
         EXPECT_EQ(SaveCommentDictionary(), 0);
         EXPECT_EQ(user.MessageBoxes().size(), 2u);
         EXPECT_EQ(ReadBytes(DicPath()), damaged);
     }
 
-    CommentDictionaryPath() = m_folder.File("missing/unicode_dic.txt");
+    g_LangDicPath = m_folder.File("missing/unicode_dic.txt");
     LoadCommentDictionary(nullptr);
     InsertCommentSorted(L"a", L"b");
     CScriptedUser user;

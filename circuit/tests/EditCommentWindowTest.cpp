@@ -212,8 +212,8 @@ TEST(EditCommentWindow, DictionaryBridgesOfAPage)
 {
     CommentWindow w;
     KvScratchFolder dictionaryFolder;
-    const CString savedPath = CommentDictionaryPath();
-    CommentDictionaryPath() = dictionaryFolder.File("unicode_dic.txt");
+    const CString savedPath = g_LangDicPath;
+    g_LangDicPath = dictionaryFolder.File("unicode_dic.txt");
     g_LangDicLoaded = true;
     InsertCommentSorted(L"Motor", L"M sub");
     InsertCommentSorted(L"Lamp", L"");
@@ -239,7 +239,7 @@ TEST(EditCommentWindow, DictionaryBridgesOfAPage)
     user.QueueMessageBoxAnswer(IDYES);
     user.QueueMessageBoxAnswer(IDOK);
     w.Command(CEditCommentDlg::ID_ADD_TO_DICTIONARY);
-    EXPECT_NE(user.MessageBoxes()[1].text.Find(CommentDictionaryPath()), -1);
+    EXPECT_NE(user.MessageBoxes()[1].text.Find(g_LangDicPath), -1);
     CString added;
     added.Format(WindowText(24800), 4);
     EXPECT_EQ(user.LastMessageBoxText(), added);
@@ -255,7 +255,7 @@ TEST(EditCommentWindow, DictionaryBridgesOfAPage)
                          {L"Other", L"o"},
                          {L"Pump  ", L"first"},
                          {L"lamp", L"kept?"}}));
-    EXPECT_NE(KvReadBytes(CommentDictionaryPath()).find(Utf16File(L"Pump  \tfirst").substr(2)), std::string::npos);
+    EXPECT_NE(KvReadBytes(g_LangDicPath).find(Utf16File(L"Pump  \tfirst").substr(2)), std::string::npos);
     user.QueueMessageBoxAnswer(IDOK);
     EXPECT_EQ(general.AddCommentSetsToDictionary(), 0);
     EXPECT_EQ(user.LastMessageBoxText(), WindowText(24801));
@@ -263,7 +263,7 @@ TEST(EditCommentWindow, DictionaryBridgesOfAPage)
     FreeCommentDictionary();
     RebuildCommentMainIndex();
     g_LangDicLoaded = false;
-    CommentDictionaryPath() = savedPath;
+    g_LangDicPath = savedPath;
 }
 
 TEST(EditCommentWindow, SwapsChangeTheSelectedRowsInOneUndoStep)

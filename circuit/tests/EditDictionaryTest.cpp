@@ -47,7 +47,7 @@ struct DictionaryEditor {
     KvScratchFolder folder;
     // The editor works on the program's list, as Change File reloads it.
     CObList& list = g_LangDicList;
-    CString savedPath = CommentDictionaryPath();
+    CString savedPath = g_LangDicPath;
 
     explicit DictionaryEditor(const DicPairs& pairs)
     {
@@ -57,7 +57,7 @@ struct DictionaryEditor {
     }
     ~DictionaryEditor()
     {
-        CommentDictionaryPath() = savedPath;
+        g_LangDicPath = savedPath;
         FreeCommentDictionary();
     }
     // Runs the editor modally with the script; its result.
@@ -170,7 +170,7 @@ TEST(EditDictionary, DeletingEveryRowLeavesOneNewEntryRow)
 TEST(EditDictionary, ChangeFileRefusesNonDictionariesAndAsksBeforeDroppingEdits)
 {
     DictionaryEditor e(DicPairs{{L"Old", L"o"}});
-    CommentDictionaryPath() = e.folder.File("unicode_dic.txt");
+    g_LangDicPath = e.folder.File("unicode_dic.txt");
     const CString broken = e.folder.File("broken.txt");
     KvWriteBytes(broken, Utf16File(L"a\tb\tc\r\n"));
     const CString other = e.folder.File("other.txt");
@@ -203,7 +203,7 @@ TEST(EditDictionary, ChangeFileRefusesNonDictionariesAndAsksBeforeDroppingEdits)
         user.QueueMessageBoxAnswer(IDYES);
         EXPECT_EQ(dialog.ChangeFile(other), TRUE);
         EXPECT_EQ(GridPairs(dialog), (DicPairs{{L"New", L"n"}}));
-        EXPECT_EQ(CommentDictionaryPath(), other);
+        EXPECT_EQ(g_LangDicPath, other);
         // The same file again changes nothing.
         EXPECT_EQ(dialog.ChangeFile(other), FALSE);
         d.Click(IDCANCEL);

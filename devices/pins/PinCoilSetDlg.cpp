@@ -87,7 +87,7 @@ BOOL CPinCoilSetDlg::OnInitDialog()
     const PinFileResult read = m_Master.LoadFile(CPinMasterList::DefaultPath());
     if (read.damaged)
         ShowPinFileDamaged(read.path);
-    m_Master.SortByModel();
+    m_Master.SortBySpecification();
     for (POSITION pos = m_CoilPins.m_CoilPins.GetHeadPosition(); pos;) {
         auto* coil = static_cast<CCoilPin*>(m_CoilPins.m_CoilPins.GetNext(pos));
         if (const CPinMaster* m = m_Master.Find(coil->m_strSpec, coil->m_strRating)) {
@@ -256,7 +256,7 @@ void CPinCoilSetDlg::OnRegister()
     const PinFileResult read = m_Master.LoadFile(CPinMasterList::DefaultPath());
     if (read.damaged)
         ShowPinFileDamaged(read.path);
-    m_Master.SortByModel();
+    m_Master.SortBySpecification();
     FillSpecs();
     EnableButton(IDC_EXECUTE, !m_CoilPins.m_CoilPins.IsEmpty() && !m_Master.IsEmpty());
 }

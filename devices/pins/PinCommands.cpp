@@ -46,7 +46,7 @@ int KvOnPinAllocation(CLentraxDoc& doc, int coilSpecMode)
         auto scope = std::make_shared<CDrawingWriteScope>(doc);
         return scope->IsOpen() ? scope : nullptr;
     };
-    const PinFileResult read = dialog.m_CoilPins.ReadCsr(dialog.m_strPath);
+    const PinFileResult read = dialog.m_CoilPins.ReadCsrFile(dialog.m_strPath);
     dialog.m_CoilPins.MergeCoilPins(doc.m_RefManagers);
     if (read.damaged)
         ShowPinFileDamaged(read.path);

@@ -246,7 +246,7 @@ void StableInsertionSort(CObList& list, Key key)
 
 }  // namespace
 
-void CPinMasterList::SortByModel()
+void CPinMasterList::SortBySpecification()
 {
     StableInsertionSort(*this, [](CObject* o) { return static_cast<CPinMaster*>(o)->m_strSpec; });
 }
@@ -282,7 +282,7 @@ CString CPinData::CsrPath(const CString& drawingPath)
     return drawingPath.Left(keep) + L"csr";
 }
 
-PinFileResult CPinData::ReadCsr(const CString& drawingPath)
+PinFileResult CPinData::ReadCsrFile(const CString& drawingPath)
 {
     PinFileResult result;
     result.path = CsrPath(drawingPath);

@@ -89,7 +89,7 @@ public:
     // 0 when the file could not be written (the old file is then as it was).
     int SaveFile(const CString& path) const;
     int Save() const { return SaveFile(DefaultPath()); }
-    void SortByModel();
+    void SortBySpecification();
     void RemoveAll();
     // The first record with the model and rating; null when none.
     CPinMaster* Find(const CString& spec, const CString& rating) const;
@@ -110,7 +110,7 @@ public:
     // The drawing's path with its last three characters replaced by "csr".
     static CString CsrPath(const CString& drawingPath);
     // Appends the csr file's records to the staging list.
-    PinFileResult ReadCsr(const CString& drawingPath);
+    PinFileResult ReadCsrFile(const CString& drawingPath);
     // Writes the coil pin list beside the csr file and renames it over; an
     // empty list leaves the file as it is. 0 when it could not be written.
     int WriteCsrFile(const CString& drawingPath) const;

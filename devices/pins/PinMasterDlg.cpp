@@ -162,7 +162,7 @@ BOOL CPinMasterDlg::OnInitDialog()
     const PinFileResult read = m_Master.LoadFile(CPinMasterList::DefaultPath());
     if (read.damaged)
         ShowPinFileDamaged(read.path);
-    m_Master.SortByModel();
+    m_Master.SortBySpecification();
     int row = 0;
     for (POSITION pos = m_Master.GetHeadPosition(); pos;) {
         const auto* r = static_cast<const CPinMaster*>(m_Master.GetNext(pos));

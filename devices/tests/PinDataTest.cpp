@@ -181,7 +181,7 @@ TEST_F(PinDataFiles, CsrRecordsRoundTripAtFullWidth)
     EXPECT_EQ(bytes.substr(97, 3), std::string("K2 ", 3));
 
     CPinData back;
-    ASSERT_EQ(back.ReadCsr(Path("X.ZMW")).ok, 1);
+    ASSERT_EQ(back.ReadCsrFile(Path("X.ZMW")).ok, 1);
     ASSERT_EQ(back.m_Staging.GetCount(), 2);
     const auto* r = static_cast<CCoilPin*>(back.m_Staging.GetHead());
     EXPECT_EQ(r->m_strCoil, name33);
@@ -251,7 +251,7 @@ TEST(PinData, SortsAreStableInCodeUnitOrder)
     list.AddTail(NewMaster(L"A10", L"", 1));
     list.AddTail(NewMaster(L"A9", L"second", 1));
     list.AddTail(NewMaster(L"a1", L"", 1));
-    list.SortByModel();
+    list.SortBySpecification();
     CString order;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const auto* r = static_cast<CPinMaster*>(list.GetNext(pos));

@@ -117,7 +117,7 @@ TEST_F(PinDialogs, RegistrationAddsInOrderRefusesRepeatsAndSavesOnClose)
     EXPECT_TRUE(dialog.IsChanged());
     CPinMasterList saved;
     saved.Load();
-    saved.SortByModel();
+    saved.SortBySpecification();
     std::wstring keys;
     for (POSITION pos = saved.GetHeadPosition(); pos;) {
         const auto* r = static_cast<CPinMaster*>(saved.GetNext(pos));
@@ -270,7 +270,7 @@ TEST_F(PinDialogs, CoilListAssignmentsGoToTheSideFileOnlyWhenChanged)
         dialog.DoModal();
     }
     CPinData back;
-    back.ReadCsr(drawing);
+    back.ReadCsrFile(drawing);
     ASSERT_EQ(back.m_Staging.GetCount(), 2);
     EXPECT_EQ(static_cast<CCoilPin*>(back.m_Staging.GetTail())->m_strCoil, L"K2");
     EXPECT_EQ(static_cast<CCoilPin*>(back.m_Staging.GetTail())->m_strSpec, L"MY4");

@@ -25,7 +25,7 @@ KV_FUZZ_TARGET(pin_files)
 
     const std::wstring csr = KvFuzzWriteInput(data, size, "X.csr");
     CPinData pins;
-    pins.ReadCsr((csr.substr(0, csr.size() - 3) + L"ZMW").c_str());
+    pins.ReadCsrFile((csr.substr(0, csr.size() - 3) + L"ZMW").c_str());
     pins.MergeCoilPins(CObList());
     return 0;
 }
