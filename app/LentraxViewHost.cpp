@@ -112,15 +112,16 @@ public:
         if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
             frame->SyncViewScroll(view);
     }
-    // Symbol libraries bring the Symbol Commands bar, formats the Format
-    // Commands bar; drawings show neither.
+    // Symbol libraries and a drawing's own symbols bring the Symbol Commands
+    // bar, format files and a drawing's own formats the Format Commands bar;
+    // drawings show neither.
     void ShowCommandBars(int kind) override
     {
         CMainFrame* frame = Frame();
         if (frame == nullptr)
             return;
-        const std::pair<UINT, bool> bars[] = {{kSymbolCommandsBar, kind == 4 || kind == 5},
-                                              {kFormatCommandsBar, kind == 3}};
+        const std::pair<UINT, bool> bars[] = {{kSymbolCommandsBar, kind >= 4 && kind <= 6},
+                                              {kFormatCommandsBar, kind == 3 || kind == 7}};
         for (const auto& [id, show] : bars)
             if (CControlBar* bar = frame->GetControlBar(id); bar != nullptr && (bar->IsWindowVisible() != FALSE) != show)
                 frame->ShowControlBar(bar, show ? TRUE : FALSE, FALSE);

@@ -30,9 +30,11 @@ const KvTitleKeywordRow kTable[] = {
     {L"*FNE", 25163}, {L"*FNM", 25164}, {L"", 0},
 };
 
-// "position/total" of the page among the records that match; empty when the
-// page has no record of its own.
-CString PageFraction(const CObList* records, int page, const std::function<bool(const CPageInfo&)>& match)
+// "position/total" of the page among the records that match, counted in list
+// order; the position is 0 when the page is not among them. With
+// emptyWhenMissing that case gives no text at all.
+CString PageFraction(const CObList* records, int page, const std::function<bool(const CPageInfo&)>& match,
+                     bool emptyWhenMissing)
 {
     if (records == nullptr)
         return CString();
@@ -47,7 +49,7 @@ CString PageFraction(const CObList* records, int page, const std::function<bool(
             position = total;
     }
     CString text;
-    if (position != 0)
+    if (position != 0 || !emptyWhenMissing)
         text.Format(L"%d/%d", position, total);
     return text;
 }
@@ -216,8 +218,8 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         if (own == nullptr)
             return set(CString());
         const WORD type = own->pageKind;
-        return set(PageFraction(data.refManagers, data.pageNumber,
-                                [type](const CPageInfo& r) { return r.pageKind == type; }));
+        return set(PageFraction(
+            data.refManagers, data.pageNumber, [type](const CPageInfo& r) { return r.pageKind == type; }, false));
     }
     if (k == L"*DP") {
         const CPageInfo* own = OwnRecord(data.refManagers, data.pageNumber);
@@ -227,7 +229,7 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         const bool ignoreCase = data.documentEntry;
         return set(PageFraction(data.refManagers, data.pageNumber, [&code, ignoreCase](const CPageInfo& r) {
             return ignoreCase ? r.m_strDeviceCode.CompareNoCase(code) == 0 : r.m_strDeviceCode == code;
-        }));
+        }, false));
     }
     if (k == L"*PCB" || k == L"*PCN" || k == L"*PCM" || k == L"*PCP") {
         const int number = p.m_nClassNo;
@@ -238,8 +240,9 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         if (k == L"*PCB") {
             value.Format(L"%d", number);
         } else if (k == L"*PCP") {
-            value = PageFraction(data.refManagers, data.pageNumber,
-                                 [number](const CPageInfo& r) { return r.m_nClassNo == number; });
+            value = PageFraction(
+                data.refManagers, data.pageNumber, [number](const CPageInfo& r) { return r.m_nClassNo == number; },
+                true);
         } else if (const CUserSetClass* c = PageClass(number)) {
             value = k == L"*PCN" ? c->m_strName : c->m_strSign;
         }

@@ -329,7 +329,10 @@ public:
     void DrawCircuitAddresses(CDC* dc);
     int IsTextBoxInPaintRect(CDC* dc, const CString& text, const CPoint& point);
     void DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int width);
-    void DrawStyledArc(CDC* dc, int cx, int cy, int radius, int width, int lineStyle, double start, double sweep);
+    // Device centre and radius, radians; width is not used (the pen is
+    // selected).
+    void DrawStyledArc(CDC* dc, double cx, double cy, double radius, int width, int lineStyle, double start,
+                       double sweep);
 
     // ---- Conversions ----
     void WorldToDevice(double x, double y, int* out) const;

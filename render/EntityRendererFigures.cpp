@@ -18,6 +18,7 @@
 #include "platform/gdi/Rgn.h"
 #include "platform/win/Wnd.h"
 #include "render/RenderViewSource.h"
+#include "render/VectorGlyphs.h"
 #include "settings/ProgramSettings.h"
 #include "uitools/DoubleLine.h"
 
@@ -122,25 +123,6 @@ double RenderChordStep(double pixelRadius)
 double RenderDeviceLength(const CDoublePoint& a, const CDoublePoint& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Chord n of a styled arc is drawn for the line style's pattern.
-bool RenderStyledChordOn(int lineStyle, int n)
-{
-    switch (lineStyle) {
-    case 1: return n % 2 == 0;
-    case 2: return n % 4 < 2;
-    case 3: return n % 6 < 3;
-    case 4: {
-        const int k = n % 8;
-        return k <= 2 || k == 5;
-    }
-    case 5: {
-        const int k = n % 11;
-        return k <= 5 || k == 7 || k == 9;
-    }
-    default: return true;
-    }
 }
 
 int RenderHatchStyleOf(int code)
@@ -351,30 +333,10 @@ void CEntityRenderer::DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int
     }
 }
 
-void CEntityRenderer::DrawStyledArc(CDC* dc, int cx, int cy, int radius, int, int lineStyle, double start,
-                                    double sweep)
+void CEntityRenderer::DrawStyledArc(CDC* dc, double cx, double cy, double radius, int width, int lineStyle,
+                                    double start, double sweep)
 {
-    if (radius <= 0 || !(sweep > 0.0))
-        return;
-    const double chord = dc->IsPrinting() ? 10.0 : 4.0;
-    const double step = std::min(chord / radius, sweep);
-    const int count = static_cast<int>(std::ceil(sweep / step - 1e-9));
-    double a = start;
-    auto at = [&](double angle) {
-        return CPoint(cx + static_cast<int>(std::lround(radius * std::cos(angle))),
-                      cy + static_cast<int>(std::lround(radius * std::sin(angle))));
-    };
-    CPoint prev = at(a);
-    for (int n = 0; n < count; ++n) {
-        const double b = std::min(a + step, start + sweep);
-        const CPoint cur = at(b);
-        if (RenderStyledChordOn(lineStyle, n)) {
-            dc->MoveTo(prev.x, prev.y);
-            dc->LineTo(cur.x, cur.y);
-        }
-        prev = cur;
-        a = b;
-    }
+    CVectorGlyphs::DrawStyledArc(dc, cx, cy, radius, width, lineStyle, start, sweep);
 }
 
 // ---- Circles ----

@@ -93,6 +93,7 @@ ON_WM_VSCROLL()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_COMMAND(ID_VIEW_POINT_AT_CURSOR, OnPointAtCursor)
+ON_COMMAND(ID_VIEW_HIDE_TEXT_INPUT, OnHideTextInputBox)
 ON_COMMAND(ID_VIEW_DECIDE, OnDecide)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DECIDE, OnUpdateDecide)
 ON_COMMAND(ID_VIEW_DATA_SELECTION, OnDataSelection)
@@ -579,7 +580,8 @@ CLentraxView::CLentraxView() : m_snapPreviewEntities(10)
 
 CLentraxView::~CLentraxView()
 {
-    SendMessage(WM_COMMAND, ID_VIEW_HIDE_TEXT_INPUT, 0);
+    // Called, not sent: the window is gone by now.
+    OnHideTextInputBox();
     delete m_pFollowWnd;
     m_pFollowWnd = nullptr;
     DeleteBackBitmap();

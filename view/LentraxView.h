@@ -268,6 +268,7 @@ public:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnPointAtCursor();
+    afx_msg void OnHideTextInputBox();
     afx_msg void OnDecide();
     afx_msg void OnUpdateDecide(CCmdUI* cmdUI);
     afx_msg void OnDataSelection();

@@ -251,6 +251,12 @@ LRESULT CLentraxView::OnShowTextInputBox(WPARAM wParam, LPARAM)
     return 1;
 }
 
+void CLentraxView::OnHideTextInputBox()
+{
+    if (CComboBoxAc* box = ViewHost().GetTextInputBox(); box != nullptr && ::IsWindow(box->GetSafeHwnd()))
+        box->ShowWindow(SW_HIDE);
+}
+
 LRESULT CLentraxView::OnReadTextInputBox(WPARAM wParam, LPARAM lParam)
 {
     auto* buffer = reinterpret_cast<wchar_t*>(wParam);

@@ -157,6 +157,10 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
         return;
     if (KvSendToViewFrame(FM_APP_IN_FRONT) == 0 || TheViewState().activeView != this)
         return;
+    // The frame's modeless tools keep the pointer's moves away from the view
+    // while they hold the keys: no focus taking, no zoom drag, no redraw.
+    if (KvSendToViewFrame(FM_TOOL_HAS_FOCUS) != 0)
+        return;
     // Focus follows the pointer from view to view, never away from an input
     // field of the frame's bars or windows, nor from the layer list the user
     // has dropped down.

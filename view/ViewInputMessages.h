@@ -37,6 +37,7 @@ constexpr UINT FM_CLOSE_POPUP_FIRST = 33323;   // answers 1 when it closed one
 constexpr UINT FM_CLOSE_POPUP_SECOND = 33365;
 constexpr UINT FM_APP_IN_FRONT = 32988;        // nonzero: the main frame is in front
 constexpr UINT FM_ISLAYERLISTOPEN = 33111;     // nonzero while the layer combo's list is down
+constexpr UINT FM_TOOL_HAS_FOCUS = 33441;      // nonzero while a modeless tool of the frame has the keys
 constexpr UINT FM_USER_SHORTCUT = 33255;       // wParam key; 1 when a bound command ran
 constexpr UINT FM_BALLOON_BLOCKED = 33487;
 constexpr UINT ID_FRAME_POINT_TAKEN = 32810;   // WM_COMMAND after point input

@@ -456,7 +456,8 @@ void AddViewChecks(HookChecks& checks, HookRun& run)
              EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
              EXPECT_FALSE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
              EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, FALSE));
-             // The command bars follow the document kind: symbols, format, drawing.
+             // The command bars follow the document kind: symbols (also a drawing's
+             // own), format (also a drawing's own), drawing.
              auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
              ASSERT_NE(frame, nullptr);
              const auto shown = [frame](UINT id) {
@@ -466,7 +467,8 @@ void AddViewChecks(HookChecks& checks, HookRun& run)
              const struct {
                  int kind;
                  bool symbols, format;
-             } kinds[] = {{4, true, false}, {3, false, true}, {5, true, false}, {1, false, false}};
+             } kinds[] = {{4, true, false}, {3, false, true}, {5, true, false}, {1, false, false},
+                          {6, true, false}, {7, false, true}, {1, false, false}};
              for (const auto& k : kinds) {
                  ViewHost().ShowCommandBars(k.kind);
                  EXPECT_EQ(shown(33074), k.symbols) << k.kind;

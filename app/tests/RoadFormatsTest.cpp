@@ -28,6 +28,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
@@ -143,6 +144,22 @@ struct KvFormatsRoadRun {
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
 };
+
+constexpr UINT kFormatsRoadSymbolBar = 33074;
+constexpr UINT kFormatsRoadFormatBar = 33155;
+
+// The command bar stands on the screen: shown, with its buttons painted.
+bool FormatsRoadBarOnScreen(CMainFrame* frame, UINT id)
+{
+    CControlBar* bar = frame != nullptr ? frame->GetControlBar(id) : nullptr;
+    if (bar == nullptr || !bar->IsWindowVisible())
+        return false;
+    CScriptedUser::Pump();
+    const CShownPicture shown(bar->GetSafeHwnd());
+    CRect client;
+    bar->GetClientRect(&client);
+    return shown.IsValid() && shown.Ink(client) > 0;
+}
 
 }  // namespace
 
@@ -425,6 +442,9 @@ TEST_P(AppRoadFormats, TheFormatOfAnExpandedPageOpensAsItsOwnDocument)
     ASSERT_NE(embedded, run.view);
     ASSERT_EQ(embedded->GetDocument()->m_nDocKind, 7);
     ASSERT_NE(embedded->m_pPage, nullptr);
+    // A drawing's own format brings the Format Commands bar, as a format file does.
+    EXPECT_TRUE(FormatsRoadBarOnScreen(run.frame, kFormatsRoadFormatBar));
+    EXPECT_FALSE(FormatsRoadBarOnScreen(run.frame, kFormatsRoadSymbolBar));
 
     CScriptedUser user;
     bool shown = false;

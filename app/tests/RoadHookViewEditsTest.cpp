@@ -27,6 +27,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -71,6 +72,22 @@ void DialogPicture(CWnd* dialog, const std::string& name)
         CScriptedUser::Pump();
         KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name + ".png").c_str());
     }
+}
+
+constexpr UINT kHookRoadSymbolBar = 33074;
+constexpr UINT kHookRoadFormatBar = 33155;
+
+// The command bar stands on the screen: shown, with its buttons painted.
+bool HookRoadBarOnScreen(CMainFrame* frame, UINT id)
+{
+    CControlBar* bar = frame != nullptr ? frame->GetControlBar(id) : nullptr;
+    if (bar == nullptr || !bar->IsWindowVisible())
+        return false;
+    CScriptedUser::Pump();
+    const CShownPicture shown(bar->GetSafeHwnd());
+    CRect client;
+    bar->GetClientRect(&client);
+    return shown.IsValid() && shown.Ink(client) > 0;
 }
 
 class RoadHookViewEdits : public KvRoadProgramTest {
@@ -248,6 +265,9 @@ TEST_P(RoadHookViewEdits, EditSymbolOfACarriedSymbolOpensItsOwnWindow)
     ASSERT_NE(edit, view);
     CLentraxDoc* editDoc = edit->GetDocument();
     ASSERT_EQ(editDoc->m_nDocKind, 6);
+    // The symbol's window brings the Symbol Commands bar, as a symbol library does.
+    EXPECT_TRUE(HookRoadBarOnScreen(Frame(), kHookRoadSymbolBar));
+    EXPECT_FALSE(HookRoadBarOnScreen(Frame(), kHookRoadFormatBar));
     EXPECT_EQ(editDoc->m_pEditSymbol, symbol);
     ASSERT_NE(edit->m_pPage, nullptr);
     EXPECT_EQ(edit->m_pPage->m_pList->GetCount(), 2);

@@ -10,13 +10,16 @@
 #include "view/SnapModes.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "controls/ComboBoxAc.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/testing/ShownPicture.h"
 #include "platform/win/ClientDC.h"
 #include "view/LentraxView.h"
+#include "view/ViewBandMessages.h"
 #include "view/ViewFeedbackSources.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,16 @@ std::vector<COLORREF> PointRoadPixelsAbove(CLentraxView* view, CPoint c)
     for (int y = c.y - 12; y <= c.y - 3; ++y)
         for (int x = c.x - 12; x <= c.x + 12; ++x)
             out.push_back(dc.GetPixel(x, y));
+    return out;
+}
+
+// The colours of a rectangle of a shown picture, row by row.
+std::vector<COLORREF> PointRoadShownPixels(const CShownPicture& shown, const CRect& r)
+{
+    std::vector<COLORREF> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(shown.Pixel(x, y));
     return out;
 }
 
@@ -177,4 +190,50 @@ TEST_P(AppRoadPointInput, LeftDragsZoomToTheirWindowUntilOneIsTooSmallAndThatIsR
     EXPECT_EQ(view->m_nZoomDrag, 0);
     EXPECT_EQ(TheTrackingState().stickyText,
               Text(L"これ以上拡大できません。", L"The magnification beyond this is impossible."));
+}
+
+// A command that wants typed text shows the frame's text input box at a point
+// of the page; Enter in the box takes the point where the pointer stands, and
+// the box goes away, leaving the drawing as it was under it.
+TEST_P(AppRoadPointInput, EnterInTheTextInputBoxTakesThePointAndTheBoxGoesAway)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "textbox.pdn")));
+    CMainFrame* frame = Frame();
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    KvWaitUntilTheViewTakesClicks();
+    CComboBoxAc& box = frame->TextEntryCombo();
+    ASSERT_FALSE(box.IsWindowVisible());
+    CDoublePoint where(1500, 2000);
+    // The pointer rests on the marker line, away from the box.
+    CScriptedMouse mouse(view);
+    mouse.Move(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(600, 300))));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::HasSelection(), 0);
+    const CShownPicture before(frame->GetSafeHwnd());
+
+    ASSERT_EQ(view->SendMessage(VM_SHOW_TEXT_INPUT, reinterpret_cast<WPARAM>(&where)), 1);
+    CScriptedUser::Pump();
+    ASSERT_TRUE(box.IsWindowVisible());
+    const CShownPicture shown(frame->GetSafeHwnd());
+    const CRect boxRect = shown.ChildRect(box.GetSafeHwnd());
+    ASSERT_FALSE(boxRect.IsRectEmpty());
+    EXPECT_NE(PointRoadShownPixels(shown, boxRect), PointRoadShownPixels(before, boxRect)) << "the box shows";
+
+    KvRoadKeyInField(box, VK_RETURN);
+    CScriptedUser::Pump();
+    EXPECT_NE(CPDFuncManager::HasSelection(), 0) << "the point at the pointer picked the line";
+    EXPECT_FALSE(box.IsWindowVisible());
+    const CShownPicture after(frame->GetSafeHwnd());
+    EXPECT_EQ(PointRoadShownPixels(after, boxRect), PointRoadShownPixels(before, boxRect)) << "the box is gone";
+
+    // Shown again, it goes with the drawing's window.
+    ASSERT_EQ(view->SendMessage(VM_SHOW_TEXT_INPUT, reinterpret_cast<WPARAM>(&where)), 1);
+    CScriptedUser::Pump();
+    ASSERT_TRUE(box.IsWindowVisible());
+    view->GetDocument()->OnCloseDocument();
+    CScriptedUser::Pump();
+    EXPECT_EQ(ActiveView(), nullptr);
+    EXPECT_FALSE(box.IsWindowVisible());
 }

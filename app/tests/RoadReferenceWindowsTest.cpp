@@ -21,11 +21,13 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,60 @@ TEST_P(AppRoadReferenceWindows, SearchAndReferenceListsTheNameAndShowsAPlace)
     Popups(list, search);
     EXPECT_EQ(search, nullptr);
     EXPECT_EQ(list, nullptr);
+}
+
+// A left drag across the drawing is no zoom window while the Search and
+// Reference window has the keys: the view leaves the pointer's moves alone,
+// and the keys stay with the window. (The window opens while the button is
+// held: a press in the drawing closes it.)
+TEST_P(AppRoadReferenceWindows, ADragInTheDrawingIsNoZoomWindowWhileTheSearchWindowHasTheKeys)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    KvWaitUntilTheViewTakesClicks();
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint from = client.CenterPoint() - CPoint(60, 40);
+    const CPoint to = from + CPoint(120, 80);
+    CDoubleRect shownBefore;
+    view->GetVisibleWorldRect(shownBefore);
+    CScriptedMouse mouse(view);
+    mouse.Move(from);
+    mouse.Down(from);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_ROAD_SEARCH_REFERENCE));
+    CScriptedUser::Pump();
+    CWnd* list = nullptr;
+    CWnd* search = nullptr;
+    Popups(list, search);
+    auto* window = dynamic_cast<CReflistSearchDialog*>(search);
+    ASSERT_NE(window, nullptr);
+    window->m_Name.SetFocus();
+    CScriptedUser::Pump();
+    ASSERT_EQ(Frame()->SendMessage(FM_ISFOCUSINTOOLWINDOW), 1);
+
+    std::vector<COLORREF> rowBefore, rowAfter;
+    auto row = [&](std::vector<COLORREF>& out) {
+        CClientDC dc(view);
+        for (int x = from.x; x <= to.x; ++x)
+            out.push_back(dc.GetPixel(x, from.y));
+    };
+    row(rowBefore);
+    for (int step = 1; step <= 4; ++step)
+        mouse.Move(from + CPoint(30 * step, 20 * step));
+    row(rowAfter);
+    EXPECT_EQ(view->m_nZoomDrag, 0);
+    EXPECT_EQ(rowAfter, rowBefore) << "no zoom frame is drawn";
+    EXPECT_TRUE(window->HasFocusWithin());
+    mouse.Up(to);
+    CScriptedUser::Pump();
+    CDoubleRect shownAfter;
+    view->GetVisibleWorldRect(shownAfter);
+    EXPECT_DOUBLE_EQ(shownAfter.x1, shownBefore.x1);
+    EXPECT_DOUBLE_EQ(shownAfter.x2, shownBefore.x2);
+    EXPECT_DOUBLE_EQ(shownAfter.y1, shownBefore.y1);
+    EXPECT_DOUBLE_EQ(shownAfter.y2, shownBefore.y2);
+    Popups(list, search);
+    EXPECT_EQ(search, window);
 }
 
 TEST_P(AppRoadReferenceWindows, AMiddleClickOnACoilOpensItsReferenceList)

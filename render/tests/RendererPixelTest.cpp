@@ -15,6 +15,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,6 +108,63 @@ TEST_F(RendererPixels, APageLandsWhereTheTransformPutsIt)
     dc.SelectObject(old);
     while (!page.IsEmpty())
         delete static_cast<CEntity*>(page.RemoveHead());
+}
+
+// Dashed and dotted arcs on screen come in pieces of 4 pixels, each piece
+// drawn or left out by its style's pattern. An arc of radius 80 pixels over
+// the upper half: its pieces start at the left end (device angle pi) and
+// step 4 / 80 radians clockwise on the screen.
+TEST_F(RendererPixels, StyledArcsDrawTheirPiecesByTheStylesPattern)
+{
+    struct Case {
+        WORD style;
+        const char* pieces;  // 1: the piece is drawn
+    };
+    const Case cases[] = {
+        {5, "111110011001111100110011111001"},
+        {6, "111010101110101011101010111010"},
+        {7, "111110011001100111110011001100"},
+        {2, "110011001100110011001100110011"},
+    };
+    for (const Case& k : cases) {
+        KvRenderTestView view;
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(420, 297, 1, 32, nullptr));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 420, 297, 0xFFFFFF);
+        CObList page;
+        auto* arc = new CArc;
+        arc->m_Color = 0x000000;
+        arc->m_ptCenter = CDoublePoint(2000, 1500);
+        arc->m_dRadius = 800;
+        arc->m_dStartAngle = 0.0;
+        arc->m_dSweepAngle = M_PI;
+        arc->m_nLst = k.style;
+        page.AddTail(arc);
+        CEntityRenderer r(&view);
+        r.DrawEntityList(&dc, &page);
+
+        // The centre lands on pixel (200, 147).
+        const double step = 4.0 / 80.0;
+        for (int i = 0; k.pieces[i] != '\0'; ++i) {
+            const double a = M_PI + (i + 0.5) * step;
+            const int x = static_cast<int>(std::lround(200 + 80 * std::cos(a)));
+            const int y = static_cast<int>(std::lround(147 + 80 * std::sin(a)));
+            bool ink = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    ink = ink || dc.GetPixel(x + dx, y + dy) != 0xFFFFFFu;
+            if (k.pieces[i] == '1')
+                EXPECT_TRUE(ink) << "style " << k.style << " piece " << i;
+            else
+                EXPECT_EQ(dc.GetPixel(x, y), 0xFFFFFFu) << "style " << k.style << " piece " << i;
+        }
+        dc.SelectObject(old);
+        while (!page.IsEmpty())
+            delete static_cast<CEntity*>(page.RemoveHead());
+    }
 }
 
 } // namespace

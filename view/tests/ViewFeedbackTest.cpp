@@ -817,6 +817,11 @@ TEST_F(ViewFeedback, TextInputBoxSitsAtThePointAndReadsBack)
     EXPECT_STREQ(buffer, L"K1-");
     EXPECT_EQ(Send(view, VM_READ_TEXT_INPUT, 0, 4), 0);
     EXPECT_EQ(Send(view, VM_GET_TEXT_INPUT), reinterpret_cast<LRESULT>(&box));
+    // The hide command puts it away; a second one finds nothing to do.
+    view->SendMessage(WM_COMMAND, 32819, 0);
+    EXPECT_FALSE(box.IsWindowVisible());
+    view->SendMessage(WM_COMMAND, 32819, 0);
+    EXPECT_FALSE(box.IsWindowVisible());
     host.box = nullptr;
 }
 
