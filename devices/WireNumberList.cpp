@@ -175,10 +175,8 @@ INT_PTR KvOnWireNumberList(CLentraxDoc& doc, int activePage)
     if (dialog.DoModal() != IDOK)
         return IDCANCEL;
     CWaitCursor wait;
-    // The wires are read from the file: the shown page's edits go there
-    // first. An unedited page is already there and is not written again.
-    if (const CDataContainer* shown = doc.GetPageData(activePage); shown != nullptr && shown->IsModified())
-        doc.SavePage(activePage, TRUE);
+    // The wires are read from the file: the shown page goes there first.
+    doc.SavePage(activePage, TRUE);
     CWireNumber wires;
     if (!wires.CreateWireNo(&doc.m_File, 1, doc.m_ZbnHeader.pageCount, FrameFileHost().GetSymbolFolder() + L"\\", 1,
                             1))
