@@ -1,6 +1,7 @@
 #include "devices/WireInfoExport.h"
 
 #include "common/AttributeCodes.h"
+#include "common/FileKind.h"
 #include "common/LoadText.h"
 #include "controls/GridItem.h"
 #include "controls/OriginalFileDialog.h"
@@ -299,7 +300,7 @@ void CExpCsvWireInfoDialog::OnOutput()
         CFileException error(CFileException::OsErrorToException(cause), cause, path);
         if (error.m_cause == CFileException::none)
             error.m_cause = CFileException::genericException;
-        error.ReportError(MB_OK | MB_ICONEXCLAMATION);
+        ReportFileError(error);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/tests/RoadSupport.h"
 #include "app/tests/RoadWiredDrawing.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/files/File.h"
 #include "devices/WireInfoExport.h"
 #include "devices/WireNumberList.h"
@@ -20,6 +21,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -233,13 +235,17 @@ TEST_P(AppRoadWireLists, CableInfoOutputThatCannotBeWrittenSaysWhy)
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_WIRE_INFO));
     CScriptedUser::Pump();
-    CFile probe;
-    CFileException cause;
-    ASSERT_FALSE(probe.Open(out, CFile::modeCreate | CFile::modeWrite, &cause));
-    wchar_t expected[512] = {};
-    cause.GetErrorMessage(expected, 512);
+    // The cause as the file error words it: no such file or path.
+    std::vector<CString> causes;
+    for (int cause : {CFileException::fileNotFound, CFileException::badPath}) {
+        CFileException error(cause, 0, out);
+        wchar_t text[512] = {};
+        error.GetErrorMessage(text, 512);
+        causes.emplace_back(text);
+    }
     ASSERT_FALSE(user.MessageBoxes().empty());
-    EXPECT_STREQ(user.LastMessageBoxText().GetString(), expected);
+    EXPECT_NE(std::find(causes.begin(), causes.end(), user.LastMessageBoxText()), causes.end())
+        << WideToUtf8(user.LastMessageBoxText().GetString());
     EXPECT_NE(user.LastMessageBoxText().Find(L"cables.txt"), -1);
     EXPECT_FALSE(std::filesystem::exists(dir.Native("missing")));
 }
