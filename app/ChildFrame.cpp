@@ -58,9 +58,7 @@ void CChildFrame::OnClose()
         if (doc->CountPageViews(page) == 1 && view->SendMessage(VM_ISNEWESTFORMAT) != 0) {
             if (CWnd* main = AfxGetMainWnd()) {
                 const CString path = doc->GetPathName();
-                KvSetKeepToolFlag(TRUE);
                 main->SendMessage(FM_CLOSELINKEDDOCS, reinterpret_cast<WPARAM>(path.GetString()), page);
-                KvSetKeepToolFlag(FALSE);
             }
         }
     }

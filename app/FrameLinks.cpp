@@ -21,8 +21,6 @@ Link& FrameLinkOrDefault()
     return link != nullptr ? *link : fallback;
 }
 
-BOOL g_keepToolFlag = FALSE;
-
 }  // namespace
 
 // ---- the drawing view ----
@@ -125,5 +123,3 @@ void KvSetFrameProjectLink(CFrameProjectLink* link) { InstalledFrameLinkOf<CFram
 void KvSetFrameBarLink(CFrameBarLink* link) { InstalledFrameLinkOf<CFrameBarLink>() = link; }
 void KvSetFrameDocumentLink(CFrameDocumentLink* link) { InstalledFrameLinkOf<CFrameDocumentLink>() = link; }
 
-void KvSetKeepToolFlag(BOOL on) { g_keepToolFlag = on ? TRUE : FALSE; }
-BOOL KvIsKeepToolFlag() { return g_keepToolFlag; }

@@ -163,7 +163,3 @@ void KvSetFrameProjectLink(CFrameProjectLink* link);
 void KvSetFrameBarLink(CFrameBarLink* link);
 void KvSetFrameDocumentLink(CFrameDocumentLink* link);
 
-// Set around every close the frame sends a child frame on its own: the
-// page's save question then leaves the running drawing tool alone.
-void KvSetKeepToolFlag(BOOL on);
-BOOL KvIsKeepToolFlag();

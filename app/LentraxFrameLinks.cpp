@@ -329,9 +329,7 @@ public:
         auto* doc = dynamic_cast<CLentraxDoc*>(document);
         if (doc == nullptr)
             return CFrameDocumentLink::QuerySavePage(document, page);
-        CPageServices::CloseMode mode;
-        mode.batchClose = KvIsKeepToolFlag();
-        return CPageServices(*doc).QuerySavePage(page, FALSE, mode) ? TRUE : FALSE;
+        return CPageServices(*doc).QuerySavePage(page, FALSE) ? TRUE : FALSE;
     }
 };
 

@@ -761,9 +761,7 @@ BOOL CMainFrameDocumentLink::QueryCloseDocument(CDocument* doc)
     auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
     if (drawing == nullptr)
         return TRUE;
-    CPageServices::CloseMode mode;
-    mode.batchClose = KvIsKeepToolFlag();
-    return CPageServices(*drawing).QueryCloseDocument(mode);
+    return CPageServices(*drawing).QueryCloseDocument();
 }
 
 void CMainFrameDocumentLink::SetProjectTreeImage(const CString& path, int image)

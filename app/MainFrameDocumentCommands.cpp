@@ -439,14 +439,12 @@ BOOL CMainFrame::CloseDrawingWindows(const CString& path, BOOL ownClose)
     for (HWND window : frames) {
         if (!::IsWindow(window))
             continue;
-        KvSetKeepToolFlag(TRUE);
         auto* child = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(window));
         BOOL closed = TRUE;
         if (child != nullptr && !ownClose)
             closed = child->CloseAfterSaveQuestion();
         else
             ::SendMessage(window, WM_CLOSE, 0, 0);
-        KvSetKeepToolFlag(FALSE);
         if (!closed || ::IsWindow(window))
             return FALSE;
     }

@@ -145,9 +145,7 @@ BOOL CMainFrame::CloseWindowOf(CWnd* window)
 {
     if (window == nullptr || window->GetSafeHwnd() == nullptr)
         return FALSE;
-    KvSetKeepToolFlag(TRUE);
     window->SendMessage(WM_CLOSE);
-    KvSetKeepToolFlag(FALSE);
     return TRUE;
 }
 

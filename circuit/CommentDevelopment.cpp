@@ -567,10 +567,12 @@ int KvDevelopCommentTables(CLentraxDoc& doc, int selector, int mode, int keyKind
         std::map<CString, CString> map;
         for (POSITION pos = doc.m_RefManagers.GetHeadPosition(); pos;) {
             auto* record = static_cast<CRefManager*>(doc.m_RefManagers.GetNext(pos));
+            // Keyed as the contacts ask: their page's prefix before the name.
+            const CString prefix = record->m_PageInfo.m_strDevicePrefix;
             for (POSITION e = record->m_RefList.GetHeadPosition(); e;) {
                 auto* entry = static_cast<CReference*>(record->m_RefList.GetNext(e));
                 if (!entry->Name.IsEmpty() && !entry->Address.IsEmpty())
-                    map.emplace(CString(entry->Name), CString(entry->Address));
+                    map.emplace(prefix + CString(entry->Name), CString(entry->Address));
             }
         }
         development.SetDeviceFunctionCodes(std::move(map));

@@ -315,13 +315,10 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
             }
         }
     }
-    BOOL commaRemoved = FALSE;
     if (t.code == L"*ds" || t.code == L"*es") {
         const int at = n.Find(L',');
-        if (at >= 0) {
+        if (at >= 0)
             n.Delete(at, 1);
-            commaRemoved = TRUE;
-        }
     }
     entry->Name = n;
     entry->Code = t.code;
@@ -363,17 +360,19 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
         entry->Name = key;
         entry->DisplayName = key;
     } else {
-        key = MakeKey(*entry, info, t.io, commaRemoved);
+        key = MakeKey(*entry, info, t.io);
     }
     FileUnderKey(entry, key, info, building);
     return entry;
 }
 
-CString CCrossReferenceModel::MakeKey(const CReference& entry, const CPageInfo& info, BOOL io, BOOL commaRemoved)
+CString CCrossReferenceModel::MakeKey(const CReference& entry, const CPageInfo& info, BOOL io)
 {
     if (io)
         return MakeIoReferenceKey(entry.Name, entry.Address);
-    if (!commaRemoved && IsDeviceNameAttribute(entry.Code))
+    // A drawn name with a comma names its own device code ("M1,K1"), so
+    // the page's is not put before it, whatever the device-name code.
+    if (IsDeviceNameAttribute(entry.Code) && static_cast<const CString&>(entry.DisplayName).Find(L',') < 0)
         return info.m_strDeviceCode + entry.Name;
     return entry.Name;
 }

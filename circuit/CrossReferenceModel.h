@@ -57,8 +57,8 @@ public:
                                         CString& mainComment, CString* subComment);
 
     // The key an entry is filed under in the name map, by the rules of the
-    // collection (comma removed from a "*ds"/"*es" name: no device code).
-    static CString MakeKey(const CReference& entry, const CPageInfo& info, BOOL io, BOOL commaRemoved);
+    // collection (a drawn name holding a comma: no device code).
+    static CString MakeKey(const CReference& entry, const CPageInfo& info, BOOL io);
     // The symbol's first I/O reference: its code ("*IS"/"*ID"), its key
     // (the text, with "xxxxx" and the group when it has one) and its text.
     // FALSE when the symbol has none.

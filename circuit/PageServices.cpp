@@ -13,6 +13,7 @@
 #include "document/PageView.h"
 #include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
+#include "files/FrameViewServices.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/View.h"
 #include "platform/core/Time.h"
@@ -99,21 +100,21 @@ void ForgetPageChanges(CLentraxDoc& doc, int page)
 
 } // namespace
 
-int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
+int CPageServices::QuerySavePage(int page, BOOL unload)
 {
     CLentraxDoc& doc = m_doc;
     CDataContainer* container = doc.GetPageData(page);
     if (container == nullptr)
         return 0;
-    if (!mode.batchClose)
+    if (!g_BatchClosing)
         CPDFuncManager::Cancel();
     const int views = doc.CountPageViews(page);
     if (views >= 2)
         return 1;
     if (views == 0)
         return 0;
-    if (container->IsModified() && !mode.noPrompt) {
-        const UINT buttons = (mode.batchClose ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
+    if (container->IsModified() && !g_NoPrompt) {
+        const UINT buttons = (g_BatchClosing ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
         switch (AfxMessageBox(SaveQuestion(doc, page, *container), buttons)) {
         case IDCANCEL:
             return 0;
@@ -136,10 +137,10 @@ int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
     return 1;
 }
 
-BOOL CPageServices::QueryCloseDocument(const CloseMode& mode)
+BOOL CPageServices::QueryCloseDocument()
 {
     CLentraxDoc& doc = m_doc;
-    if (mode.noPrompt)
+    if (g_NoPrompt)
         return TRUE;
     std::vector<int> pages;
     for (POSITION pos = doc.m_LoadedPages.GetHeadPosition(); pos != nullptr;) {
@@ -149,9 +150,9 @@ BOOL CPageServices::QueryCloseDocument(const CloseMode& mode)
     }
     if (pages.empty())
         return TRUE;
-    if (!mode.batchClose)
+    if (!g_BatchClosing)
         CPDFuncManager::Cancel();
-    const UINT buttons = (mode.batchClose ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
+    const UINT buttons = (g_BatchClosing ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
     std::vector<int> kept;
     std::vector<int> dropped;
     for (int page : pages) {

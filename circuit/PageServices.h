@@ -26,13 +26,9 @@ class CPageServices {
 public:
     explicit CPageServices(CLentraxDoc& doc) : m_doc(doc) {}
 
-    // How the save question is asked: batchClose (the program closes
-    // several windows in a row: Yes/No, the running command is left alone)
-    // and noPrompt (the program closes windows itself: nothing is asked).
-    struct CloseMode {
-        BOOL batchClose = FALSE;
-        BOOL noPrompt = FALSE;
-    };
+    // The save question is asked as the program-wide flags say:
+    // g_BatchClosing (several windows close in a row: Yes/No, the running
+    // command is left alone) and g_NoPrompt (nothing is asked).
     // 1 when the window of page n may close: another view shows the page,
     // the page is unchanged, or the question was answered and a Yes saved
     // the page. 0 when the page is not loaded, has no view, Cancel was
@@ -40,14 +36,14 @@ public:
     // stay, whatever the document's kind).
     // No forgets the changes: the page's references are read again from
     // the file. With unload the page is unloaded once the answer allows.
-    int QuerySavePage(int page, BOOL unload, const CloseMode& mode);
+    int QuerySavePage(int page, BOOL unload);
     // Before the whole document closes (File > Close, or its last window):
     // every modified loaded page is asked about with the question its
     // window's close asks. Nothing is done before every page is answered, so
     // Cancel leaves the document as it was; then Yes saves and No forgets
     // the page's changes, its references read again from the file. FALSE on
     // Cancel or a failed save (the document stays open).
-    BOOL QueryCloseDocument(const CloseMode& mode);
+    BOOL QueryCloseDocument();
 
     BOOL IsPageExist(int page);
     // Repaints the views of page n (every view of a format document); only

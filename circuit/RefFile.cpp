@@ -260,13 +260,11 @@ void CRefFile::LoadPageInfoCache() { BuildPageRecords(FALSE); }
 CString CRefFile::LoadedKey(CLentraxDoc& doc, const CReference& entry, const CPageInfo& info)
 {
     if (IsIoReferenceAttribute(entry.Code))
-        return CCrossReferenceModel::MakeKey(entry, info, TRUE, FALSE);
+        return CCrossReferenceModel::MakeKey(entry, info, TRUE);
     // An address filed with its CPU prefix was stored with it.
     if ((info.pageKind == 1 || info.pageKind == 6) && StartsWithCpuPrefix(entry.Name) && IsPlcClassAddressing(doc))
         return entry.Name;
-    const bool commaRemoved =
-        (entry.Code == L"*ds" || entry.Code == L"*es") && static_cast<const CString&>(entry.DisplayName).Find(L',') >= 0;
-    return CCrossReferenceModel::MakeKey(entry, info, FALSE, commaRemoved ? TRUE : FALSE);
+    return CCrossReferenceModel::MakeKey(entry, info, FALSE);
 }
 
 BOOL CRefFile::Load(const CString& path)

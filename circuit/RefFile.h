@@ -5,10 +5,10 @@
 // order (a 32-bit count, then the entries), closed by a 16-bit sum of every
 // byte before it.
 //
-// The file is checked without being changed: a check compares the stored
-// sum with the bytes before it, and the reader leaves the sum aside. A REF
-// file is taken only when it was written after the drawing (raw file
-// times; the same time counts as stale).
+// A check compares the stored sum with the bytes before it and cuts the sum
+// off the file, so the reader takes the records alone. A REF file is taken
+// only when it was written after the drawing (raw file times; the same time
+// counts as stale).
 
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"

@@ -115,13 +115,13 @@ KvReferenceTableValues KvReferenceTableValuesOf(const reference& b)
     v.type = b.I16(reference::kType);
     v.direction = b.I16(reference::kDirection);
     auto count = [](int stored, int empty) { return stored == 0 ? empty : stored; };
-    v.stairs = Within(count(b.I16(reference::kStairs), 1), kStairs);
-    v.rows = Within(count(b.I16(reference::kRows), 1), kRows);
-    v.contacts = Within(count(b.I16(reference::kContacts), 4), kContacts);
-    v.offsetX = Within(b.I16(reference::kOriginX), kOffsetX);
-    v.offsetY = Within(b.I16(reference::kOriginY), kOffsetY);
-    v.charSize = Within(b.U8(reference::kCharSize), kCharSize);
-    v.addressWidth = Within(b.U8(reference::kAddressWidth), kAddressWidth);
+    v.stairs = count(b.I16(reference::kStairs), 1);
+    v.rows = count(b.I16(reference::kRows), 1);
+    v.contacts = count(b.I16(reference::kContacts), 4);
+    v.offsetX = b.I16(reference::kOriginX);
+    v.offsetY = b.I16(reference::kOriginY);
+    v.charSize = b.U8(reference::kCharSize);
+    v.addressWidth = b.U8(reference::kAddressWidth);
     v.outerWidth = b.I16(reference::kFrameWidth) - 1;
     v.dividingWidth = b.I16(reference::kInnerWidth) - 1;
     v.frameColor = b.U32(reference::kLineColor);
@@ -130,14 +130,44 @@ KvReferenceTableValues KvReferenceTableValuesOf(const reference& b)
     ReadUtf16Field(b.bytes + reference::kFace, 2 * reference::kFaceUnits, face);
     v.face = face;
     v.charSet = b.U8(reference::kCharSet);
-    v.itemWidth = Within(b.U16(reference::kCellWidth), kItemWidth);
+    v.itemWidth = b.U16(reference::kCellWidth);
     v.otherDisplay = b.U32(reference::kOtherDisplay) != 0 ? 1 : 0;
-    v.otherX = Within(b.I16(reference::kOtherOriginX), kOtherX);
-    v.otherY = Within(b.I16(reference::kOtherOriginY), kOtherY);
-    v.otherStairs = Within(count(b.I16(reference::kOtherStairs), 1), kOtherStairs);
-    v.otherRows = Within(count(b.I16(reference::kOtherRows), 1), kOtherRows);
+    v.otherX = b.I16(reference::kOtherOriginX);
+    v.otherY = b.I16(reference::kOtherOriginY);
+    v.otherStairs = count(b.I16(reference::kOtherStairs), 1);
+    v.otherRows = count(b.I16(reference::kOtherRows), 1);
     v.otherOuterWidth = b.I16(reference::kOtherFrameWidth) - 1;
     v.otherDividingWidth = b.I16(reference::kOtherInnerWidth) - 1;
+
+    // OK checks every number, also those of disabled controls: a value out
+    // of range there (a character size never set on a list-form page) would
+    // refuse OK for good, the user cannot reach it. Only those are brought
+    // into range; what the user can edit is shown as stored.
+    const bool on = v.display != 0;
+    const bool coilLine = on && v.type == 1;
+    const bool listForm = on && v.type != 1;
+    const bool other = v.otherDisplay != 0;
+    const struct {
+        int* value;
+        const NumberField& field;
+        bool enabled;
+    } fields[] = {
+        {&v.stairs, kStairs, listForm},
+        {&v.rows, kRows, listForm},
+        {&v.contacts, kContacts, coilLine},
+        {&v.offsetX, kOffsetX, on},
+        {&v.offsetY, kOffsetY, on},
+        {&v.charSize, kCharSize, coilLine},
+        {&v.addressWidth, kAddressWidth, coilLine},
+        {&v.itemWidth, kItemWidth, listForm && v.direction == 0},
+        {&v.otherX, kOtherX, other},
+        {&v.otherY, kOtherY, other},
+        {&v.otherStairs, kOtherStairs, other},
+        {&v.otherRows, kOtherRows, other},
+    };
+    for (const auto& f : fields)
+        if (!f.enabled)
+            *f.value = Within(*f.value, f.field);
     return v;
 }
 

@@ -40,9 +40,10 @@ struct KvReferenceTableValues {
 
 // The block's values for the dialog: counts stored as 0 show as 1 (stairs,
 // rows) and 4 (contacts), line widths as combo indexes, and a value the
-// dialog would refuse (a never-used 0 character size ...) at the nearest
-// one it takes, so that OK is not refused over a control the user cannot
-// reach.
+// dialog would refuse on a control that is disabled for the block's display
+// flags, type and direction (a never-used 0 character size of a list form
+// ...) at the nearest one it takes, so that OK is not refused over a
+// control the user cannot reach.
 KvReferenceTableValues KvReferenceTableValuesOf(const reference& block);
 // Back into the block: line widths + 1, each value cut to its field's width.
 void KvStoreReferenceTableValues(const KvReferenceTableValues& values, reference& block);

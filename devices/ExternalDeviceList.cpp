@@ -1,6 +1,7 @@
 #include "common/DrawingConvert.h"
 #include "devices/ExternalDeviceList.h"
 
+#include "circuit/SymbolCommentLookups.h"
 #include "common/AttributeCodes.h"
 #include "common/EntityCopy.h"
 #include "common/LoadText.h"
@@ -114,7 +115,7 @@ void CollectOuterSymbols(CObList& list, const CPageInfo& info, int page, const C
         record->m_strComment = AttributeValue(*s, {L"*GC", L"*GE"});
         record->m_strDeviceCode = info.m_strDeviceCode;
         record->m_nPage = page;
-        record->m_bMark = s->m_nRefMarkCount > 0 ? 1 : 0;
+        record->m_bMark = ReadSymbolReferenceMark(symbolFile, s->m_nSymNo, record->m_Mark);
         if (record->m_pSymbol != nullptr)
             outers.AddTail(record.release());
     }

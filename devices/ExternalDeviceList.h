@@ -5,6 +5,7 @@
 // the drawing brings to its terminals; the pages are written into the
 // drawing. CImportOuterpartsListDialog (509) gives the layout.
 
+#include "common/MarkText.h"
 #include "devices/ExternalDeviceCells.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/String.h"
@@ -26,7 +27,8 @@ public:
     CString m_strComment;          // *GC / *GE value
     CString m_strDeviceCode;       // the page's *DV
     int m_nPage = 0;
-    int m_bMark = 0;
+    int m_bMark = 0;               // the library symbol's figure holds a reference mark
+    CamSwitchMark m_Mark;          // that mark
 };
 
 // The wire ends (CSenban*, owned) at one device (device code + name).

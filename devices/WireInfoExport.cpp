@@ -1,6 +1,7 @@
 #include "devices/WireInfoExport.h"
 
 #include "common/AttributeCodes.h"
+#include "common/FileKind.h"
 #include "common/LoadText.h"
 #include "controls/GridItem.h"
 #include "controls/OriginalFileDialog.h"
@@ -9,6 +10,8 @@
 #include "outside/linetag/WireNumber.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/LastError.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
@@ -21,7 +24,6 @@ constexpr UINT IDS_TITLE = 25335;
 constexpr UINT IDS_TEXT_FILTER = 25328;
 constexpr UINT IDS_OK = 24889;
 constexpr UINT IDS_RELOAD_Q = 24982;
-constexpr UINT IDS_NOT_WRITTEN = 29142;
 constexpr UINT IDS_ITEM = 24984;
 constexpr UINT IDS_INITIALIZE = 24985;
 constexpr UINT IDS_INIT_STRING = 24986;
@@ -292,9 +294,13 @@ void CExpCsvWireInfoDialog::OnOutput()
     WriteProfileText(L"CSVDIR", slash > 0 ? path.Left(slash) : CString());
     const std::string bytes = KvWireInfoText(DataRows());
     if (!KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size())) {
-        CString message;
-        message.Format(KvLoadText(IDS_NOT_WRITTEN), path.GetString());
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        // The file error's own text names the cause (denied, full disk,
+        // no such folder); the old file stays whole either way.
+        const LONG cause = static_cast<LONG>(GetLastError());
+        CFileException error(CFileException::OsErrorToException(cause), cause, path);
+        if (error.m_cause == CFileException::none)
+            error.m_cause = CFileException::genericException;
+        ReportFileError(error);
     }
 }
 

@@ -175,9 +175,11 @@ INT_PTR KvOnWireNumberList(CLentraxDoc& doc, int activePage)
     if (dialog.DoModal() != IDOK)
         return IDCANCEL;
     CWaitCursor wait;
-    // The wires are read from the file: the shown page's edits go there
-    // first. An unedited page is already there and is not written again.
-    if (const CDataContainer* shown = doc.GetPageData(activePage); shown != nullptr && shown->IsModified())
+    // The wires are read from the file: the shown page goes there first.
+    // An unedited page of an authenticated drawing is there already, and
+    // writing it again would only offer to drop the authentication.
+    const CDataContainer* shown = doc.GetPageData(activePage);
+    if (shown == nullptr || shown->IsModified() || doc.m_ZbnHeader.authenticated == 0)
         doc.SavePage(activePage, TRUE);
     CWireNumber wires;
     if (!wires.CreateWireNo(&doc.m_File, 1, doc.m_ZbnHeader.pageCount, FrameFileHost().GetSymbolFolder() + L"\\", 1,

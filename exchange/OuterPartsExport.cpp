@@ -243,6 +243,7 @@ void COuterPartsExport::CollectOuterParts(CEntityList* list, const CPageInfo& in
         record->m_strDeviceCode = (deviceCode == L"*DY" || deviceCode == L"*DZ") ? CString() : info.m_strDeviceCode;
         record->m_strComment = comment;
         record->m_nPage = page;
+        record->m_bMark = ReadSymbolReferenceMark(record->m_strSymbolFile, s->m_nSymNo, record->m_Mark);
         m_pOuters->AddTail(record);
         m_nLayout = info.gridLayout;
         m_strSymbolLibrary = info.m_strSymbolLibrary;

@@ -25,6 +25,7 @@
 #include <vector>
 
 BOOL g_BatchClosing = FALSE;
+BOOL g_NoPrompt = FALSE;
 
 namespace {
 

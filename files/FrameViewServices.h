@@ -12,8 +12,12 @@ class CLentraxDoc;
 
 // Set while the frame closes the windows that show a page being deleted
 // (CFrameViewServices::ClosePageViews); the frame's document commands stay
-// disabled meanwhile.
+// disabled meanwhile, and the save question of a closing page leaves the
+// running command alone and offers no Cancel.
 extern BOOL g_BatchClosing;
+// Set while the program closes windows itself without a question: the save
+// question of a closing page asks nothing.
+extern BOOL g_NoPrompt;
 
 // The frame message that closes the page preview window.
 inline constexpr UINT kFrameClosePagePreview = 0x822B;

@@ -88,15 +88,15 @@ void PhCopySideFiles(const CString& from, const CString& to)
 }
 
 // The cross-reference file of the copy from the document's references,
-// with the reference-file setting on for the call; a week-old time keeps
-// KVPTR from trusting it over the copy.
+// with the reference-file setting on for the call. The writer takes the
+// drawing's path and puts the file beside it, so it is handed the copy
+// (which exists by now), not the REF path.
 void PhWriteCopyReferences(CLentraxDoc& doc, const CString& copy)
 {
     CProgramSettings& settings = TheProgramSettings();
     const int saved = settings.reference.file;
     settings.reference.file = 1;
-    const CString ref = ReplaceExtWithRef(copy);
-    DrawingSideData().WriteRefFile(doc, ref);
+    DrawingSideData().WriteRefFile(doc, copy);
     settings.reference.file = saved;
 }
 

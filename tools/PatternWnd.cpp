@@ -2,6 +2,7 @@
 
 #include "common/EntityCopy.h"
 #include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -66,6 +67,9 @@ BOOL CPatternWnd::LoadPattern(const CString& path, CDataContainer* page, CLentra
             m_bSymbols = TRUE;
     m_pPage = page;
     m_pDocument = doc;
+    // Only the preview's own copies are touched: the list is not a page's.
+    if (doc != nullptr && page != nullptr)
+        doc->ReconnectListSymbols(&m_list, page->m_PageInfo.m_strSymbolLibrary);
 
     m_wofp = WofP();
     CRect client(0, 0, 0, 0);

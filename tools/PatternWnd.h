@@ -3,6 +3,7 @@
 // its own entity list and draws it fitted to the window.
 
 #include "common/PatternHead.h"
+#include "outside/entcore/Entity.h"
 #include "outside/entcore/WofP.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
@@ -22,8 +23,9 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     // Empties the list and reads the file; FALSE (the list left empty) when
-    // the file cannot be read. The page and the document are kept for
-    // drawing symbols.
+    // the file cannot be read. The document builds the connection points of
+    // the pattern's symbols against the page's symbol library; the page and
+    // the document are kept for drawing symbols.
     BOOL LoadPattern(const CString& path, CDataContainer* page, CLentraxDoc* doc);
     CLentraxDoc* GetDocument() const { return m_pDocument; }
     BOOL HasSymbols() const { return m_bSymbols; }
@@ -41,7 +43,7 @@ private:
     void Empty();
 
     PatternHead m_head;
-    CObList m_list{10};
+    CEntityList m_list{10};
     BOOL m_bSymbols = FALSE;
     WofP m_wofp;
     CDataContainer* m_pPage = nullptr;

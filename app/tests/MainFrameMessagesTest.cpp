@@ -741,7 +741,6 @@ TEST_F(FrameMessages, LookupsByEditSource)
     frame->CloseDocumentViewsByKey(&key);
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_EQ(frame->FindDocumentByKey(&key), nullptr);
-    EXPECT_FALSE(KvIsKeepToolFlag());
 }
 
 TEST(MainFrameServices, ComparisonPointsKeepTheirFractionOfThePaperWidth)

@@ -115,3 +115,62 @@ TEST_P(AppRoadClosingPages, DocumentCommandsWaitWhileTheWindowsOfADeletedPageClo
     ASSERT_TRUE(raw.ZumenHeaderRead(file));
     EXPECT_EQ(raw.m_ZbnHeader.pageCount, 2);
 }
+
+// A changed page deleted while its window shows it: the window closes with
+// the other windows of the deletion, so the save question offers Yes and No
+// only; No lets the window go and the page is deleted.
+TEST_P(AppRoadClosingPages, AChangedPageBeingDeletedIsAskedAboutWithoutCancel)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "asked.pdn");
+    ASSERT_TRUE(StartProgram(path));
+    CMainFrame* frame = Frame();
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(600, 300))));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+    CScriptedUser::Pump();
+    ASSERT_TRUE(doc->GetPageData(1)->IsModified());
+
+    CProjectBar& bar = frame->Bars()->m_wndProjectBar;
+    if (bar.FindDrawingItem(bar.GetRootTreeItem(), path) == nullptr) {
+        ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
+    }
+    HTREEITEM drawing = bar.FindDrawingItem(bar.GetRootTreeItem(), path);
+    ASSERT_NE(drawing, nullptr);
+    bar.ListDrawingPages(drawing);
+    HTREEITEM first = bar.m_wndTree.GetChildItem(drawing);
+    ASSERT_NE(first, nullptr);
+    bar.m_wndTree.ClearSelection();
+    bar.m_wndTree.SelectItem(first);
+
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDYES);  // delete the page
+    user.QueueMessageBoxAnswer(IDNO);   // its changes are not saved
+    frame->SendMessage(WM_COMMAND, ID_FRAME_DELETE_PAGE);
+    CScriptedUser::Pump();
+
+    CString question;
+    AfxFormatString2(question, 24016, path.GetString(), L"1");
+    bool asked = false;
+    for (const auto& shown : user.MessageBoxes()) {
+        if (shown.text != question)
+            continue;
+        asked = true;
+        EXPECT_EQ(shown.type & 0x0F, static_cast<UINT>(MB_YESNO));
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(g_BatchClosing);
+    EXPECT_EQ(frame->FindOpenDocument(path), nullptr);
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.ZumenHeaderRead(file));
+    EXPECT_EQ(raw.m_ZbnHeader.pageCount, 2);
+}

@@ -175,6 +175,30 @@ TEST_P(AppRoadCommentDevelopment, TheDevelopmentRequestDevelopsTheCommentTable)
     EXPECT_EQ(SymbolsOnFile(path, 3), page3);
 }
 
+// The address as key, on a page whose device names take a prefix: a
+// contact finds its coil's address through the coil's record (the page's
+// prefix before the name) and takes the device code the table gives it.
+TEST_P(AppRoadCommentDevelopment, AContactOnAPrefixedPageFindsItsCoilsAddress)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "prefixed.pdn");
+    KvRoadAddToPage(path, 2,
+                    {KvRoadSymbol(CDoublePoint(500, 500), {{L"*cs", L"K1"}, {L"*fw", L"X10"}}),
+                     KvRoadSymbol(CDoublePoint(500, 900), {{L"*as", L"K1"}})},
+                    [](CPageInfo& info) { info.m_strDevicePrefix = L"=A"; });
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_TRUE(WriteCommentTableFile(CommentTableSidePath(path, CommentTableKind::GeneralRelay),
+                                      CommentTableKind::GeneralRelay, {{L"X10", L"K5", L"", L"Pump run", L""}},
+                                      false));
+
+    // Comment table, no comment symbols, the address as key.
+    Frame()->SendMessage(FM_EXPANDCOMMENTS, 0 + 65536 * 2, 1);
+    CScriptedUser::Pump();
+
+    using Symbols = std::vector<std::pair<int, std::wstring>>;
+    EXPECT_EQ(SymbolsOnFile(path, 2), (Symbols{{1, L"*as=K5;"}, {1, L"*cs=K5;*fw=X10;"}}));
+}
+
 // The present page alone, then every page; Cancel changes nothing.
 TEST_P(AppRoadCommentDevelopment, DotAndMarkSizeChangesThePresentPageOrAll)
 {

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "circuit/RefFile.h"
 #include "formats/PrintHandover.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -254,4 +255,40 @@ TEST_P(AppRoadEndToEndPrint, FilePrintLeavesADrawingAnotherProgramWroteAsItWas)
     const std::string after = KvReadTestBytes(dir.Native("foreign.pdn"));
     EXPECT_EQ(after.size(), bytes.size());
     EXPECT_TRUE(after == bytes);
+}
+
+// File > Print hands the batch print program a copy of the drawing with its
+// own cross-reference file, written from the open document's references
+// and dated back so that it never passes for newer than the copy.
+TEST_P(AppRoadEndToEndPrint, FilePrintGivesTheCopyItsCrossReferenceFile)
+{
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "refs.pdn");
+    KvRoadAddToPage(drawing, 2, {KvRoadSymbol(CDoublePoint(500, 500), {{L"*CS", L"KPRN7"}})});
+    const std::string kvptr = home.Native("KVPTR");
+    std::ofstream(kvptr) << "#!/bin/sh\nexit 0\n";
+    ::chmod(kvptr.c_str(), 0755);
+    ASSERT_TRUE(StartProgram(drawing));
+    ASSERT_NE(ActiveView(), nullptr);
+    CScriptedUser user;
+    user.OnDialog(625, [](CDialogDriver& d) {
+        d.Click(1804);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    const std::string copy = home.Native("Temp/refs-0.pdn");
+    const std::string ref = home.Native("Temp/refs-0.ref");
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    ASSERT_TRUE(std::filesystem::exists(ref));
+    const std::string bytes = Prn8ReadBytes(ref);
+    EXPECT_TRUE(IsRefFileImageValid(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+    // The coil's name in the archive's UTF-16 form.
+    const std::string name("K\0P\0R\0N\0" "7\0", 10);
+    EXPECT_NE(bytes.find(name), std::string::npos);
+    struct stat refStat {}, copyStat {};
+    ASSERT_EQ(::stat(ref.c_str(), &refStat), 0);
+    ASSERT_EQ(::stat(copy.c_str(), &copyStat), 0);
+    EXPECT_GE(copyStat.st_mtime - refStat.st_mtime, 9000);
+    StopProgram();
 }

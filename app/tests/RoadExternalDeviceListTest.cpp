@@ -50,6 +50,21 @@ void WriteOuterLibrary(const CString& path)
         name->SetPoint(CDoublePoint(10, 50));
         name->m_dHeight = 8;
         list.AddTail(name);
+        if (number != 3) {
+            auto* lz = new CText;
+            lz->SetText(L"*LZ");
+            lz->SetPoint(CDoublePoint(10, 40));
+            lz->m_dHeight = 8;
+            list.AddTail(lz);
+        }
+        if (number == 2) {
+            // A reference mark: the cells keep the symbol's *LZ.
+            auto* mark = new CText;
+            mark->SetText(L"%%x10p20h30m0");
+            mark->SetPoint(CDoublePoint(10, 0));
+            mark->m_dHeight = 8;
+            list.AddTail(mark);
+        }
         CDLL_Rawfile writer(&list);
         SymHeader info{};
         info.symbolNumber = number;
@@ -95,6 +110,10 @@ CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false, const
         s->m_AttList.AddTail(new CSymAttText(L"*EO", L""));
         s->m_AttList.AddTail(new CSymAttText(L"*EO", L""));
         s->m_AttList.AddTail(new CSymAttText(L"*KP", box));
+        s->m_AttList.AddTail(new CSymAttText(L"*LZ", L"LZ-" + name));
+        // A mark count of its own does not make the library symbol marked.
+        if (name == L"PB1")
+            s->m_nRefMarkCount = 2;
     }
     if (lone)
         Symbol(page, 3, 5000, 5000, {{L"*AS", L"LONE"}, {L"*KP", L"BOX9"}});
@@ -190,6 +209,10 @@ TEST_P(AppRoadExternalDeviceList, ListsEachDeviceOnItsOwnPagesWithItsWireNumbers
     // Without a reference mark the other attributes are emptied, so their
     // texts are left out of the cell.
     EXPECT_FALSE(first.count(L"PB1"));
+    // The coil's library symbol carries a reference mark, so its *LZ stays;
+    // the contact's does not.
+    EXPECT_TRUE(first.count(L"LZ-K1"));
+    EXPECT_FALSE(first.count(L"LZ-PB1"));
     EXPECT_TRUE(first.count(device + L"BOX1"));
     EXPECT_FALSE(first.count(L"[BOX2]"));
     const std::set<CString> second = PageTexts(doc->GetPathName(), 3, info);

@@ -7,6 +7,8 @@
 #include "app/tests/RoadSupport.h"
 #include "app/tests/RoadWiredDrawing.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/files/File.h"
 #include "devices/WireInfoExport.h"
 #include "devices/WireNumberList.h"
 #include "document/DataContainer.h"
@@ -19,6 +21,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -215,15 +218,72 @@ TEST_P(AppRoadWireLists, CableInfoOutputKeepsARowPastedIntoTheEntryRow)
     EXPECT_NE(FileBytes(out).find(Utf16(L"PASTED\t")), std::string::npos);
 }
 
-// A drawing without wire numbers: OK in the Wire Number List dialog changes
-// nothing and says nothing; the drawing keeps its pages and its file.
+// A file that cannot be written: the box names the cause, as the file
+// error gives it for that path (here a folder that does not exist).
+TEST_P(AppRoadWireLists, CableInfoOutputThatCannotBeWrittenSaysWhy)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const CString out = dir.File("missing") + L"\\cables.txt";
+    user.QueueFileDialogAnswer(out);
+    user.QueueMessageBoxAnswer(IDYES);  // create the new file
+    user.QueueMessageBoxAnswer(IDOK);
+    user.OnDialog(CExpCsvWireInfoDialog::IDD, [&](CDialogDriver& d) {
+        CScriptedUser::Pump();
+        d.Click(CExpCsvWireInfoDialog::IDC_OUTPUT);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_WIRE_INFO));
+    CScriptedUser::Pump();
+    // The cause as the file error words it: no such file or path.
+    std::vector<CString> causes;
+    for (int cause : {CFileException::fileNotFound, CFileException::badPath}) {
+        CFileException error(cause, 0, out);
+        wchar_t text[512] = {};
+        error.GetErrorMessage(text, 512);
+        causes.emplace_back(text);
+    }
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    EXPECT_NE(std::find(causes.begin(), causes.end(), user.LastMessageBoxText()), causes.end())
+        << WideToUtf8(user.LastMessageBoxText().GetString());
+    EXPECT_NE(user.LastMessageBoxText().Find(L"cables.txt"), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("missing")));
+}
+
+// The entities of each page on file, by kind.
+static std::vector<std::vector<int>> PageKindsOnFile(const CString& path, int pages)
+{
+    std::vector<std::vector<int>> out;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    for (short page = 1; page <= pages; ++page) {
+        CEntityList list;
+        CDLL_Rawfile raw(&list);
+        ZbnHeaderED header;
+        UINT read = 0;
+        CPageInfo info;
+        EXPECT_EQ(raw.OpenedZbnDataRead(file, &header, page, read, &info), 1);
+        out.emplace_back();
+        while (!list.IsEmpty()) {
+            CEntity* e = list.RemoveHead();
+            out.back().push_back(e->m_nType);
+            delete e;
+        }
+    }
+    return out;
+}
+
+// A drawing without wire numbers: OK in the Wire Number List dialog saves
+// the shown page, as every run does, and says nothing more; the drawing
+// keeps its pages and what they hold.
 TEST_P(AppRoadWireLists, WireNumberListOfADrawingWithoutWireNumbersIsSilent)
 {
     path = KvMakeThreePageRoadDrawing(dir, "plain.pdn");
     ASSERT_TRUE(StartProgram(path));
     ASSERT_NE(ActiveView(), nullptr);
     CLentraxDoc* doc = ActiveView()->GetDocument();
-    const std::string before = FileBytes(path);
+    const auto before = PageKindsOnFile(path, 3);
+    const std::string bytes = FileBytes(path);
     bool ran = false;
     user.OnDialog(CWireListDialog::IDD, [&](CDialogDriver& d) {
         ran = true;
@@ -236,5 +296,7 @@ TEST_P(AppRoadWireLists, WireNumberListOfADrawingWithoutWireNumbersIsSilent)
     EXPECT_TRUE(ran);
     EXPECT_TRUE(user.MessageBoxes().empty()) << WideToUtf8(user.LastMessageBoxText().GetString());
     EXPECT_EQ(doc->m_ZbnHeader.pageCount, 3);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(PageKindsOnFile(path, 3), before);
+    // The unedited shown page went to the file all the same.
+    EXPECT_NE(FileBytes(path), bytes);
 }

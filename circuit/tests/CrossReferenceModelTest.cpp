@@ -39,6 +39,10 @@ TEST(CrossReferenceModel, EntriesAreFiledUnderTheirKeys)
         {"comma of *ds joins the parts, no device code", {{L"*ds", L"X1,Y2"}}, L"A1", L"X1Y2", L"X1Y2"},
         {"*ds without a comma takes the device code", {{L"*ds", L"X1"}}, L"A1", L"A1X1", L"X1"},
         {"comma of *es too", {{L"*es", L"Q,9"}}, L"B", L"Q9", L"Q9"},
+        // Any device-name code whose drawn name holds a comma names its own
+        // device code; only *ds and *es lose the comma from the name.
+        {"comma of a coil: kept, no device code", {{L"*CS", L"M1,K1"}}, L"A1", L"M1,K1", L"M1,K1"},
+        {"comma of a contact: kept, no device code", {{L"*as", L"M1,K1"}}, L"A1", L"M1,K1", L"M1,K1"},
         {"I/O source with its group", {{L"*IS", L"SIG"}, {L"*IG", L"G1"}}, L"A1", L"SIGxxxxxG1", L"SIG"},
         {"I/O destination without a group", {{L"*ID", L"SIG"}}, L"A1", L"SIG", L"SIG"},
     };

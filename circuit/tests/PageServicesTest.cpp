@@ -175,11 +175,11 @@ TEST(PageServices, SaveQuestionByDocumentKind)
         d.doc.AddView(&two);
         CScriptedUser user;
         // Another window remains: nothing asked.
-        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE, {}), 1);
+        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE), 1);
         EXPECT_TRUE(user.MessageBoxes().empty());
         d.doc.RemoveView(&two);
         user.QueueMessageBoxAnswer(IDCANCEL);
-        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE, {}), 0);
+        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE), 0);
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
         EXPECT_EQ(CString(user.LastMessageBoxText()).Left(static_cast<int>(wcslen(c.text))), c.text);
         EXPECT_NE(d.doc.GetPageData(1), nullptr);
@@ -201,7 +201,7 @@ TEST(PageServices, AFailedSaveKeepsTheWindowAndThePage)
         d.doc.SetPathName(d.folder.File("gone/drawing.PDW"), FALSE);
         CScriptedUser user;
         user.QueueMessageBoxAnswer(IDYES);
-        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, TRUE, {}), 0);
+        EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, TRUE), 0);
         EXPECT_EQ(d.doc.GetPageData(1), page);
         EXPECT_TRUE(page->IsModified());
         EXPECT_GE(user.MessageBoxes().size(), 2u);
@@ -220,7 +220,7 @@ TEST(PageServices, NoForgetsTheChangesAndRereadsTheReferences)
     d.doc.AddView(&view);
     CScriptedUser user;
     user.QueueMessageBoxAnswer(IDNO);
-    EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE, {}), 1);
+    EXPECT_EQ(CPageServices(d.doc).QuerySavePage(1, FALSE), 1);
     EXPECT_EQ(d.doc.GetPageData(1), nullptr);
     EXPECT_EQ(KeyEntries(d.doc, L"K1"), std::vector<std::wstring>{L"1:K1"});
     EXPECT_TRUE(KeyEntries(d.doc, L"EDITED").empty());

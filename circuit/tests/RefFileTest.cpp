@@ -74,7 +74,8 @@ struct RefDrawing : KvOpenDrawing {
         : KvOpenDrawing({{CircuitPage(1, 0, L"A1"),
                           {CircuitSymbol(10, 10, {{L"*CS", L"K1"}, {L"*GC", L"pump"}, {L"*GS", L"left"}}),
                            CircuitSymbol(50, 10, {{L"*ds", L"X1,Y2"}}),
-                           CircuitSymbol(90, 10, {{L"*IS", L"SIG"}, {L"*IG", L"G1"}})}},
+                           CircuitSymbol(90, 10, {{L"*IS", L"SIG"}, {L"*IG", L"G1"}}),
+                           CircuitSymbol(130, 10, {{L"*as", L"M1,K9"}})}},
                          {CircuitPage(1, 1, L"A1"),
                           {CircuitSymbol(10, 90, {{L"*AS", L"K1"}}), CircuitSymbol(10, 10, {{L"*ID", L"SIG"}}),
                            CircuitSymbol(30, 10, {{L"*CS", std::wstring(300, L'\x65e5').c_str()}})}},
@@ -214,6 +215,9 @@ TEST(RefFile, TheFileRoundTripsByteForByte)
     EXPECT_EQ(loaded.m_PageTable.GetCount(), 3);
     EXPECT_EQ(RefNameMap(loaded), RefNameMap(d.doc));
     EXPECT_FALSE(RefNameMap(loaded).empty());
+    // A contact whose drawn name carries its own device code is filed
+    // without the page's, loaded as built.
+    EXPECT_EQ(KeyEntries(loaded, L"M1,K9"), std::vector<std::wstring>{L"1:M1,K9"});
     for (POSITION a = d.doc.m_RefManagers.GetHeadPosition(), b = loaded.m_RefManagers.GetHeadPosition(); a && b;) {
         auto* x = static_cast<CRefManager*>(d.doc.m_RefManagers.GetNext(a));
         auto* y = static_cast<CRefManager*>(loaded.m_RefManagers.GetNext(b));

@@ -100,6 +100,70 @@ TEST(ReferenceTableValues, EmptyCountsShowTheirDefaultsAndWidthsComeBackPlusOne)
     EXPECT_EQ(back.U16(reference::kBlockHeight), 777);
 }
 
+// Only a value OK would refuse on a control the page's switches disable is
+// brought into range; what the user can edit is shown as stored.
+TEST(ReferenceTableValues, OnlyUnreachableValuesOutOfRangeAreBroughtIn)
+{
+    struct Case {
+        const char* what;
+        int display, type, direction, otherDisplay;
+        int charSize, addressWidth, itemWidth, offsetX, contacts, otherX;   // as shown
+    };
+    const Case cases[] = {
+        {"list form, horizontal: coil-line values brought in", 1, 0, 0, 1, 10, 30, 0, 12000, 32, 30000},
+        {"list form, vertical: the item width too", 1, 0, 1, 1, 10, 30, 1, 12000, 32, 30000},
+        {"coil line: the list-form item width", 1, 1, 0, 1, 0, 0, 1, 12000, 40, 30000},
+        {"table off, other table off: all", 0, 1, 0, 0, 10, 30, 1, 9999, 32, 25600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reference b{};
+        b.Set32(reference::kDisplay, static_cast<DWORD>(c.display));
+        b.Set16(reference::kType, c.type);
+        b.Set16(reference::kDirection, c.direction);
+        b.Set32(reference::kOtherDisplay, static_cast<DWORD>(c.otherDisplay));
+        b.Set16(reference::kOriginX, 12000);
+        b.Set16(reference::kContacts, 40);
+        b.Set16(reference::kOtherOriginX, 30000);
+        const KvReferenceTableValues v = KvReferenceTableValuesOf(b);
+        EXPECT_EQ(v.charSize, c.charSize);
+        EXPECT_EQ(v.addressWidth, c.addressWidth);
+        EXPECT_EQ(v.itemWidth, c.itemWidth);
+        EXPECT_EQ(v.offsetX, c.offsetX);
+        EXPECT_EQ(v.contacts, c.contacts);
+        EXPECT_EQ(v.otherX, c.otherX);
+        // Counts stored as 0 show their defaults whatever the switches.
+        EXPECT_EQ(v.stairs, 1);
+        EXPECT_EQ(v.rows, 1);
+    }
+}
+
+// A list-form page whose coil-line sizes were never set: OK goes through and
+// the offset typed by the user is kept; an offset out of range as stored
+// shows as stored and is refused until the user mends it.
+TEST_F(ReferenceSetDialog, OkIsNotRefusedOverADisabledControl)
+{
+    reference block = SomeBlock();
+    block.Set16(reference::kDirection, 0);
+    block.Set8(reference::kCharSize, 0);
+    block.Set8(reference::kAddressWidth, 0);
+    block.Set16(reference::kOriginX, 12000);
+    CScriptedUser user;
+    user.OnDialog(486, [&](CDialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1251));
+        EXPECT_EQ(d.Text(1086), CString(L"12000"));
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        d.SetText(1086, L"-40");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvEditReferenceTable(block));
+    EXPECT_EQ(block.I16(reference::kOriginX), -40);
+    EXPECT_EQ(block.U8(reference::kCharSize), 10);
+    EXPECT_EQ(block.U8(reference::kAddressWidth), 30);
+    EXPECT_EQ(block.I16(reference::kStairs), 3);
+}
+
 TEST_F(ReferenceSetDialog, EnablingFollowsTheSwitchesTypeAndDirection)
 {
     reference block = SomeBlock();

@@ -5,7 +5,10 @@
 
 #include "document/tests/ResourceScope.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/entcore/Text.h"
 #include "outside/linetag/WireConnect.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
@@ -180,6 +183,50 @@ TEST(OuterPartsExport, TheRowNeighbourIsFoundAsTheCommentLookupFindsIt)
         ASSERT_EQ(lists.outers.GetCount(), 1);
         EXPECT_EQ(static_cast<COuterInfo*>(lists.outers.GetHead())->m_strComment, c.expected);
     }
+}
+
+// The mark flag comes from the library symbol's own figure: a text there
+// that reads as a reference mark; the placed symbol's mark count plays no
+// part. A symbol the library lacks has none.
+TEST(OuterPartsExport, TheMarkFlagComesFromTheLibrarySymbolsFigure)
+{
+    const CString folder = KvProgramFolderPath(L"Symbol");
+    CreateDirectory(folder.GetString(), nullptr);
+    const CString library = folder + L"\\MARKLIB.STL";
+    for (short number : {1, 2}) {
+        CObList figure;
+        auto* name = new CText;
+        name->SetText(L"*CS");
+        name->SetPoint(CDoublePoint(10, 50));
+        figure.AddTail(name);
+        if (number == 2) {
+            auto* mark = new CText;
+            mark->SetText(L"%%x10p20h30m0");
+            figure.AddTail(mark);
+        }
+        CDLL_Rawfile writer(&figure);
+        SymHeader info{};
+        info.symbolNumber = number;
+        ASSERT_EQ(writer.SymDataWrite(library, nullptr, number, 0, nullptr, nullptr, &info, 0), 1);
+        while (!figure.IsEmpty())
+            delete figure.RemoveHead();
+    }
+    Page page;
+    page.info.m_strSymbolLibrary = L"MARKLIB.STL";
+    page.Add(10, 100, 1, {{L"*CS", L"K1"}, {L"*KP", L"P"}, {L"*EO", L""}})->m_nRefMarkCount = 3;
+    page.Add(10, 80, 2, {{L"*CS", L"K2"}, {L"*KP", L"P"}, {L"*EO", L""}});
+    page.Add(10, 60, 7, {{L"*CS", L"K7"}, {L"*KP", L"P"}, {L"*EO", L""}});
+    Lists lists;
+    lists.exporter.CollectOuterParts(&page.list, page.info, 1);
+    ASSERT_EQ(lists.outers.GetCount(), 3);
+    std::vector<int> marks;
+    for (POSITION pos = lists.outers.GetHeadPosition(); pos;)
+        marks.push_back(static_cast<COuterInfo*>(lists.outers.GetNext(pos))->m_bMark);
+    EXPECT_EQ(marks, (std::vector<int>{0, 1, 0}));
+    const COuterInfo* marked = static_cast<COuterInfo*>(lists.outers.GetAt(lists.outers.FindIndex(1)));
+    EXPECT_EQ(marked->m_Mark.axisNumber, 10);
+    EXPECT_EQ(marked->m_Mark.p, 20);
+    EXPECT_EQ(marked->m_Mark.h, 30);
 }
 
 TEST(OuterPartsExport, CoilListTakesTheLinesIoSymbolAndCommentsInBothForms)

@@ -8,8 +8,11 @@
 #include "tools/PatternSave2Dialog.h"
 
 #include "common/PatternHead.h"
+#include "common/SymConnect.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/SymbolDefinitions.h"
+#include "outside/entcore/ContPoint.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
@@ -296,3 +299,82 @@ TEST_F(PatternDialogs, AnEmptyLocationListsNothingAndIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Symbol definitions of the test: number 5 has one connection point at
+// (10, 0) from its base (0, 0).
+class PatternTestSymbols : public CSymbolDefinitionSource {
+public:
+    PatternTestSymbols()
+    {
+        auto* point = new CContPoint;
+        point->SetPoint(CDoublePoint(10, 0));
+        m_definition.AddTail(point);
+        SetSymbolDefinitionSource(this);
+    }
+    ~PatternTestSymbols() override
+    {
+        SetSymbolDefinitionSource(nullptr);
+        while (!m_definition.IsEmpty())
+            delete m_definition.RemoveHead();
+    }
+    CEntityList* FindSymbolDefinition(const CString& file, WORD number, CDoublePoint& origin) override
+    {
+        asked.push_back(file);
+        origin = CDoublePoint(0, 0);
+        return number == 5 ? &m_definition : nullptr;
+    }
+    std::vector<CString> asked;
+
+private:
+    CEntityList m_definition;
+};
+
+}  // namespace
+
+// The preview has the document build the connection points of the
+// pattern's symbols against the page's symbol library, on its own copies.
+TEST_F(PatternDialogs, ThePreviewBuildsTheConnectionPointsOfItsSymbols)
+{
+    {
+        CObList list;
+        auto* symbol = new CSymbol;
+        symbol->m_nSymNo = 5;
+        symbol->m_ptOrigin = CDoublePoint(100, 200);
+        symbol->m_dScale = 0.1;
+        list.AddTail(symbol);
+        PatternHead head;
+        head.extent = CDoubleRect(0, 300, 300, 0);
+        BYTE bytes[CDLL_Rawfile::kPatternHeadSize] = {};
+        head.ToBytes(bytes);
+        CDLL_Rawfile raw(&list);
+        ASSERT_NE(raw.PatternWrite(dir.File("coil.PFW"), bytes, L"#PTW"), 0);
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
+    PatternTestSymbols symbols;
+    page.m_PageInfo.m_strSymbolLibrary = L"PAGELIB";
+    std::vector<CDoublePoint> points;
+    CScriptedUser user;
+    user.OnDialog(CPatternLoadDialog::IDD, [&](CDialogDriver& d) {
+        auto& dialog = *static_cast<CPatternLoadDialog*>(d.Dialog());
+        ASSERT_TRUE(ClickRow(dialog, L"coil"));
+        ASSERT_NE(dialog.Preview(), nullptr);
+        CObList& shown = dialog.Preview()->Entities();
+        ASSERT_EQ(shown.GetCount(), 1);
+        const auto* s = static_cast<const CSymbol*>(shown.GetHead());
+        for (POSITION pos = s->m_ConnectList.GetHeadPosition(); pos;)
+            points.push_back(static_cast<const CSymConnect*>(s->m_ConnectList.GetNext(pos))->m_Point);
+        d.Click(IDCANCEL);
+    });
+    CPatternLoadDialog dialog;
+    dialog.SetViewObjects(&doc, &page);
+    dialog.m_strLocation = CString(dir.path.c_str());
+    dialog.DoModal();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0].x, 110);
+    EXPECT_DOUBLE_EQ(points[0].y, 200);
+    ASSERT_FALSE(symbols.asked.empty());
+    EXPECT_EQ(symbols.asked.front(), L"PAGELIB");
+}
