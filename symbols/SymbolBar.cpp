@@ -6,6 +6,7 @@
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
 #include "common/SymbolServices.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
 #include "fileformats/kvfile/DLL_FileRw.h"
@@ -383,6 +384,7 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
     const wchar_t* face = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
     m_font.CreateFont(-Px(12), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
     m_boldFont.CreateFont(-Px(12), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+    m_numberBoxFont.CreateFont(-Px(13), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
     m_numberFont.CreateFont(-Px(16), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Calibri");
     const CRect none(0, 0, 0, 0);
     const DWORD child = WS_CHILD | WS_VISIBLE;
@@ -393,6 +395,8 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
     m_lblNumber.Create(L"No.", WS_CHILD, none, this);
     m_wndNumber.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL | ES_NUMBER, none, this, IDC_NUMBER);
     m_wndNumber.LimitText(4);
+    // Digits only: the input method stays out of the number box.
+    KvNoInputMethod(m_wndNumber);
     m_lblName.Create(BarText(IDS_BAR_NAME), WS_CHILD, none, this);
     m_wndName.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, none, this, IDC_NAME);
     m_wndName.LimitText(20);
@@ -416,7 +420,7 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
         w->SetFont(&m_font);
     for (CWnd* w : std::initializer_list<CWnd*>{&m_wndSet, &m_wndInit})
         w->SetFont(&m_boldFont);
-    m_wndNumber.SetFont(&m_boldFont);
+    m_wndNumber.SetFont(&m_numberBoxFont);
     for (UINT id : {IDS_BAR_ALL, IDS_BAR_CIRCUIT, IDS_BAR_DRAFT})
         m_wndPartsType.AddString(BarText(id));
     m_wndPartsType.SetCurSel(0);
