@@ -495,8 +495,8 @@ void CSymbolBar::LoadSymbolNames()
             return;
         const auto* classification = static_cast<const CSymPartsKubun*>(m_wndPartsClass.GetItemDataPtr(cls));
         const auto* part = static_cast<const CSymParts*>(m_wndPartsSpec.GetItemDataPtr(spec));
-        ReadPartSymbolNames(KvAppShell().GetSymbolFilePath(m_strLibraryTitle), m_Numbering.m_Names, type,
-                            classification, part, Host().PartsClassifications());
+        ReadPartSymbolNames(KvAppShell().GetSymbolFilePath(m_strLibraryTitle), Host().ActiveDocumentKind() == 5,
+                            m_Numbering.m_Names, type, classification, part, Host().PartsClassifications());
         return;
     }
     std::vector<KvSymbolRange> ranges;
