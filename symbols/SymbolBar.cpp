@@ -757,7 +757,10 @@ void CSymbolBar::SelectSymbol(int number)
         auto* wnd = reinterpret_cast<CWnd*>(view);
         wnd->SendMessage(kPrepareBand, 1);
         CPDFuncManager::StartInterruptTool(view, Host().ActivePage(), 0, number, 0, 0, 1.0);
-        wnd->SendMessage(kSymbolFollowsCursor, reinterpret_cast<WPARAM>(entry.entities));
+        // The band measures from the symbol's reference point, which the
+        // placement puts at the pointer.
+        wnd->SendMessage(kSymbolFollowsCursor, reinterpret_cast<WPARAM>(entry.entities),
+                         reinterpret_cast<LPARAM>(entry.base));
     }
     Host().SymbolSelected();
 }
