@@ -2,6 +2,7 @@
 
 #include "app/LentraxApp.h"
 #include "circuit/PageServices.h"
+#include "commands/ScreenScale.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
@@ -59,6 +60,11 @@ bool CLentraxAppShell::FindShortcut(UINT commandId, KvShortcutKey& key) const
     key.virtualKey = shortcut->m_wKey;
     key.modifiers = shortcut->m_bModifiers;
     return true;
+}
+
+double CLentraxAppShell::GetScreenScale() const
+{
+    return KvScreenScale();
 }
 
 CString CLentraxAppShell::GetSymbolFilePath(const CString& libraryName) const

@@ -18,6 +18,8 @@ public:
     CAppProfile& GetProfile() override;
     CString GetPartsClassFolder() const override;
     bool FindShortcut(UINT commandId, KvShortcutKey& key) const override;
+    // The scale the main frame measured from the dialog font at start.
+    double GetScreenScale() const override;
     CString GetSymbolFilePath(const CString& libraryName) const override;
     bool FindCachedFormat(const CString& format, KvCachedFormat& entry) override;
     // The page's drawing, or the active one when none is given; a bare

@@ -384,7 +384,10 @@ void CMainFrame::OnSealCommand(UINT id)
                     KvFrameToolLink().CancelTool();
                 view->SendMessage(kDocDesignMarkPrepare);
                 CPDFuncManager::StartInterruptTool(view, container, 0, symbol, 0, 0, 1.0);
-                view->SendMessage(kDocSymbolFollowsCursor, reinterpret_cast<WPARAM>(found.entities));
+                // Measured from the symbol's reference point, which lands
+                // on the pointer.
+                view->SendMessage(kDocSymbolFollowsCursor, reinterpret_cast<WPARAM>(found.entities),
+                                  reinterpret_cast<LPARAM>(found.base));
                 TheSymbolPlacementTexts().pendingDesignChangeNumber.Format(L"%d", mark);
             }
             PostMessage(WM_COMMAND, MAKEWPARAM(kDocSymbolPreview, 0), 0);

@@ -8,13 +8,18 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+class CDoublePoint;
 class CObList;
 
-// A cache entry: the definition's entities and its 232-byte symbol header
-// (both owned by the cache) and the library the entry came from.
+// A cache entry: the definition's entities, its 232-byte symbol header and
+// its reference point (all kept by the cache) and the library the entry
+// came from.
 struct KvCachedSymbol {
     CObList* entities = nullptr;
     const BYTE* header232 = nullptr;
+    const CDoublePoint* base = nullptr;
+    // The symbol's own layer display set (eight 32-bit words), kept with it.
+    const DWORD* displayLayers = nullptr;
     CString libraryPath;
 };
 

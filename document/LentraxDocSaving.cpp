@@ -63,8 +63,9 @@ void ShowLastSystemError()
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 
-// The view's grid into a symbol block.
-void TakeViewState(CPageView* view, SymHeader& block)
+// The view's grid into a symbol or sign-symbol block.
+template <class Block>
+void TakeViewState(CPageView* view, Block& block)
 {
     KvViewGridState state;
     if (view == nullptr || !view->GetViewGridState(state)) {
@@ -339,8 +340,9 @@ BOOL CLentraxDoc::WriteLibrarySymbol(CDataContainer* c, CPageView* view, int pag
             DocumentFrameLink().SetCurrentSymbolNumber(number);
             view->SetLoadedSymbolNumber(number);
         }
-        // The sign-symbol block keeps no grid: only a symbol takes the view's.
-        if (!sign) {
+        if (sign) {
+            TakeViewState(view, c->m_SignSymHeader);
+        } else {
             TakeViewState(view, c->m_SymHeader);
         }
     }

@@ -195,8 +195,11 @@ int CEditSymbolDialog::FindOrAddLibrary(const CString& name)
 void CEditSymbolDialog::SetupList(CListCtrlEx& list)
 {
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.AddColumn(EsText(ES_IDS_NUMBER), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_RIGHT, 54);
-    list.AddColumn(EsText(ES_IDS_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 212);
+    // The columns grow with the screen's scale, as the dialog's font does.
+    const double scale = KvAppShell().GetScreenScale() > 0 ? KvAppShell().GetScreenScale() : 1.0;
+    const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    list.AddColumn(EsText(ES_IDS_NUMBER), 0, -1, mask, LVCFMT_RIGHT, static_cast<int>(54 * scale));
+    list.AddColumn(EsText(ES_IDS_NAME), 1, -1, mask, LVCFMT_LEFT, static_cast<int>(212 * scale));
     list.OleDragDropInitialize();
     // Rows are coloured by their tag against the list's own library:
     // copied from another library, moved within it, or empty.

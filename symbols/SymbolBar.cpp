@@ -6,6 +6,7 @@
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
 #include "common/SymbolServices.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
 #include "fileformats/kvfile/DLL_FileRw.h"
@@ -383,6 +384,7 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
     const wchar_t* face = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
     m_font.CreateFont(-Px(12), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
     m_boldFont.CreateFont(-Px(12), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+    m_numberBoxFont.CreateFont(-Px(13), 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
     m_numberFont.CreateFont(-Px(16), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Calibri");
     const CRect none(0, 0, 0, 0);
     const DWORD child = WS_CHILD | WS_VISIBLE;
@@ -393,6 +395,8 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
     m_lblNumber.Create(L"No.", WS_CHILD, none, this);
     m_wndNumber.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL | ES_NUMBER, none, this, IDC_NUMBER);
     m_wndNumber.LimitText(4);
+    // Digits only: the input method stays out of the number box.
+    KvNoInputMethod(m_wndNumber);
     m_lblName.Create(BarText(IDS_BAR_NAME), WS_CHILD, none, this);
     m_wndName.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, none, this, IDC_NAME);
     m_wndName.LimitText(20);
@@ -416,7 +420,7 @@ int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
         w->SetFont(&m_font);
     for (CWnd* w : std::initializer_list<CWnd*>{&m_wndSet, &m_wndInit})
         w->SetFont(&m_boldFont);
-    m_wndNumber.SetFont(&m_boldFont);
+    m_wndNumber.SetFont(&m_numberBoxFont);
     for (UINT id : {IDS_BAR_ALL, IDS_BAR_CIRCUIT, IDS_BAR_DRAFT})
         m_wndPartsType.AddString(BarText(id));
     m_wndPartsType.SetCurSel(0);
@@ -491,8 +495,8 @@ void CSymbolBar::LoadSymbolNames()
             return;
         const auto* classification = static_cast<const CSymPartsKubun*>(m_wndPartsClass.GetItemDataPtr(cls));
         const auto* part = static_cast<const CSymParts*>(m_wndPartsSpec.GetItemDataPtr(spec));
-        ReadPartSymbolNames(KvAppShell().GetSymbolFilePath(m_strLibraryTitle), m_Numbering.m_Names, type,
-                            classification, part, Host().PartsClassifications());
+        ReadPartSymbolNames(KvAppShell().GetSymbolFilePath(m_strLibraryTitle), Host().ActiveDocumentKind() == 5,
+                            m_Numbering.m_Names, type, classification, part, Host().PartsClassifications());
         return;
     }
     std::vector<KvSymbolRange> ranges;
@@ -753,7 +757,10 @@ void CSymbolBar::SelectSymbol(int number)
         auto* wnd = reinterpret_cast<CWnd*>(view);
         wnd->SendMessage(kPrepareBand, 1);
         CPDFuncManager::StartInterruptTool(view, Host().ActivePage(), 0, number, 0, 0, 1.0);
-        wnd->SendMessage(kSymbolFollowsCursor, reinterpret_cast<WPARAM>(entry.entities));
+        // The band measures from the symbol's reference point, which the
+        // placement puts at the pointer.
+        wnd->SendMessage(kSymbolFollowsCursor, reinterpret_cast<WPARAM>(entry.entities),
+                         reinterpret_cast<LPARAM>(entry.base));
     }
     Host().SymbolSelected();
 }

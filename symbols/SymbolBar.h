@@ -260,6 +260,8 @@ private:
     CComboBox m_wndHead, m_wndArea, m_wndPartsType, m_wndPartsClass, m_wndPartsSpec;
     CStatic m_lblNumber, m_lblName, m_lblHead, m_lblArea, m_lblType, m_lblClass, m_lblSpec;
     CFont m_font, m_boldFont, m_numberFont;
+    // The number box's own face: bold and a pixel taller than the rest.
+    CFont m_numberBoxFont;
     CToolTipCtrl m_wndTip;
 
     int m_nDragState = 0;

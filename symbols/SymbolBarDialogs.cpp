@@ -405,6 +405,7 @@ BOOL CSymbarSetDialog::OnInitDialog()
             size->AddString(item);
         }
     CDialog::OnInitDialog();
+    KvNoInputMethod(this, IDC_TOP);
     KvShowDlgItem(this, IDC_SKIP_BLANK, SW_HIDE);
     KvShowDlgItem(this, IDC_SHOW_BLANK, SW_SHOW);
     UpdateEnabling();

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/TextSearch.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "uitools/StringEx.h"
@@ -182,8 +183,6 @@ int WriteSymbolLayoutFile(const CString& libraryName, const CObList& heads, cons
 
 int WriteSymbolLayoutFileAt(const CString& path, const CObList& heads, const CObList& areas)
 {
-    // UTF-16 keeps every name as typed (an 8-bit file would lose a name
-    // outside code page 932); the reader takes both forms.
     std::wstring text;
     if (!heads.IsEmpty()) {
         text += L"<HEAD>\r\n";
@@ -206,20 +205,18 @@ int WriteSymbolLayoutFileAt(const CString& path, const CObList& heads, const COb
             text += L"\r\n";
         }
     }
-    std::string bytes = "\xFF\xFE";
-    for (wchar_t c : text) {
-        // Characters outside the 16-bit plane become surrogate pairs.
-        auto put = [&bytes](unsigned unit) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-        };
-        const auto code = static_cast<unsigned long>(c);
-        if (code > 0xFFFF) {
-            const unsigned long v = code - 0x10000;
-            put(0xD800 + static_cast<unsigned>(v >> 10));
-            put(0xDC00 + static_cast<unsigned>(v & 0x3FF));
-        } else {
-            put(static_cast<unsigned>(code));
+    // The code page's text, as the file has always been; a name the code
+    // page cannot carry makes the whole file UTF-16 with its mark, which the
+    // reader takes too, so no name is lost.
+    std::string bytes;
+    if (Cp932CanEncode(text)) {
+        bytes = WideToCp932(text);
+    } else {
+        const std::u16string units = WideToUtf16(text);
+        bytes = "\xFF\xFE";
+        for (char16_t u : units) {
+            bytes.push_back(static_cast<char>(u & 0xFF));
+            bytes.push_back(static_cast<char>((u >> 8) & 0xFF));
         }
     }
     return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? 1 : 0;

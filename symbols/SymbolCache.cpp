@@ -4,6 +4,7 @@
 #include "common/PathNames.h"
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/core/ObList.h"
 #include "platform/core/files/File.h"
 
@@ -342,6 +343,12 @@ void CSymbolCache::MapSignHeader(const SignSymHeader& sign, SymHeader& h)
     h.recordCount = sign.recordCount;
     for (int i = 0; i < 6; ++i)
         h.symbolValues[i] = sign.symbolValues[i];
+    // The page's grid: its display, pitches, binding and origin mode.
+    h.gridDisplay = sign.gridDisplay;
+    h.pitchX = sign.pitchX;
+    h.pitchY = sign.pitchY;
+    h.binding = sign.binding;
+    h.originMode = sign.originMode;
 }
 
 void CSymbolCache::MarkSymbolPage(CDataContainer& c, const CString& name)
@@ -451,6 +458,7 @@ KvCacheEntry CSymbolCache::LoadSignSymbol(const CString& name, int number, int c
     CDLL_Rawfile rw(pending.list);
     SymbolHeader library{};
     SignSymHeader sign{};
+    CSymHeaderImage::GridDefaults(sign);
     UINT count = 0;
     const int ok = rw.SignSymDataRead(path, &library, static_cast<short>(number), count, &sign, readOption);
     KvCacheEntry entry = pending.SymbolEntry(ok, createIfMissing, path, number, count);

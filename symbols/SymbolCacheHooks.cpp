@@ -44,6 +44,7 @@ const CSymbolCacheHooks::Images& CSymbolCacheHooks::Lend(const KvCacheEntry& ent
     images.entry = entry;
     CSymHeaderImage::Write(entry->m_SymHeader, images.header.data());
     CSymHeaderImage::WriteReference(entry->m_Reference, images.reference.data());
+    images.base = CDoublePoint(entry->m_SymHeader.symbolValues[0], entry->m_SymHeader.symbolValues[1]);
     return images;
 }
 
@@ -54,6 +55,8 @@ bool CSymbolCacheHooks::Fill(const KvCacheEntry& entry, KvCachedSymbol& out)
     const Images& images = Lend(entry);
     out.entities = entry->m_pList;
     out.header232 = images.header.data();
+    out.base = &images.base;
+    out.displayLayers = entry->m_PageInfo.m_dwLayerDisp;
     out.libraryPath = entry->m_strPath;
     return true;
 }

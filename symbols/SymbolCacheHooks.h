@@ -11,6 +11,7 @@
 #include "document/DocumentCaches.h"
 #include "document/SymbolDefinitions.h"
 #include "symbols/SymbolCache.h"
+#include "uitools/DoublePoint.h"
 
 #include <array>
 #include <map>
@@ -56,6 +57,8 @@ private:
         KvCacheEntry entry;
         std::array<BYTE, 232> header{};
         std::array<BYTE, 136> reference{};
+        // The symbol's reference point (header bytes 8 to 23).
+        CDoublePoint base;
     };
     const Images& Lend(const KvCacheEntry& entry);
 

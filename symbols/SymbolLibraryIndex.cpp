@@ -161,9 +161,14 @@ bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameM
     });
 }
 
-bool ReadPartSymbolNames(const CString& path, KvSymbolNameMap& names, int which, const CSymPartsKubun* classification,
-                         const CSymParts* part, const CObList* classifications)
+bool ReadPartSymbolNames(const CString& path, bool signDocument, KvSymbolNameMap& names, int which,
+                         const CSymPartsKubun* classification, const CSymParts* part,
+                         const CObList* classifications)
 {
+    if (signDocument) {
+        names.clear();
+        return false;
+    }
     return ReadIndexNames(path, false, names, [&](CFile& file, CSymbolLibraryIndex& index) {
         auto takePart = [&](const CSymParts* p) {
             auto take = [&](int number) {

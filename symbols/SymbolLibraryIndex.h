@@ -63,9 +63,12 @@ bool ReadLibrarySymbolNames(const CString& path, bool signLibrary, KvSymbolNameM
 // The full-width names of the symbols that parts refer to: which 0 both
 // numbers, 1 the first, 2 the second; only part when given, else only
 // classification's parts when given, else every part of classifications
-// (CSymPartsKubun*). False when the file cannot be opened.
-bool ReadPartSymbolNames(const CString& path, KvSymbolNameMap& names, int which, const CSymPartsKubun* classification,
-                         const CSymParts* part, const CObList* classifications);
+// (CSymPartsKubun*). False, with no names, for a library open as a
+// sign-symbol document (parts name no sign symbols) and when the file
+// cannot be opened.
+bool ReadPartSymbolNames(const CString& path, bool signDocument, KvSymbolNameMap& names, int which,
+                         const CSymPartsKubun* classification, const CSymParts* part,
+                         const CObList* classifications);
 // Frees the symbol's index entry (after asking, when ask is set); removed
 // is called once the index was written. The symbol's record stays.
 bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask, const std::function<void()>& removed);

@@ -3,6 +3,7 @@
 #include "common/SymbolServices.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "outside/streamer/SymHeaderImage.h"
+#include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Brush.h"
 #include "platform/win/PaintDC.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr UINT IDS_SYMBOL_UNREGISTERED = 25068;
+constexpr UINT kFrameDrawingParameters = 33283;
 // Page coordinates of a symbol run downwards from this sheet height.
 constexpr double kSymbolSheetHeight = 4200.0;
 constexpr double kDefaultSymbolSquare = 5940.0;
@@ -28,6 +30,17 @@ SymHeader HeaderOf(const KvCachedSymbol& entry)
     if (entry.header232 != nullptr)
         CSymHeaderImage::Read(entry.header232, header);
     return header;
+}
+
+// The main frame's drawing parameters of the active document's page: its
+// layer display set, null when no drawing, symbol or sign-symbol page is
+// active.
+const DWORD* ActiveDisplayLayers()
+{
+    CWnd* frame = AfxGetMainWnd();
+    if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+        return nullptr;
+    return reinterpret_cast<const DWORD*>(frame->SendMessage(kFrameDrawingParameters));
 }
 
 }  // namespace
@@ -123,6 +136,12 @@ void CSymbolWnd::OnPaint()
     wofp.right = std::max(square.x1, square.x2);
     wofp.bottom = std::min(square.y1, square.y2);
     wofp.top = std::max(square.y1, square.y2);
-    CEntityRenderer renderer(this, nullptr, &wofp, 0.0, kSymbolSheetHeight);
+    // The layers shown: those the active document's page shows, or a sign
+    // symbol's own.
+    const DWORD* shown = m_bSignSymbol ? entry.displayLayers : ActiveDisplayLayers();
+    BYTE mask[32];
+    for (int i = 0; i < 32; ++i)
+        mask[i] = shown != nullptr ? static_cast<BYTE>((shown[i / 4] >> (8 * (i % 4))) & 0xFF) : 0xFF;
+    CEntityRenderer renderer(this, nullptr, &wofp, 0.0, kSymbolSheetHeight, nullptr, mask);
     renderer.DrawEntityList(&dc, entry.entities);
 }

@@ -12,20 +12,30 @@
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
 #include "common/AppShell.h"
 #include "common/SymPartsKubun.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "common/SymbolServices.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/MouseInput.h"
+#include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ConfigSheet.h"
+#include "settings/LayerTable.h"
+#include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
 #include "symbols/SymbolBar.h"
 #include "symbols/SymbolBarDialogs.h"
@@ -35,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cwchar>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -255,7 +266,15 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     CScriptedUser::Pump();
     EXPECT_EQ(classes->SendMessage(CB_GETCOUNT), classCount);
 
-    // The number box and the scroll commands of the menu.
+    // The number box and the scroll commands of the menu. The box takes
+    // digits in its bold 13-pixel face, without the input method.
+    CWnd* numberBox = bar.GetDlgItem(CSymbolBar::IDC_NUMBER);
+    EXPECT_EQ(ImmGetContext(numberBox->GetSafeHwnd()), nullptr);
+    LOGFONTW numberFace{};
+    ASSERT_NE(numberBox->GetFont(), nullptr);
+    ASSERT_NE(numberBox->GetFont()->GetLogFont(&numberFace), 0);
+    EXPECT_EQ(numberFace.lfHeight, -13);
+    EXPECT_EQ(numberFace.lfWeight, FW_BOLD);
     bar.GetDlgItem(CSymbolBar::IDC_NUMBER)->SetWindowText(L"9998");
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymNbInput::kEnterCommand, 0), 0);
     EXPECT_EQ(bar.GetCellNumber(0), 9998);
@@ -268,15 +287,17 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     CScriptedUser::Pump();
     EXPECT_EQ(bar.GetCellNumber(0), 9998);
 
-    // Symbol Bar Setting: a larger cell and a head, which goes to the layout file.
+    // Symbol Bar Setting: a larger cell and a head, which goes to the layout
+    // file. The top number is typed without the input method.
     user.OnDialog(CSymbarSetDialog::IDD, [](CDialogDriver& d) {
+        EXPECT_EQ(ImmGetContext(d.Dialog()->GetDlgItem(CSymbarSetDialog::IDC_TOP)->GetSafeHwnd()), nullptr);
         d.Select(CSymbarSetDialog::IDC_SIZE, L"100");
         d.Click(CSymbarSetDialog::IDC_HEADS);
         d.Click(IDOK);
     });
     user.OnDialog(CSymSetHeadDialog::IDD, [](CDialogDriver& d) {
         auto* dialog = static_cast<CSymSetHeadDialog*>(d.Dialog());
-        dialog->List().AddItem(0, 0, L"Relays");
+        dialog->List().AddItem(0, 0, L"\u30EA\u30EC\u30FC");
         dialog->List().SetItemText(0, 1, L"120");
         d.Click(IDOK);
     });
@@ -290,7 +311,14 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
         std::string name = entry.path().filename().string();
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        written = written || name == "ROADLIB.DPL";
+        if (name != "ROADLIB.DPL")
+            continue;
+        written = true;
+        // The head's Japanese name in the code page: no UTF-16 while every
+        // character fits it.
+        std::ifstream in(entry.path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "<HEAD>\r\n\x83\x8A\x83\x8C\x81\x5B$$120\r\n");
     }
     EXPECT_TRUE(written) << "the layout file beside the library";
     CWnd* head = bar.GetDlgItem(CSymbolBar::IDC_HEAD);
@@ -466,5 +494,251 @@ TEST_P(AppRoadSymbolBar, CellNumbersShowTheirStateInColour)
     EXPECT_GT(CornerPixels(first, kRed), 10);
     EXPECT_EQ(CornerPixels(first, kWhite), 0);
     EXPECT_EQ(FrameRightPixel(first), kFrame);
+    Shutdown(app);
+}
+
+namespace {
+
+// Symbol 2 of the road library: a box of 16 by 10 about its reference
+// point, which is not the library's origin, with its display range. Placed
+// on the road page it is drawn ten times that size.
+constexpr short kOffsetNumber = 2;
+constexpr double kOffsetBaseX = 50, kOffsetBaseY = 60, kOffsetHalfWidth = 8, kOffsetHalfHeight = 5;
+
+void WriteOffsetSymbol(const CString& library)
+{
+    CObList list;
+    const double l = kOffsetBaseX - kOffsetHalfWidth, r = kOffsetBaseX + kOffsetHalfWidth;
+    const double b = kOffsetBaseY - kOffsetHalfHeight, t = kOffsetBaseY + kOffsetHalfHeight;
+    CEntity* previous = new CMovePen(CDoublePoint(l, b));
+    list.AddTail(previous);
+    for (const CDoublePoint& p : {CDoublePoint(r, b), CDoublePoint(r, t), CDoublePoint(l, t), CDoublePoint(l, b)}) {
+        auto* side = new CLine(p);
+        side->m_pStart = previous;
+        list.AddTail(side);
+        previous = side;
+    }
+    CDLL_Rawfile writer(&list);
+    SymHeader info;
+    CSymHeaderImage::Defaults(info);
+    info.symbolNumber = kOffsetNumber;
+    const double values[6] = {kOffsetBaseX, kOffsetBaseY, l, b, r, t};
+    std::copy(values, values + 6, info.symbolValues);
+    std::wcsncpy(info.symbolText, L"Offset box", 40);
+    EXPECT_EQ(writer.SymDataWrite(library, nullptr, kOffsetNumber, 0, nullptr, nullptr, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+void Settle()
+{
+    CScriptedUser::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    CScriptedUser::Pump();
+}
+
+// Pixels that are not the page's background in the box about p.
+int InkAround(CLentraxView* view, CDoublePoint p)
+{
+    const CPoint c = view->ScrolledToClient(view->WorldToDevice(p));
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    CClientDC dc(view);
+    int n = 0;
+    for (int y = c.y - 2; y <= c.y + 2; ++y)
+        for (int x = c.x - 2; x <= c.x + 2; ++x)
+            n += dc.GetPixel(x, y) != background ? 1 : 0;
+    return n;
+}
+
+CSymbolBarCell* CellShowing(CSymbolBar& bar, int number)
+{
+    for (int i = 0; i < bar.GetVisibleCount(); ++i)
+        if (bar.GetCellNumber(i) == number)
+            return bar.GetCell(i);
+    return nullptr;
+}
+
+}  // namespace
+
+// A symbol whose reference point is not the library's origin follows the
+// pointer as it will be placed: the preview's box is around the pointer,
+// and the click puts the symbol's box exactly there.
+TEST_P(AppRoadSymbolBar, APickedSymbolIsPreviewedWhereItWillBePlaced)
+{
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "offset.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    WriteOffsetSymbol(files.library);
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(view, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedUser::Pump();
+    CSymbolBarCell* cell = CellShowing(bar, kOffsetNumber);
+    ASSERT_NE(cell, nullptr);
+
+    CScriptedUser user;
+    user.OnDialog(CSymAttEditDialog::IDD, [](CDialogDriver& d) { d.Click(IDOK); });
+    CScriptedMouse(cell).Click(CPoint(10, 10));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetToolSymbol(), kOffsetNumber);
+
+    // The preview is drawn at the band's magnification, the placed symbol
+    // as large.
+    ASSERT_NE(CPDFuncManager::GetRubberBand(), nullptr);
+    const double k = CPDFuncManager::GetRubberBand()->m_dScale;
+    // On the box's top and bottom sides about p, off its row and column;
+    // and on the left side of where the box would be, were it measured from
+    // the library's origin.
+    auto top = [k](CDoublePoint p) { return CDoublePoint(p.x - k * kOffsetHalfWidth / 2, p.y + k * kOffsetHalfHeight); };
+    auto bottom = [k](CDoublePoint p) {
+        return CDoublePoint(p.x - k * kOffsetHalfWidth / 2, p.y - k * kOffsetHalfHeight);
+    };
+    auto astray = [k](CDoublePoint p) {
+        return CDoublePoint(p.x + k * (kOffsetBaseX - kOffsetHalfWidth), p.y + k * kOffsetBaseY);
+    };
+    const CDoublePoint at(700, 450);
+    ASSERT_EQ(InkAround(view, top(at)), 0);
+    ASSERT_EQ(InkAround(view, bottom(at)), 0);
+    ASSERT_EQ(InkAround(view, astray(at)), 0);
+    CScriptedMouse mouse(view);
+    const CPoint client = view->ScrolledToClient(view->WorldToDevice(at));
+    mouse.Move(client + CPoint(3, 0));
+    mouse.Move(client);
+    Settle();
+    KvRoadScreenshot(view, "road-symbol-bar-offset-preview.ppm");
+    // The pointer as the tool took it, snapped, where the band follows it.
+    auto tracked = [view]() {
+        CRubberBand* band = CPDFuncManager::GetRubberBand();
+        return view->DeviceToWorld(view->ClientToScrolled(band->m_ptClient[band->m_nCount]));
+    };
+    ASSERT_NE(CPDFuncManager::GetRubberBand(), nullptr);
+    const CDoublePoint shown = tracked();
+    ASSERT_NEAR(shown.x, at.x, k * kOffsetHalfHeight);
+    ASSERT_NEAR(shown.y, at.y, k * kOffsetHalfHeight);
+    EXPECT_GT(InkAround(view, top(shown)), 0) << "the preview's top side, about the pointer";
+    EXPECT_GT(InkAround(view, bottom(shown)), 0) << "the preview's bottom side, about the pointer";
+    EXPECT_EQ(InkAround(view, astray(shown)), 0) << "nothing where the library's origin would put it";
+
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    mouse.Click(client);
+    Settle();
+    CSymbol* placed = nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+            if (s->m_nSymNo == kOffsetNumber)
+                placed = s;
+    ASSERT_NE(placed, nullptr);
+    // Its reference point lands where the preview was centred, to the
+    // pixel (the view shows about 4.5 units a pixel).
+    const CDoublePoint origin = placed->m_ptOrigin;
+    EXPECT_NEAR(origin.x, shown.x, 6.0);
+    EXPECT_NEAR(origin.y, shown.y, 6.0);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1000))), MK_RBUTTON);
+    Settle();
+    view->Invalidate();
+    view->UpdateWindow();
+    Settle();
+    KvRoadScreenshot(view, "road-symbol-bar-offset-placed.ppm");
+    EXPECT_GT(InkAround(view, top(origin)), 0) << "the placed box about its reference point";
+    EXPECT_GT(InkAround(view, bottom(origin)), 0);
+    EXPECT_EQ(InkAround(view, astray(origin)), 0);
+
+    // The design-change mark previews its symbol about the pointer too.
+    struct OffsetMarkChoice : CFrameOutsideLink {
+        OffsetMarkChoice() { KvSetFrameOutsideLink(this); }
+        ~OffsetMarkChoice() override { KvSetFrameOutsideLink(nullptr); }
+        BOOL DesignChangeMark(double, const CString&, int& mark, int& symbol) override
+        {
+            mark = 4;
+            symbol = kOffsetNumber;
+            return TRUE;
+        }
+    } marks;
+    const CDoublePoint markAt(1500, 600);
+    ASSERT_EQ(InkAround(view, top(markAt)), 0);
+    ASSERT_EQ(InkAround(view, astray(markAt)), 0);
+    frame->SendMessage(WM_COMMAND, 33583);
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetToolSymbol(), kOffsetNumber);
+    const CPoint markClient = view->ScrolledToClient(view->WorldToDevice(markAt));
+    mouse.Move(markClient + CPoint(3, 0));
+    mouse.Move(markClient);
+    Settle();
+    ASSERT_NE(CPDFuncManager::GetRubberBand(), nullptr);
+    const CDoublePoint markShown = tracked();
+    EXPECT_GT(InkAround(view, top(markShown)), 0) << "the mark's preview about the pointer";
+    EXPECT_GT(InkAround(view, bottom(markShown)), 0);
+    EXPECT_EQ(InkAround(view, astray(markShown)), 0);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1000))), MK_RBUTTON);
+    Settle();
+    Shutdown(app);
+}
+
+// A cell draws the layers the active page shows: hidden on the layer bar,
+// the symbol's layer leaves its cell empty.
+TEST_P(AppRoadSymbolBar, CellsDrawOnlyTheLayersTheActivePageShows)
+{
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "layers.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    WriteOffsetSymbol(files.library);
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedUser::Pump();
+    CSymbolBarCell* cell = CellShowing(bar, kOffsetNumber);
+    ASSERT_NE(cell, nullptr);
+    KvCachedSymbol entry;
+    ASSERT_TRUE(KvSymbolServices().FindOrLoadSymbol(KvAppShell().GetSymbolFilePath(bar.GetLibraryName()),
+                                                    kOffsetNumber, entry));
+    ASSERT_NE(entry.entities, nullptr);
+    ASSERT_FALSE(entry.entities->IsEmpty());
+    const WORD layer = static_cast<CEntity*>(entry.entities->GetTail())->m_nLayer;
+    CLayerTable* table = nullptr;
+    for (int i = 0; CLayerTable* t = frame->GetLayerTableAt(i); ++i)
+        if (t->GetLayerNo() == layer)
+            table = t;
+    ASSERT_NE(table, nullptr) << layer;
+
+    // Columns with ink below the number's opaque box and inside the frame.
+    auto inkedColumns = [cell] {
+        cell->Invalidate();
+        cell->UpdateWindow();
+        CRect client;
+        cell->GetClientRect(&client);
+        CClientDC dc(cell);
+        const COLORREF paper = static_cast<COLORREF>(TheProgramSettings().color.background);
+        int inked = 0;
+        for (int x = 2; x < client.right - 2; ++x) {
+            bool ink = false;
+            for (int y = 28; y < client.bottom - 2 && !ink; ++y)
+                ink = dc.GetPixel(x, y) != paper;
+            inked += ink ? 1 : 0;
+        }
+        return inked;
+    };
+    EXPECT_GT(inkedColumns(), 10) << "the box, shown on every layer";
+    table->SetDisplay(FALSE, TRUE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(inkedColumns(), 0) << "its layer " << layer << " hidden on the active page";
+    KvRoadScreenshot(cell, "road-symbol-cell-hidden-layer.ppm");
+    table->SetDisplay(TRUE, TRUE);
+    CScriptedUser::Pump();
+    EXPECT_GT(inkedColumns(), 10);
     Shutdown(app);
 }

@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/ScreenScale.h"
 #include "document/DocumentAppState.h"
 #include "common/PathNames.h"
 #include "platform/core/files/FileSystem.h"
@@ -209,6 +210,33 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 57600));
     CScriptedUser::Pump();
     EXPECT_TRUE(asked);
+}
+
+// On a screen whose scale is 1.5 the editor's Number and Name columns are
+// 54 and 212 pixels times that scale, in both lists.
+TEST_P(AppRoadSymbolFiles, TheEditorsColumnsFollowTheScreenScale)
+{
+    StartAsAdministrator();
+    CWnd* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    struct ScaleBack {
+        ~ScaleBack() { KvSetScreenScale(1.0); }
+    } scaleBack;
+    KvSetScreenScale(1.5);
+    CScriptedUser user;
+    bool shown = false;
+    user.OnDialog(500, [&](CDialogDriver& d) {
+        shown = true;
+        auto* dialog = static_cast<CEditSymbolDialog*>(d.Dialog());
+        for (CListCtrlEx* list : {&dialog->m_EditList, &dialog->m_RefList}) {
+            EXPECT_EQ(list->GetColumnWidth(0), 81);
+            EXPECT_EQ(list->GetColumnWidth(1), 318);
+        }
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33497));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(shown);
 }
 
 TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop)

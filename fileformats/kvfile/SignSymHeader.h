@@ -12,4 +12,12 @@ struct SignSymHeader {
     wchar_t signText[31];
     int extraValues[8];
     BYTE tailByte;
+    // The sign-symbol page's grid, as a symbol's (SymHeader.h); kept by our
+    // libraries only, the first family's block has no room for it.
+    int gridDisplay;
+    double pitchX;
+    double pitchY;
+    double binding;
+    int originMode;
+    double originPoint[2];
 };

@@ -56,6 +56,31 @@ void DecodeStlInfo(const BYTE* b, SymHeader& s)
     s.originPoint[1] = ReadLeDouble(b + 161);
 }
 
+// The page's grid in our record, a symbol's and a sign symbol's alike.
+template <class Header>
+void EncodeOurGrid(const Header& s, BYTE* b)
+{
+    WriteLe32(b + 168, static_cast<std::uint32_t>(s.gridDisplay));
+    WriteLeDouble(b + 172, s.pitchX);
+    WriteLeDouble(b + 180, s.pitchY);
+    WriteLeDouble(b + 188, s.binding);
+    WriteLe32(b + 196, static_cast<std::uint32_t>(s.originMode));
+    WriteLeDouble(b + 200, s.originPoint[0]);
+    WriteLeDouble(b + 208, s.originPoint[1]);
+}
+
+template <class Header>
+void DecodeOurGrid(const BYTE* b, Header& s)
+{
+    s.gridDisplay = ReadLe32(b + 168);
+    s.pitchX = ReadLeDouble(b + 172);
+    s.pitchY = ReadLeDouble(b + 180);
+    s.binding = ReadLeDouble(b + 188);
+    s.originMode = ReadLe32(b + 196);
+    s.originPoint[0] = ReadLeDouble(b + 200);
+    s.originPoint[1] = ReadLeDouble(b + 208);
+}
+
 // Our symbol record (1024 bytes, README.md). The name lies at 54: 80 bytes
 // of a symbol's text, or a sign symbol's code (20) and text (60, at 74).
 void EncodeOurInfo(const SymHeader* s, const SignSymHeader* g, DWORD count, BYTE* b)
@@ -76,15 +101,10 @@ void EncodeOurInfo(const SymHeader* s, const SignSymHeader* g, DWORD count, BYTE
     for (int i = 0; i < 8; ++i)
         WriteLe32(b + 134 + 4 * i, static_cast<std::uint32_t>(extra[i]));
     b[166] = s ? s->tailByte : g->tailByte;
-    if (s) {
-        WriteLe32(b + 168, static_cast<std::uint32_t>(s->gridDisplay));
-        WriteLeDouble(b + 172, s->pitchX);
-        WriteLeDouble(b + 180, s->pitchY);
-        WriteLeDouble(b + 188, s->binding);
-        WriteLe32(b + 196, static_cast<std::uint32_t>(s->originMode));
-        WriteLeDouble(b + 200, s->originPoint[0]);
-        WriteLeDouble(b + 208, s->originPoint[1]);
-    }
+    if (s)
+        EncodeOurGrid(*s, b);
+    else
+        EncodeOurGrid(*g, b);
 }
 
 void DecodeOurInfo(const BYTE* b, SymHeader* s, SignSymHeader* g)
@@ -99,13 +119,7 @@ void DecodeOurInfo(const BYTE* b, SymHeader* s, SignSymHeader* g)
         for (int i = 0; i < 8; ++i)
             s->extraValues[i] = ReadLe32(b + 134 + 4 * i);
         s->tailByte = b[166];
-        s->gridDisplay = ReadLe32(b + 168);
-        s->pitchX = ReadLeDouble(b + 172);
-        s->pitchY = ReadLeDouble(b + 180);
-        s->binding = ReadLeDouble(b + 188);
-        s->originMode = ReadLe32(b + 196);
-        s->originPoint[0] = ReadLeDouble(b + 200);
-        s->originPoint[1] = ReadLeDouble(b + 208);
+        DecodeOurGrid(b, *s);
     }
     if (g) {
         *g = SignSymHeader{};
@@ -118,6 +132,11 @@ void DecodeOurInfo(const BYTE* b, SymHeader* s, SignSymHeader* g)
         for (int i = 0; i < 8; ++i)
             g->extraValues[i] = ReadLe32(b + 134 + 4 * i);
         g->tailByte = b[166];
+        DecodeOurGrid(b, *g);
+        // Sign symbols written before their records kept the grid hold
+        // zeros there: no pitch can be 0, so they take the defaults.
+        if (g->pitchX == 0.0 && g->pitchY == 0.0 && g->binding == 0.0)
+            CSymHeaderImage::GridDefaults(*g);
     }
 }
 
@@ -383,8 +402,10 @@ int CDLL_Rawfile::ReadSymbol(CFile& file, int wantKind, SymbolHeader* header, sh
         if (library.tag == CSymbolLibrary::kSMB) {
             ok = rw.OpenedSymDataRead(file, &h, number, n, &symbol, 0);
         } else {
-            // The first family reads a sign symbol by path only.
+            // The first family reads a sign symbol by path only. Its block
+            // has no room for the grid.
             ok = rw.SignSymDataRead(file.GetFilePath(), &h, number, n, &sign, 0);
+            CSymHeaderImage::GridDefaults(sign);
         }
         if (!ok) {
             FreeRecordList(rw.RecordHead);

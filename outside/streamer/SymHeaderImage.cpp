@@ -10,7 +10,8 @@ namespace {
 // Members of the grid behind the tail byte.
 constexpr int kGridAt = 176;
 
-void WriteGrid(const SymHeader& s, BYTE* b)
+template <class Header>
+void WriteGrid(const Header& s, BYTE* b)
 {
     WriteLe32(b + kGridAt, static_cast<std::uint32_t>(s.gridDisplay));
     WriteLeDouble(b + 184, s.pitchX);
@@ -21,7 +22,8 @@ void WriteGrid(const SymHeader& s, BYTE* b)
     WriteLeDouble(b + 224, s.originPoint[1]);
 }
 
-void ReadGrid(const BYTE* b, SymHeader& s)
+template <class Header>
+void ReadGrid(const BYTE* b, Header& s)
 {
     s.gridDisplay = ReadLe32(b + kGridAt);
     s.pitchX = ReadLeDouble(b + 184);
@@ -85,6 +87,7 @@ void CSymHeaderImage::Write(const SignSymHeader& s, BYTE* b)
     WriteShared(s, b);
     WriteUtf16Field(b + 56, 22, s.signCode);
     WriteUtf16Field(b + 78, 60, s.signText);
+    WriteGrid(s, b);
 }
 
 void CSymHeaderImage::Read(const BYTE* b, SignSymHeader& s)
@@ -93,6 +96,7 @@ void CSymHeaderImage::Read(const BYTE* b, SignSymHeader& s)
     ReadShared(b, s);
     ReadUtf16Field(b + 56, 22, s.signCode);
     ReadUtf16Field(b + 78, 60, s.signText);
+    ReadGrid(b, s);
 }
 
 // The block is kept whole in memory.
@@ -104,6 +108,16 @@ void CSymHeaderImage::WriteReference(const reference& ref, BYTE* b)
 void CSymHeaderImage::ReadReference(const BYTE* b, reference& ref)
 {
     std::memcpy(ref.bytes, b, kReferenceSize);
+}
+
+void CSymHeaderImage::GridDefaults(SignSymHeader& s)
+{
+    s.gridDisplay = 1;
+    s.pitchX = 50.0;
+    s.pitchY = 50.0;
+    s.binding = 100.0;
+    s.originMode = 0;
+    s.originPoint[0] = s.originPoint[1] = 0.0;
 }
 
 void CSymHeaderImage::Defaults(SymHeader& s)

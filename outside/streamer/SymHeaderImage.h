@@ -25,4 +25,7 @@ public:
     // A record with the defaults a reader starts from: no extent, every
     // display layer on, the grid shown at 50 by 50 with binding 100.
     static void Defaults(SymHeader& info);
+    // A sign symbol's grid as a reader starts it where the file keeps none:
+    // shown at 50 by 50 with binding 100.
+    static void GridDefaults(SignSymHeader& info);
 };

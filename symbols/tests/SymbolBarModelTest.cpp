@@ -132,13 +132,29 @@ TEST_F(LayoutWriteFixture, WritesOnlyNonEmptySectionsAndListsWithRanges)
     m_areas.AddTail(lamps);
     m_areas.AddTail(new CSymDispAreaManager(L"Empty"));
     ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
-    EXPECT_EQ(FileBytes(), Utf16("<AREA>\r\nLamps$$1-20,35,40-45\r\n"));
+    EXPECT_EQ(FileBytes(), "<AREA>\r\nLamps$$1-20,35,40-45\r\n");
 
     m_heads.AddTail(new CSymDispHead(120, L"Relays"));
     FreeAreaManagers(m_areas);
     ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
-    EXPECT_EQ(FileBytes(), Utf16("<HEAD>\r\nRelays$$120\r\n"));
+    EXPECT_EQ(FileBytes(), "<HEAD>\r\nRelays$$120\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root), {}), 1) << "no file left beside";
+}
+
+// Names the code page carries are written in it, Japanese ones too; one
+// name it cannot carry makes the file UTF-16 with its mark.
+TEST_F(LayoutWriteFixture, TheCodePageIsKeptWhileEveryNameFitsIt)
+{
+    m_heads.AddTail(new CSymDispHead(3, L"\u30EA\u30EC\u30FC"));
+    ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
+    EXPECT_EQ(FileBytes(), "<HEAD>\r\n\x83\x8A\x83\x8C\x81\x5B$$3\r\n");
+    ASSERT_EQ(ReadSymbolLayoutFile(Library(), m_readHeads, m_readAreas), 1);
+    ASSERT_EQ(m_readHeads.GetCount(), 1);
+    EXPECT_STREQ(static_cast<CSymDispHead*>(m_readHeads.GetHead())->m_strName, L"\u30EA\u30EC\u30FC");
+
+    m_heads.AddTail(new CSymDispHead(4, L"\u00C5"));
+    ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
+    EXPECT_EQ(FileBytes().substr(0, 2), "\xFF\xFE");
 }
 
 TEST_F(LayoutWriteFixture, NamesOutsideTheOldCodePageReadBackWhole)
@@ -175,7 +191,7 @@ TEST_F(LayoutWriteFixture, ANameEndsAtANulAndReadsTheSameAfterASave)
     ASSERT_EQ(m_areas.GetCount(), 1);
     EXPECT_EQ(static_cast<CSymDispAreaManager*>(m_areas.GetHead())->m_strName, CString(L"La"));
     ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
-    EXPECT_EQ(FileBytes(), Utf16("<HEAD>\r\nRe$$120\r\n<AREA>\r\nLa$$3-4\r\n"));
+    EXPECT_EQ(FileBytes(), "<HEAD>\r\nRe$$120\r\n<AREA>\r\nLa$$3-4\r\n");
     ASSERT_EQ(ReadSymbolLayoutFile(Library(), m_readHeads, m_readAreas), 1);
     ASSERT_EQ(m_readHeads.GetCount(), 1);
     EXPECT_EQ(static_cast<CSymDispHead*>(m_readHeads.GetHead())->m_strName, CString(L"Re"));

@@ -262,6 +262,47 @@ TEST(SymbolCache, SignSymbolsGoThroughTheSymbolOperations)
     EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 2));
 }
 
+// A sign symbol's page grid reaches the cached symbol header from our
+// libraries; the first family's block keeps none, so its symbols keep the
+// defaults.
+TEST(SymbolCache, ASignSymbolsGridIsMappedWhereTheLibraryKeepsIt)
+{
+    const struct {
+        LibraryTag tag;
+        const wchar_t* file;
+        int display;
+        double pitchX, pitchY, binding;
+        int originMode;
+    } cases[] = {{LibraryTag::Ssw, L"Grid.SSW", 0, 25.0, 30.0, 70.0, 2},
+                 {LibraryTag::Ssg, L"Grid.SSG", 1, 50.0, 50.0, 100.0, 0}};
+    for (const auto& c : cases) {
+        CacheFixture f;
+        const CString lib = f.Folder() + L"\\" + c.file;
+        ASSERT_TRUE(MakeLibrary(c.tag, lib));
+        CObList list;
+        CDLL_Rawfile rw(&list);
+        SymbolHeader header{};
+        SignSymHeader info{};
+        info.symbolNumber = 3;
+        std::wcsncpy(info.signCode, L"G", 10);
+        info.gridDisplay = 0;
+        info.pitchX = 25.0;
+        info.pitchY = 30.0;
+        info.binding = 70.0;
+        info.originMode = 2;
+        ASSERT_EQ(rw.SignSymDataWrite(lib, &header, 3, 0, nullptr, nullptr, &info, 0), 1);
+        KvCacheEntry e = f.cache.LoadSymbol(lib, 3);
+        ASSERT_TRUE(e);
+        const SymHeader& h = e->m_SymHeader;
+        EXPECT_EQ(h.gridDisplay, c.display) << CStringA(c.file).GetString();
+        EXPECT_EQ(h.pitchX, c.pitchX);
+        EXPECT_EQ(h.pitchY, c.pitchY);
+        EXPECT_EQ(h.binding, c.binding);
+        EXPECT_EQ(h.originMode, c.originMode);
+        EXPECT_EQ(h.symbolValues[2], 0.0) << "the range is the sign symbol's";
+    }
+}
+
 TEST(SymbolCache, AClipDocumentIsTheOnlySource)
 {
     CacheFixture f;

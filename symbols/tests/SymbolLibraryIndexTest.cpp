@@ -134,16 +134,22 @@ TEST(SymbolLibraryIndex, PartNamesByWhichAndSelection)
         return out;
     };
     KvSymbolNameMap names;
-    ASSERT_TRUE(ReadPartSymbolNames(path, names, 0, nullptr, nullptr, &classifications));
+    ASSERT_TRUE(ReadPartSymbolNames(path, false, names, 0, nullptr, nullptr, &classifications));
     EXPECT_EQ(keys(names), (std::vector<WORD>{0, 1, 2, 3}));
     EXPECT_EQ(names[0], L"Ｐ");
-    ASSERT_TRUE(ReadPartSymbolNames(path, names, 1, nullptr, nullptr, &classifications));
+    ASSERT_TRUE(ReadPartSymbolNames(path, false, names, 1, nullptr, nullptr, &classifications));
     EXPECT_EQ(keys(names), (std::vector<WORD>{0, 2}));
-    ASSERT_TRUE(ReadPartSymbolNames(path, names, 2, k2, nullptr, &classifications));
+    ASSERT_TRUE(ReadPartSymbolNames(path, false, names, 2, k2, nullptr, &classifications));
     EXPECT_EQ(keys(names), (std::vector<WORD>{3}));
-    ASSERT_TRUE(ReadPartSymbolNames(path, names, 0, k2, p1, &classifications));
+    ASSERT_TRUE(ReadPartSymbolNames(path, false, names, 0, k2, p1, &classifications));
     EXPECT_EQ(keys(names), (std::vector<WORD>{0, 1}));
-    EXPECT_FALSE(ReadPartSymbolNames(L"", names, 0, nullptr, nullptr, &classifications));
+    EXPECT_FALSE(ReadPartSymbolNames(L"", false, names, 0, nullptr, nullptr, &classifications));
+    // Open as a sign-symbol document the library lists no parts' symbols,
+    // even names a read before left in the map.
+    ASSERT_TRUE(ReadPartSymbolNames(path, false, names, 0, nullptr, nullptr, &classifications));
+    ASSERT_FALSE(names.empty());
+    EXPECT_FALSE(ReadPartSymbolNames(path, true, names, 0, nullptr, nullptr, &classifications));
+    EXPECT_TRUE(names.empty());
 
     while (!classifications.IsEmpty())
         delete classifications.RemoveHead();
