@@ -60,6 +60,8 @@ int AppendCircleEntity(CObList* list, CDoublePoint centre, double radius)
     return 1;
 }
 
+IMPLEMENT_DYNAMIC(CWarnPropFontDialog, CDialog)
+
 CWarnPropFontDialog::CWarnPropFontDialog(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 void CWarnPropFontDialog::DoDataExchange(CDataExchange* pDX)

@@ -19,6 +19,8 @@ CText* AppendTextEntity(CObList* list, CDoublePoint position, const wchar_t* tex
 int AppendCircleEntity(CObList* list, CDoublePoint centre, double radius);
 
 class CWarnPropFontDialog : public CDialog {
+    DECLARE_DYNAMIC(CWarnPropFontDialog)
+
 public:
     enum { IDD = 776 };
     enum { IDC_DONT_SHOW = 1810 };

@@ -172,7 +172,9 @@ TEST_P(AppRoadTable, TheTableCommandWarnsOfAProportionalFontOnceTheUserSaysSo)
         d.Click(IDOK);
     });
     user.AnswerDialog(CWarnPropFontDialog::IDD, IDCANCEL);
-    user.OnDialog(CWarnPropFontDialog::IDD, [](CDialogDriver& d) {
+    bool warningClass = false;
+    user.OnDialog(CWarnPropFontDialog::IDD, [&warningClass](CDialogDriver& d) {
+        warningClass = d.Dialog()->IsKindOf(RUNTIME_CLASS(CWarnPropFontDialog)) != FALSE;
         d.Check(CWarnPropFontDialog::IDC_DONT_SHOW, BST_CHECKED);
         d.Click(IDOK);
     });
@@ -181,6 +183,7 @@ TEST_P(AppRoadTable, TheTableCommandWarnsOfAProportionalFontOnceTheUserSaysSo)
     EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{CTableDataSetDialog::IDD, CWarnPropFontDialog::IDD,
                                                     CWarnPropFontDialog::IDD}));
     EXPECT_TRUE(openAfterCancel);
+    EXPECT_TRUE(warningClass) << "the warning is a run-time class of its own";
     EXPECT_EQ(app.GetProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0), 1u);
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5) << "the table is being placed";
 
