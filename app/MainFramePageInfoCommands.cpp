@@ -113,10 +113,13 @@ BOOL CMainFrame::EditPageProperties(const CString& path, int page, CPageInfo& in
     if (PagePropertySheetLink().RunPageProperties(this, caption, edited, header, file, option) != IDOK)
         return FALSE;
 
+    // OK on an unchanged record changes nothing, so the caller writes
+    // nothing: a rewrite would restamp the drawing's header and the page's
+    // record though the user changed nothing.
+    if (edited == info)
+        return FALSE;
     auto* doc = dynamic_cast<CLentraxDoc*>(FindOpenDocument(path));
-    // Only a change cancels an authentication stamp; OK on an unchanged
-    // record goes on without asking.
-    if (!(edited == info)) {
+    {
         ZbnHeaderED* stamped = doc != nullptr ? &doc->m_ZbnHeader : header;
         bool cleared = false;
         if (stamped != nullptr && !ConfirmAuthenticatedChange(*stamped, cleared))

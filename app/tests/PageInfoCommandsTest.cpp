@@ -128,11 +128,11 @@ TEST_F(PageInfoCommands, ThePropertySheetSpreadsWhatChanged)
     }
     EXPECT_EQ(info.m_strComment[0], L"");
     EXPECT_EQ(doc->m_ZbnHeader.authenticated, 1);
-    // OK without a change: accepted, without the question, the stamp kept.
+    // OK without a change: nothing to write, no question, the stamp kept.
     sheet.edit = [](CPageInfo&) {};
     {
         CScriptedUser user;
-        EXPECT_TRUE(frame->EditPageProperties(drawing, 1, info, nullptr, nullptr, 0));
+        EXPECT_FALSE(frame->EditPageProperties(drawing, 1, info, nullptr, nullptr, 0));
         EXPECT_TRUE(user.MessageBoxes().empty());
     }
     EXPECT_EQ(doc->m_ZbnHeader.authenticated, 1);

@@ -367,6 +367,14 @@ TEST_F(ProgramRun, KorvaneGOpensClosesRefusesADamagedDrawingAndExitsCleanly)
         ASSERT_FALSE(refused.empty()) << "the damaged drawing was not refused\n" << Tail(ReadFile(err));
         Keys(refused, {"Return"});
         EXPECT_TRUE(WaitUntilGone(program, refused));
+        if (!japanese) {
+            // Named on the command line, the drawing is tried once more as
+            // the last token, and refused once more.
+            const std::string again = WaitForNewWindow(program, shown);
+            ASSERT_FALSE(again.empty()) << "the last token's try was not refused\n" << Tail(ReadFile(err));
+            Keys(again, {"Return"});
+            EXPECT_TRUE(WaitUntilGone(program, again));
+        }
         std::this_thread::sleep_for(milliseconds(1000));
         ASSERT_TRUE(program.Running()) << "KorvaneG ended after the refused drawing's OK\n" << Tail(ReadFile(err));
 
