@@ -136,8 +136,9 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     const ProjectBarSettings keptTexts = barTexts;
     barTexts.pageString1 = 7;
     CProjectBar& tree = frame->Bars()->m_wndProjectBar;
-    if (tree.FindDrawingItem(tree.GetRootTreeItem(), path) == nullptr)
+    if (tree.FindDrawingItem(tree.GetRootTreeItem(), path) == nullptr) {
         ASSERT_TRUE(tree.AddToProjectBar(path, FALSE));
+    }
     HTREEITEM drawingItem = tree.FindDrawingItem(tree.GetRootTreeItem(), path);
     ASSERT_NE(drawingItem, nullptr);
     tree.ListDrawingPages(drawingItem);
