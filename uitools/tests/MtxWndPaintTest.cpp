@@ -11,8 +11,10 @@
 #include "platform/win/ClientDC.h"
 #include "uitools/Cell.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -257,8 +259,14 @@ TEST(MtxWndPaint, ThePictureShowsHeadersCellsGridMarkAndBackground)
 
     const int w0 = m.GetCellWidth(0), w = m.GetCellWidth(), h = m.GetCellHeight();
     CClientDC dc(&m);
-    EXPECT_EQ(dc.GetPixel(w0 + w / 2, h + h / 2 - 4), GetSysColor(COLOR_WINDOW)) << "a body cell";
     const CPoint yellow = host.CellPoint(4, 3);
+    // A busy X server may expose the window after the pumps above: the
+    // picture is read once its coloured cell is there (or after 5 seconds).
+    for (int i = 0; i < 100 && dc.GetPixel(yellow.x - w / 3, yellow.y - 4) != RGB(255, 255, 160); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host.Settle();
+    }
+    EXPECT_EQ(dc.GetPixel(w0 + w / 2, h + h / 2 - 4), GetSysColor(COLOR_WINDOW)) << "a body cell";
     EXPECT_EQ(dc.GetPixel(yellow.x - w / 3, yellow.y - 4), RGB(255, 255, 160));
     EXPECT_EQ(dc.GetPixel(w0 + 3 * w + 10, 20), m.m_crBack) << "right of the last column";
     const CPoint selected = host.CellPoint(5, 2);
