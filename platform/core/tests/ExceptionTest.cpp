@@ -194,12 +194,15 @@ TEST(ExceptionTest, ReportErrorGoesToTheHookElseStandardError)
     CUserException user;
     user.ReportError();
     EXPECT_FALSE(g_reported.empty()); // a fallback text, never an empty box
-    AfxSetExceptionReportHook(previous);
 
+    // With no hook (the window layer installs a message box) the text goes
+    // to standard error.
+    AfxSetExceptionReportHook(nullptr);
     testing::internal::CaptureStderr();
     e.ReportError();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.kvd"), std::string::npos);
+    AfxSetExceptionReportHook(previous);
 }
 
 TEST(ExceptionKindTest, ExceptionsCarryRunTimeClass)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
@@ -160,3 +161,17 @@ int AfxMessageBox(UINT id, UINT type, UINT)
         text.Format(L"%u", id);
     return AfxMessageBox(text, type);
 }
+
+namespace {
+
+// An exception's report is a message box, as the class library shows it:
+// without this the text went to standard error and the user never learnt
+// why a file could not be read or written.
+int ReportExceptionInMessageBox(const wchar_t* text, UINT type, UINT)
+{
+    return AfxMessageBox(text, type != 0 ? type : MB_OK | MB_ICONEXCLAMATION);
+}
+
+const bool g_exceptionReportShown = (AfxSetExceptionReportHook(&ReportExceptionInMessageBox), true);
+
+}  // namespace

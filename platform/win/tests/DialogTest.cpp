@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedAttendance.h"
 #include "platform/testing/ScriptedUser.h"
@@ -397,6 +398,15 @@ TEST_F(DialogTest, MessageBoxTakesTheQueuedAnswerAndKeepsItsText)
     user.QueueMessageBoxAnswer(IDOK);
     EXPECT_EQ(AfxMessageBox(AFX_IDP_PARSE_INT, MB_OK), IDOK);
     EXPECT_EQ(user.LastMessageBoxText(), L"Please enter an integer.");
+}
+
+TEST_F(DialogTest, AnExceptionsReportIsAMessageBox)
+{
+    CFileException e(CFileException::accessDenied, 13, L"locked.ref");
+    user.QueueMessageBoxAnswer(IDOK);
+    EXPECT_EQ(e.ReportError(MB_OK | MB_ICONSTOP), IDOK);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"locked.ref"), -1) << CStringA(user.LastMessageBoxText()).GetString();
 }
 
 TEST(MessageBoxUnattended, WithoutAnyoneOrScriptTheTextGoesToStandardErrorAndTheDefaultIsReturned)
