@@ -77,7 +77,7 @@ function(kv_embed_resources target)
     COMMAND kv_rc_embed ${_out} ${ARG_MODULE} ${_id}
             -I${CMAKE_SOURCE_DIR}/resources -I${CMAKE_SOURCE_DIR}/resources/ids
             --images=${CMAKE_SOURCE_DIR}/resources/images --depfile=${_out}.d ${ARG_FILES}
-    # The scripts a script includes (another module's, resources/shared/) are
+    # The scripts a script includes (another module's, resources/common/) are
     # named by the tool's depfile, so a change to one embeds again.
     DEPFILE ${_out}.d
     DEPENDS kv_rc_embed ${ARG_FILES} ${_headers} ${_images}

@@ -1,5 +1,5 @@
 """Writes the TOOLBAR and BITMAP statements of the bars: those of the bars
-that both programs make into resources/shared/toolbars.rc, which the two
+that both programs make into resources/common/toolbars.rc, which the two
 programs' bar scripts include, and the main program's own ones into
 resources/<lang>/KorvaneG_bars.rc between the generated-part markers."""
 import re
@@ -44,7 +44,7 @@ def generated(shared):
 
 
 if __name__ == '__main__':
-    with open('../../shared/toolbars.rc', 'w', encoding='utf-8') as f:
+    with open('../../common/toolbars.rc', 'w', encoding='utf-8') as f:
         f.write(SHARED_HEAD + '\n' + generated(True))
     for lang in ('ja', 'en'):
         path = '../../%s/KorvaneG_bars.rc' % lang
