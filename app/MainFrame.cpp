@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "controls/ToolBarEx.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/PageServices.h"
 #include "exchange/CircuitPageComparison.h"
@@ -1312,21 +1313,7 @@ void CMainFrame::SaveBarLayout()
 
 void CMainFrame::DockBarBeside(CControlBar* bar, CControlBar* neighbour)
 {
-    RecalcLayout(TRUE);
-    CRect rect;
-    neighbour->GetWindowRect(&rect);
-    rect.OffsetRect(1, 0);
-    const DWORD style = neighbour->GetBarStyle();
-    UINT side = 0;
-    if ((style & CBRS_ALIGN_TOP) != 0)
-        side = AFX_IDW_DOCKBAR_TOP;
-    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
-        side = AFX_IDW_DOCKBAR_BOTTOM;
-    else if ((style & CBRS_ALIGN_LEFT) != 0)
-        side = AFX_IDW_DOCKBAR_LEFT;
-    else if ((style & CBRS_ALIGN_RIGHT) != 0)
-        side = AFX_IDW_DOCKBAR_RIGHT;
-    DockControlBar(bar, side, &rect);
+    KvDockBarBeside(*this, bar, neighbour);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)

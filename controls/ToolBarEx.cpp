@@ -418,3 +418,22 @@ void CToolBarEx::DrawDisabledImage(CDC* dc, const CRect& rect)
     dc->SetBkColor(oldBk);
     mono.SelectObject(old);
 }
+
+void KvDockBarBeside(CFrameWnd& frame, CControlBar* bar, CControlBar* neighbour)
+{
+    frame.RecalcLayout(TRUE);
+    CRect rect;
+    neighbour->GetWindowRect(&rect);
+    rect.OffsetRect(1, 0);
+    const DWORD style = neighbour->GetBarStyle();
+    UINT side = 0;
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        side = AFX_IDW_DOCKBAR_TOP;
+    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        side = AFX_IDW_DOCKBAR_BOTTOM;
+    else if ((style & CBRS_ALIGN_LEFT) != 0)
+        side = AFX_IDW_DOCKBAR_LEFT;
+    else if ((style & CBRS_ALIGN_RIGHT) != 0)
+        side = AFX_IDW_DOCKBAR_RIGHT;
+    frame.DockControlBar(bar, side, &rect);
+}

@@ -90,3 +90,10 @@ protected:
     afx_msg LRESULT OnSetBitmapSize(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
+
+class CControlBar;
+class CFrameWnd;
+
+// Docks the bar on the side where the neighbour is docked, just right of it
+// (the frames' bars stand in one row this way).
+void KvDockBarBeside(CFrameWnd& frame, CControlBar* bar, CControlBar* neighbour);
