@@ -252,9 +252,12 @@ double CalcCircleTouchingLineAtPoint(const CDoubleLine& line, const CDoublePoint
     if (line.CrossPoint(CDoubleLine(p, a, 100.0), foot) == 0)
         return 0.0;
     const CDoublePoint e = (radius == 0.0) ? p : CDoubleLine(foot, a + GEO_PI, 2.0 * radius).m_ptEnd;
-    double f[2], ee[2], mid[2];
+    double f[2], ee[2];
     ToXY(foot, f);
     ToXY(e, ee);
+    // A point on the line gives no circle; the midpoint of the foot and itself
+    // is the foot, which the midpoint routine leaves unwritten there.
+    double mid[2] = {f[0], f[1]};
     const double half = GeoMidAndHalfDistance(f, ee, mid);
     centre.Let(mid);
     return half;

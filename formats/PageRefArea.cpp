@@ -17,6 +17,8 @@ bool KvFindPageRefArea(const CPageInfo& page, const CLentraxDoc* drawing, const 
                        CRefArea& area)
 {
     if (drawing != nullptr && (drawing->m_nVersion == 9 || drawing->m_nVersion == 10)) {
+        // The document keeps a page's own format under the page's number, as
+        // it read it; the page record's format key is never filled in.
         const CDataContainer* own = drawing->FindExtraPageData(page.m_nPageNumber);
         if (own != nullptr && Divided(own->m_RefArea)) {
             area = own->m_RefArea;

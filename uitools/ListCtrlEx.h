@@ -205,6 +205,8 @@ protected:
     int ColumnFromX(int x);
     // Opens the edit on a cell without closing or storing anything first.
     void OpenEdit(int row, int col, const CRect& rect);
+    // The open edit takes the column's font, digits-only flag and input method.
+    void SetEditColumn(int col);
     // The open edit starts on the cell's text, all of it selected, and the
     // parent hears that editing began.
     void StartEditText(int row, int col);

@@ -5,6 +5,7 @@
 #include "platform/core/String.h"
 #include "platform/win/Edit.h"
 #include "platform/win/MsgMap.h"
+#include "platform/win/WinApi.h"
 
 class CListCtrlExEdit : public CEdit {
 public:
@@ -25,6 +26,9 @@ public:
     int m_nRow = -1;
     int m_nCol = -1;
     BOOL m_bOnlyNum = FALSE;
+    // The input context taken away for a digits-only column, given back when
+    // the edit moves on to a column that takes any text.
+    HIMC m_hDetachedIme = nullptr;
     // Set by the list before it destroys the edit: that focus loss is no
     // request to end an edit (a later one may be open by the time it arrives).
     BOOL m_bClosing = FALSE;

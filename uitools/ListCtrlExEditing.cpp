@@ -69,15 +69,27 @@ void CListCtrlEx::OpenEdit(int row, int col, const CRect& rect)
         m_pEdit = nullptr;
         return;
     }
-    m_pEdit->m_bOnlyNum = m_EditOnlyNum[col] != 0;
-    // Digits need no input method (a no-op where there is none).
-    if (m_pEdit->m_bOnlyNum)
-        ::ImmAssociateContext(m_pEdit->GetSafeHwnd(), nullptr);
     m_pEdit->m_nRow = row;
+    m_pEdit->m_nCol = col;
+    SetEditColumn(col);
+}
+
+void CListCtrlEx::SetEditColumn(int col)
+{
     m_pEdit->m_nCol = col;
     CFont* font = GetColFont(col);
     if (font->GetSafeHandle() != nullptr)
         m_pEdit->SetFont(font);
+    m_pEdit->m_bOnlyNum = m_EditOnlyNum[col] != 0;
+    // Digits need no input method; a column that takes any text gets it back.
+    const HWND hwnd = m_pEdit->GetSafeHwnd();
+    if (m_pEdit->m_bOnlyNum) {
+        if (const HIMC old = ::ImmAssociateContext(hwnd, nullptr))
+            m_pEdit->m_hDetachedIme = old;
+    } else if (m_pEdit->m_hDetachedIme != nullptr) {
+        ::ImmAssociateContext(hwnd, m_pEdit->m_hDetachedIme);
+        m_pEdit->m_hDetachedIme = nullptr;
+    }
 }
 
 void CListCtrlEx::BeginEdit(int row, int col)
@@ -98,13 +110,7 @@ void CListCtrlEx::BeginEdit(int row, int col)
         PostCommand(GetParent(), m_nEndEditMsgID);
         m_pEdit->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
         m_pEdit->m_nRow = row;
-        m_pEdit->m_nCol = col;
-        CFont* font = GetColFont(col);
-        if (font->GetSafeHandle() != nullptr)
-            m_pEdit->SetFont(font);
-        m_pEdit->m_bOnlyNum = m_EditOnlyNum[col] != 0;
-        if (m_pEdit->m_bOnlyNum)
-            ::ImmAssociateContext(m_pEdit->GetSafeHwnd(), nullptr);
+        SetEditColumn(col);
     }
     StartEditText(row, col);
 }
@@ -184,6 +190,8 @@ void CListCtrlEx::OnEditNext()
     const int r = m_pEdit->m_nRow;
     const int c = m_pEdit->m_nCol;
     EndEdit();
+    // Only columns the list has: a limit left on a missing column would
+    // otherwise close the edit at the row's end instead of going on.
     const int cols = GetCols();
     for (int n = c + 1; n < kMaxCols && n < cols; ++n) {
         if (m_EditLimit[n] != 0) {

@@ -125,6 +125,10 @@ TEST(TangentCircles, CircleThroughOrNearAPoint)
     ExpectPoint(centre, 3, 3);
     EXPECT_NEAR(CalcCircleTouchingLineAtPoint(ground, {3, 6}, 1.5, centre), 1.5, 1e-9);
     ExpectPoint(centre, 3, 1.5);
+    // A point on the line: no circle, and the centre is the foot, not a stray value.
+    centre.Let(42, 42);
+    EXPECT_EQ(CalcCircleTouchingLineAtPoint(ground, {3, 0}, 0, centre), 0);
+    ExpectPoint(centre, 3, 0);
 }
 
 TEST(TangentCircles, CirclesTouchingCircles)

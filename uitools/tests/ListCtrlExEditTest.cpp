@@ -142,6 +142,23 @@ TEST(ListCtrlExEdit, OnlyADigitsOnlyColumnsEditFiltersCharacters)
     EXPECT_EQ(f.list.GetEdit()->GetLimitText(), 5u);
 }
 
+TEST(ListCtrlExEdit, TheInputMethodFollowsTheColumnAsTheEditMoves)
+{
+    // Japanese names are typed into a text column after a digits-only one.
+    EditFixture f;
+    f.list.BeginEdit(0, 2);
+    ASSERT_NE(f.Edit(), nullptr);
+    EXPECT_EQ(::ImmGetContext(f.Edit()), nullptr);
+    f.list.BeginEdit(0, 1);
+    EXPECT_NE(::ImmGetContext(f.Edit()), nullptr);
+    f.list.BeginEdit(1, 2);
+    EXPECT_EQ(::ImmGetContext(f.Edit()), nullptr);
+    f.list.BeginEdit(1, 2);  // staying digits-only keeps it off
+    EXPECT_EQ(::ImmGetContext(f.Edit()), nullptr);
+    f.list.BeginEdit(1, 1);
+    EXPECT_NE(::ImmGetContext(f.Edit()), nullptr);
+}
+
 TEST(ListCtrlExEdit, AClickSelectsFirstAndASecondClickEdits)
 {
     EditFixture f;
