@@ -525,6 +525,9 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         PageInfo = info ? *info : DataInfo{};
         PageApl = apl ? *apl : DataApl{};
         SetFixed(PageApl.pageUpdatedDate, TodayText());
+        // The count of records really written, not the caller's: the reader
+        // decodes this many, and a record the writer dropped would make it
+        // take the check byte for a record.
         PageInfo.recordCount = written;
         PageInfo.memoFlag = MemoCount > 0 ? 1 : 0;
         std::vector<BYTE> stream(kPageBlockSize);

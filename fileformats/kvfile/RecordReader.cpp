@@ -233,7 +233,9 @@ int CRecordReader::ReadRecords(unsigned count, entity*& head, entity*& tail, DWO
             m_stoppedAtMemo = true;
             return 1;
         }
-        if (m_modes.sequential && m_modes.bytesConsumed)
+        // A group's bytes include its members': counted again at their own
+        // level, they would end the read before the file's last records.
+        if (m_modes.sequential && m_modes.bytesConsumed && m_depth == 0)
             *m_modes.bytesConsumed += static_cast<int>(m_stream.Consumed() - before);
         if (!(m_modes.sequential && penMove))
             ++done;

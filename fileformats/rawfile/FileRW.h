@@ -70,10 +70,10 @@ public:
     void LongLineDataSet(const simple& head, double x, double y, double angle, int& p);
     // Encodes a page's records in list order, each with its check byte: a
     // pen move followed by a segment more than 39990 away is written as one
-    // long line, a text without text is left out, a byte block is written
-    // whole. Stops at the first refused record and answers 0; the list is
-    // not changed.
-    int DataListSet(entity* head, int& p);
+    // long line (drawing pages only: longLines), a text without text is left
+    // out, a byte block is written whole. Stops at the first refused record
+    // and answers 0; the list is not changed.
+    int DataListSet(entity* head, int& p, bool longLines = true);
 
     // --- Drawing files (#PDN) ---
     // A drawing is written whole or not at all: the page goes into a copy

@@ -2,17 +2,12 @@
 // polygons and texts, since the second family stores no chart records.
 #include "fileformats/rawfile/FileRW.h"
 
+#include "fileformats/rawfile/Utf16Fields.h"
 #include "geometry/GeoIntersect.h"
 
 #include <cmath>
 
 namespace {
-
-bool IsLeadLike(wchar_t unit)
-{
-    const unsigned low = static_cast<unsigned>(unit) & 0xFF;
-    return (low >= 0x80 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFE);
-}
 
 // The step name up to its terminator, however long.
 std::wstring StepNameText(const action* a)
@@ -28,7 +23,7 @@ int CountBreaks(const std::wstring& text)
 {
     int k = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadLike(text[i]))
+        if (IsLeadLike(static_cast<char16_t>(text[i])))
             ++i;
         else if (text[i] == L'^')
             ++k;
@@ -41,7 +36,7 @@ std::wstring WithLineBreaks(const std::wstring& text)
     std::wstring out;
     out.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadLike(text[i])) {
+        if (IsLeadLike(static_cast<char16_t>(text[i]))) {
             out += text[i];
             if (i + 1 < text.size())
                 out += text[++i];

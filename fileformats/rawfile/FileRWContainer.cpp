@@ -449,7 +449,8 @@ int CFileRW::DataWriteLoop(CFile& file, int& position, unsigned count, WORD& clu
     m_WrittenCount = 0;
     MemoCount = 0;
     if (count != 0 && RecordHead) {
-        if (!DataListSet(RecordHead, position))
+        // The page writer converts long lines; a symbol's stream keeps them.
+        if (!DataListSet(RecordHead, position, m_StreamKind == StreamKind::Page))
             return 0;
         for (const entity* r = RecordHead; r; r = r->next)
             if (r->type == kRecMemo)

@@ -175,6 +175,8 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecGroup:
     case kRecRaisedMark:
     case kRecRectangle:
+        // Refused, not passed over: a page written without them would be
+        // reported saved while its groups, memos and sheets were lost.
         return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_FAMILY_HAS_NO_PLACE_FOR));
     default:
         break;
@@ -521,10 +523,10 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     return 1;
 }
 
-int CFileRW::DataListSet(entity* head, int& p)
+int CFileRW::DataListSet(entity* head, int& p, bool longLines)
 {
     for (entity* r = head; r; r = r->next) {
-        if (r->type == kRecPenMove && r->next && r->next->type == kRecLine) {
+        if (longLines && r->type == kRecPenMove && r->next && r->next->type == kRecLine) {
             const auto& move = static_cast<const LineRecord&>(*r);
             const auto& segment = static_cast<const LineRecord&>(*r->next);
             const double dx = segment.x - move.x, dy = segment.y - move.y;

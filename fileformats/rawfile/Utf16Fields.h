@@ -27,7 +27,8 @@ inline void ReadUtf16Field(const BYTE* field, int width, wchar_t (&dst)[N])
 }
 
 // Whether a unit's low byte could open a two-byte Shift-JIS character: such a
-// text is not taken for half-width when its pitch is worked out.
+// text is not taken for half-width when its pitch is worked out, and chart
+// texts step over such pairs.
 inline bool IsLeadLike(char16_t unit)
 {
     const unsigned low = unit & 0xFF;

@@ -140,4 +140,31 @@ TEST(CircuitFileTest, ACircuitKeepsItsPageBlockUpToTheHeadsEnd)
     EXPECT_EQ(reader.CircuitDataRead(path, &readInfo, &readApl), 0);
 }
 
+// The bytes of a group's members are consumed once: counted twice, the read
+// would reach the file's length early and lose the records after the group.
+TEST(CircuitFileTest, RecordsAfterAGroupAreReadToTheFilesEnd)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("G.PAT");
+    TestList list;
+    auto* g = list.Add<GroupRecord>(kRecGroup);
+    for (int i = 0; i < 4; ++i) {
+        entity* m = NewRecord(kRecPoint);
+        m->layer = static_cast<unsigned>(10 + i);
+        AppendToList(g->memberHead, g->memberTail, g->memberCount, m);
+    }
+    list.Add<PointRecord>(kRecPoint)->layer = 30;
+    list.Add<PointRecord>(kRecPoint)->layer = 31;
+    DataInfo info{};
+    DataApl apl{};
+    CDLL_FileRw rw;
+    ASSERT_EQ(rw.CircuitDataWrite(path, &info, &apl, list.head, list.count), 1) << rw.FileError.GetString();
+    CDLL_FileRw reader;
+    TakenList taken{reader};
+    ASSERT_EQ(reader.CircuitDataRead(path, &info, &apl), 1) << reader.FileError.GetString();
+    EXPECT_EQ(TypesOf(reader.RecordHead), (std::vector<int>{kRecGroup, kRecPoint, kRecPoint}));
+    EXPECT_EQ(static_cast<GroupRecord*>(reader.RecordHead)->memberCount, 4u);
+    EXPECT_EQ(reader.RecordTail->layer, 31u);
+}
+
 }  // namespace

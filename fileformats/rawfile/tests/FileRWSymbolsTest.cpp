@@ -142,6 +142,25 @@ TEST_F(FileRWLibrary, SymbolsTakeFreshClustersAndTheirIndexEntries)
     EXPECT_EQ(stream[640 + 31], sum);
 }
 
+// Only a drawing page turns a far pen move and segment into one long line;
+// a symbol keeps both records.
+TEST_F(FileRWLibrary, ASymbolKeepsAFarSegmentAsTwoRecords)
+{
+    const std::wstring path = Path("long.STL");
+    ListHolder list;
+    list.Add<LineRecord>(kRecPenMove);
+    auto& segment = list.Add<LineRecord>(kRecLine);
+    segment.x = 40000;
+    segment.lineEtc = 1;
+    ASSERT_EQ(WriteSymbol(path, 1, &list, true), 1) << writer.LastError().GetString();
+    const std::vector<BYTE> b = ReadFileBytes(path);
+    const BYTE* stream = b.data() + 90064;
+    EXPECT_EQ(ReadLeU32(stream + 2), 2u);
+    EXPECT_EQ(stream[640], kRecPenMove);
+    EXPECT_EQ(stream[640 + 32], kRecLine);
+    EXPECT_EQ(ReadLeDouble(stream + 640 + 32 + 14), 40000.0);
+}
+
 TEST_F(FileRWLibrary, NumbersOutsideTheLibraryAreRefusedAndWriteNothing)
 {
     const std::wstring path = Path("numbers.STL");
