@@ -22,6 +22,7 @@
 #include "commands/SelectPageAccess.h"
 #include "common/AppShell.h"
 #include "common/EntityCopy.h"
+#include "common/EntityListUtil.h"
 #include "common/MeasureGripEdit.h"
 #include "common/PathNames.h"
 #include "common/Project.h"
@@ -645,9 +646,7 @@ void CMainFrame::OnRegisterSymbol()
     const double scale = GetMeasureScaleFactor();
     if (scale != 0.0 && scale != 1.0) {
         const double inverse = 1.0 / scale;
-        for (POSITION pos = m_pNewSymbolList->GetHeadPosition(); pos != nullptr;)
-            static_cast<CEntity*>(m_pNewSymbolList->GetNext(pos))
-                ->Processing(CDoublePoint(0.0, 0.0), CDoublePoint(0.0, 0.0), inverse);
+        ScaleEntities(m_pNewSymbolList.get(), inverse);
         m_newSymbolBase = CDoublePoint(m_newSymbolBase.x * inverse, m_newSymbolBase.y * inverse);
     }
     CDoubleRect extent;

@@ -18,6 +18,7 @@
 #include "document/FileInfomation.h"
 #include "commands/CommandMessages.h"
 #include "common/EntityCopy.h"
+#include "common/LayerColors.h"
 #include "common/NumberText.h"
 #include "common/PageGrid.h"
 #include "document/DocumentMessages.h"
@@ -91,24 +92,11 @@ std::vector<CView*> ViewsOf(CDocument* doc)
 
 BOOL BitOf(const DWORD* set, int layer) { return (set[layer / 32] >> (layer % 32)) & 1u ? TRUE : FALSE; }
 
-// The colour table on a list of entities: an entity of a layer up to 255
-// whose entry is not -1 takes that colour. TRUE when one changed.
+// The colour table on a list of entities (ApplyIndexedValues); TRUE when
+// an entity took a colour.
 BOOL ApplyLayerColours(CEntityList* list, const int* colours)
 {
-    if (list == nullptr)
-        return FALSE;
-    BOOL changed = FALSE;
-    for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
-        CEntity* e = list->GetNext(pos);
-        const int layer = e->m_nLayer;
-        if (layer > 255 || colours[layer] == -1)
-            continue;
-        if (e->m_Color != static_cast<COLORREF>(colours[layer])) {
-            e->m_Color = static_cast<COLORREF>(colours[layer]);
-            changed = TRUE;
-        }
-    }
-    return changed;
+    return list != nullptr && ApplyIndexedValues(*list, colours) > 0 ? TRUE : FALSE;
 }
 
 

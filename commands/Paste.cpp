@@ -7,6 +7,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
+#include "common/DelimitedText.h"
 #include "common/NumberText.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
@@ -329,19 +330,12 @@ void CPaste::OnArrowDown()
 void CPaste::SplitPastedText(const CString& text, CStringList& lines)
 {
     lines.RemoveAll();
-    const std::wstring all(static_cast<const wchar_t*>(text));
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = all.find(L"\r\n", from);
-        std::wstring line = all.substr(from, at == std::wstring::npos ? std::wstring::npos : at - from);
-        for (std::size_t t = line.find(L'\t'); t != std::wstring::npos; t = line.find(L'\t', t + 4)) {
-            line.replace(t, 1, L"    ");
-        }
-        lines.AddTail(CutToUnits(CString(line.c_str()), kPastedTextMaxUnits));
-        if (at == std::wstring::npos) {
-            break;
-        }
-        from = at + 2;
+    CStringList pieces;
+    SplitTextByString(text, L"\r\n", pieces);
+    for (POSITION pos = pieces.GetHeadPosition(); pos;) {
+        CString line = pieces.GetNext(pos);
+        line.Replace(L"\t", L"    ");
+        lines.AddTail(CutToUnits(line, kPastedTextMaxUnits));
     }
     // A text ending in a line break (or in blank lines) places no empty texts.
     while (!lines.IsEmpty() && lines.GetTail().IsEmpty()) {

@@ -51,6 +51,8 @@ int SplitQuotedFields(const CString& line, CStringList& list)
         bool closed = false;
         while (i < length) {
             if (line[i] == L'"') {
+                // A doubled quote is one quote of the value: the record
+                // writer doubles them, so such a value reads back whole.
                 if (i + 1 < length && line[i + 1] == L'"') {
                     field += L'"';
                     i += 2;

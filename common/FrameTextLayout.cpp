@@ -1,5 +1,6 @@
 #include "common/FrameTextLayout.h"
 
+#include "common/TrailingNumber.h"
 #include "outside/entcore/Text.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
@@ -9,10 +10,6 @@
 #include <cwchar>
 
 namespace {
-const wchar_t* const kMarkCodes[] = {L"!MN", L"!NJ", L"!NE", L"!SC", L"!RA", L"!MJ", L"!ME", L"!NM", L"!SP", L"!PR",
-                                     L"!SJ", L"!SE", L"!RJ", L"!RE", L"!PN", L"!UT", L"!TS", L"!TP", L"!ST", L"!PT",
-                                     L"!R1", L"!R2", L"!R3", L"!R4", L"!R5", L"!R6", L"!R7", L"!R8"};
-
 // The length of the mark code and its blank at the front, else 0. Each
 // code is compared whole: a match across two neighbouring codes of the
 // list ("N!N") is no code, or the layout would cut the first four
@@ -21,11 +18,7 @@ int MarkPrefixLength(const CString& text)
 {
     if (text.GetLength() < 4 || text[3] != L' ')
         return 0;
-    const CString head = text.Left(3);
-    for (const wchar_t* code : kMarkCodes)
-        if (head == code)
-            return 4;
-    return 0;
+    return GetTextMarkCode(text.Left(3), nullptr) ? 4 : 0;
 }
 
 bool FitsRows(int rows, int maxRows)

@@ -278,11 +278,19 @@ void MarkLinesThroughPoints(IWorldLineRenderer* renderer, CObList* list, CObList
     }
 }
 
+namespace {
+// A point within reach across the span and inside it along.
+bool IsOnSpan(double across, double from, double to, double pointAcross, double pointAlong)
+{
+    return std::fabs(pointAcross - across) <= kConnectTolerance && from <= pointAlong && pointAlong <= to;
+}
+}  // namespace
+
 int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, CObList* list)
 {
     int found = 0;
     ForEachConnectPoint(list, [&](const CDoublePoint& p) {
-        found = std::fabs(p.x - x) <= kConnectTolerance && y1 <= p.y && p.y <= y2 ? 1 : 0;
+        found = IsOnSpan(x, y1, y2, p.x, p.y) ? 1 : 0;
         return found != 0;
     });
     return found;
@@ -292,8 +300,24 @@ int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, CObList* l
 {
     int found = 0;
     ForEachConnectPoint(list, [&](const CDoublePoint& p) {
-        found = std::fabs(p.y - y) <= kConnectTolerance && x1 <= p.x && p.x <= x2 ? 1 : 0;
+        found = IsOnSpan(y, x1, x2, p.y, p.x) ? 1 : 0;
         return found != 0;
     });
     return found;
+}
+
+int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, const std::vector<CDoublePoint>& points)
+{
+    for (const CDoublePoint& p : points)
+        if (IsOnSpan(x, y1, y2, p.x, p.y))
+            return 1;
+    return 0;
+}
+
+int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, const std::vector<CDoublePoint>& points)
+{
+    for (const CDoublePoint& p : points)
+        if (IsOnSpan(y, x1, x2, p.y, p.x))
+            return 1;
+    return 0;
 }

@@ -4,6 +4,8 @@
 // bundles through a point reach, and the wires that a placed symbol's
 // connection points cut.
 
+#include <vector>
+
 class CEntity;
 class CObList;
 class CPageInfo;
@@ -26,6 +28,10 @@ double GetParallelLineOffset(CObList* list, const CPageInfo& page, const CDouble
 // Marks and redraws the lines that the connection points (CSymConnect)
 // cut, when dividing lines at symbols is on.
 void MarkLinesThroughPoints(IWorldLineRenderer* renderer, CObList* list, CObList* points);
-// 1 when a symbol's connection point lies on the span.
+// 1 when a symbol's connection point lies on the span: within 5 across it
+// and y1 <= y <= y2 along it (x for the horizontal span).
 int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, CObList* list);
 int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, CObList* list);
+// The same over connection points already collected.
+int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, const std::vector<CDoublePoint>& points);
+int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, const std::vector<CDoublePoint>& points);

@@ -27,6 +27,8 @@ CString CellText(const CString& cell)
 int ReadCommentColumns(const CString& path, CObList& list, int columns)
 {
     CStringList lines;
+    // A file that does not open is a failure the caller reports; taken as
+    // an empty table it would replace the one the user has.
     if (!ReadTextFileLines(path, lines))
         return 0;
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
@@ -63,7 +65,7 @@ int ReadQuotedRecordFile(const CString& path, CObList& list)
     ClearObjectList(&list);
     CStringList lines;
     if (!ReadTextFileLines(path, lines))
-        return 0;
+        return 0;  // reported, as for the comment tables
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         CStringList fields;
         if (!SplitQuotedFields(lines.GetNext(pos), fields) || fields.GetCount() != 4)

@@ -1,6 +1,7 @@
 #include "common/SymDispLayout.h"
 
 #include "common/AppShell.h"
+#include "common/MarkText.h"
 #include "common/PathNames.h"
 #include "common/SystemHelpers.h"
 #include "platform/core/WideCrt.h"
@@ -65,12 +66,11 @@ int ReadSymbolLayoutFileAt(const CString& path, CObList& heads, CObList& areas)
                     int comma = rest.Find(L',', start);
                     if (comma < 0)
                         comma = rest.GetLength();
-                    const CString item = rest.Mid(start, comma - start);
-                    const int dash = item.Find(L'-');
-                    if (dash >= 0)
-                        manager->AddRange(_wtoi(item.Left(dash)), _wtoi(item.Mid(dash + 1)));
-                    else if (!item.IsEmpty())
-                        manager->AddRange(_wtoi(item), _wtoi(item));
+                    CString item = rest.Mid(start, comma - start);
+                    // An empty item (a trailing or doubled comma) names no
+                    // symbol; reading it as 0 would offer a symbol 0.
+                    if (!item.IsEmpty())
+                        AddSymbolAreaRange(*manager, item);
                     start = comma + 1;
                 }
                 areas.AddTail(manager);

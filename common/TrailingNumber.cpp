@@ -1,6 +1,7 @@
 #include "common/TrailingNumber.h"
 
 #include "common/CountDownText.h"
+#include "common/MarkText.h"
 #include "common/PageGrid.h"
 #include "common/ReferenceFormat.h"
 #include "outside/entcore/Arrow.h"
@@ -83,8 +84,7 @@ int StepEntityNumbers(CEntity* entity, int step)
         CSymbol* symbol = static_cast<CSymbol*>(entity);
         for (POSITION pos = symbol->m_AttList.GetHeadPosition(); pos;) {
             auto* att = static_cast<CSymAttText*>(symbol->m_AttList.GetNext(pos));
-            const CString code = att->m_Code.Left(3);
-            if (code == L"*JC" || code == L"*SP" || code == L"*SN" || code == L"*JI" || code == L"*JO")
+            if (!IsSteppedAttributeCode(att->m_Code))
                 continue;
             CString value = att->m_Value;
             if (StepTrailingNumber(value, step)) {
@@ -147,10 +147,12 @@ int EndsWithRMark(const CString& text)
 
 int GetTextMarkCode(const wchar_t* text, wchar_t* code)
 {
-    static const wchar_t* const kCodes[] = {L"!MN", L"!NJ", L"!NE", L"!SC", L"!MJ", L"!ME", L"!NM",
-                                            L"!SP", L"!PR", L"!SJ", L"!SE", L"!PN", L"!UT", L"!TS",
-                                            L"!TP", L"!ST", L"!PT", L"!RA", L"!R1", L"!R2", L"!R3",
-                                            L"!R4", L"!R5", L"!R6", L"!R7", L"!R8"};
+    // The 28 marks the text layout, the string class and the file reader
+    // know; "!RJ" and "!RE" among them.
+    static const wchar_t* const kCodes[] = {L"!MN", L"!NJ", L"!NE", L"!SC", L"!RA", L"!MJ", L"!ME",
+                                            L"!NM", L"!SP", L"!PR", L"!SJ", L"!SE", L"!RJ", L"!RE",
+                                            L"!PN", L"!UT", L"!TS", L"!TP", L"!ST", L"!PT", L"!R1",
+                                            L"!R2", L"!R3", L"!R4", L"!R5", L"!R6", L"!R7", L"!R8"};
     if (!text || text[0] != L'!' || wcslen(text) < 3)
         return 0;
     for (const wchar_t* c : kCodes) {

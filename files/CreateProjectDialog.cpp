@@ -1,5 +1,6 @@
 #include "files/CreateProjectDialog.h"
 
+#include "common/DateText.h"
 #include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/DialogItems.h"
@@ -7,7 +8,6 @@
 #include "files/ProjectBar.h"
 #include "files/WorkspaceFile.h"
 #include "files/WorkspaceTexts.h"
-#include "platform/core/Time.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
@@ -68,7 +68,7 @@ BOOL CCreateProjectDialog::OnInitDialog()
         m_strName.Empty();
         m_strCreator.Empty();
         m_strRemarks.Empty();
-        m_strCreateDay = CTime::GetCurrentTime().Format(L"%Y/%m/%d");
+        m_strCreateDay = GetTodayText();
         m_strLocation = TheAppSettingValues().pathProject + L"\\";
     }
     CDialog::OnInitDialog();

@@ -9,9 +9,9 @@
 #include "commands/PDSelect.h"
 #include "common/AppShell.h"
 #include "common/EntityCopy.h"
+#include "common/EntityListUtil.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
-#include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
 #include "platform/win/CmdUI.h"
 #include "platform/core/system/AppProfile.h"
@@ -273,15 +273,7 @@ void CLentraxView::OnCableLength()
 {
     if (m_pPage == nullptr || m_pPage->m_pList == nullptr)
         return;
-    CObList* riseMarks = nullptr;
-    for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;) {
-        CEntity* e = m_pPage->m_pList->GetNext(pos);
-        if (e == nullptr || e->m_nType != ENTITY_TACHIAGE)
-            continue;
-        if (riseMarks == nullptr)
-            riseMarks = new CObList(10);
-        riseMarks->AddTail(e);
-    }
+    CObList* riseMarks = CollectUpDownMarks(m_pPage->m_pList);
     ShowCrosshair(FALSE);
     if (ViewEditHost().MeasureCables(m_pPage, CPDFuncManager::GetSelectionList(), riseMarks)) {
         CPDFuncManager::SetPickRect(CDoubleRect(0.0, 0.0, 0.0, 0.0));

@@ -27,6 +27,7 @@
 #include "view/ViewChangeMessages.h"
 #include "view/ViewServiceMessages.h"
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -159,36 +160,51 @@ TEST_P(AppRoadCoilContactLists, TheViewChangesACommentAsOneUndoStep)
 }
 
 // The text change command's pick with count-up numbering on reaches the view
-// as message 33461: the picked comment takes the next number, one undo step.
+// as message 33461: the picked comment takes the next number, one undo step;
+// a text mark in front of the comment stays in front of its number.
 TEST_P(AppRoadCoilContactLists, TheViewNumbersPickedCommentsAsOneUndoStep)
 {
     CLentraxView* view = Start();
     ASSERT_NE(view, nullptr);
     CDataContainer* page = view->GetDocument()->GetPageData(view->m_nPage);
     ASSERT_NE(page, nullptr);
-    CText* note = FindText(page);
-    ASSERT_NE(note, nullptr);
-    const int entities = page->m_pList->GetCount();
-    auto& numbering = TheProgramSettings().numbering;
-    const auto saved = numbering;
-    numbering.head = L"N";
-    numbering.mid = L"7";
-    numbering.midMethod = 3;
-    numbering.tail = CString();
-    numbering.sort = 0;
-    CObList picked;
-    picked.AddTail(note);
-    view->SendMessage(VM_REPLACE_LIST_TEXTS, reinterpret_cast<WPARAM>(&picked), 0);
-    numbering = saved;
-    CScriptedUser::Pump();
     ASSERT_NE(FindText(page), nullptr);
-    EXPECT_NE(CString(FindText(page)->m_Text), L"note");
-    EXPECT_EQ(CString(FindText(page)->m_Text).Left(1), L"N");
-    EXPECT_EQ(page->m_pList->GetCount(), entities);
-    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
-    CScriptedUser::Pump();
-    EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
-    EXPECT_EQ(page->m_pList->GetCount(), entities);
+    const int entities = page->m_pList->GetCount();
+    struct Case {
+        const wchar_t* before;
+        const wchar_t* numbered;  // how the numbered text begins
+    } const cases[] = {
+        {L"note", L"N"},
+        {L"!MN note", L"!MN N"},
+        {L"!RJ note", L"!RJ N"},
+        {L"!RE note", L"!RE N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.before).GetString());
+        CText* note = FindText(page);
+        note->SetText(c.before);
+        auto& numbering = TheProgramSettings().numbering;
+        const auto saved = numbering;
+        numbering.head = L"N";
+        numbering.mid = L"7";
+        numbering.midMethod = 3;
+        numbering.tail = CString();
+        numbering.sort = 0;
+        CObList picked;
+        picked.AddTail(note);
+        view->SendMessage(VM_REPLACE_LIST_TEXTS, reinterpret_cast<WPARAM>(&picked), 0);
+        numbering = saved;
+        CScriptedUser::Pump();
+        ASSERT_NE(FindText(page), nullptr);
+        const CString numbered = FindText(page)->m_Text;
+        EXPECT_NE(numbered, c.before);
+        EXPECT_EQ(numbered.Left(static_cast<int>(wcslen(c.numbered))), c.numbered) << CStringA(numbered).GetString();
+        EXPECT_EQ(page->m_pList->GetCount(), entities);
+        view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(CString(FindText(page)->m_Text), c.before);
+        EXPECT_EQ(page->m_pList->GetCount(), entities);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "common/CountUpSettings.h"
 #include "common/NumberingText.h"
 #include "common/TrailingNumber.h"
+#include "outside/entcore/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,27 @@ TEST(TrailingNumber, MarksCommasAndSuffixes)
     EXPECT_STREQ(code, L"!R1");
     EXPECT_EQ(GetTextMarkCode(L"!mn", nullptr), 0);
     EXPECT_EQ(GetTextMarkCode(L"!M", nullptr), 0);
+    // Every mark the frame text layout takes off is a mark here too.
+    EXPECT_EQ(GetTextMarkCode(L"!RJ 12", code), 1);
+    EXPECT_STREQ(code, L"!RJ");
+    EXPECT_EQ(GetTextMarkCode(L"!RE 12", code), 1);
+    EXPECT_STREQ(code, L"!RE");
 
     EXPECT_STREQ(StepNumberText(L"010", FALSE), L"009");
+}
+
+TEST(TrailingNumber, SymbolValuesStepExceptTheFixedCodes)
+{
+    CSymbol symbol;
+    const wchar_t* const fixed[] = {L"*JC", L"*SP", L"*SN", L"*JI", L"*JO"};
+    for (const wchar_t* code : fixed)
+        symbol.m_AttList.AddTail(new CSymAttText(code, L"A1"));
+    symbol.m_AttList.AddTail(new CSymAttText(L"*DN", L"CR9"));
+    EXPECT_EQ(StepEntityNumbers(&symbol, 1), 1);
+    for (POSITION pos = symbol.m_AttList.GetHeadPosition(); pos;) {
+        const auto* att = static_cast<CSymAttText*>(symbol.m_AttList.GetNext(pos));
+        EXPECT_STREQ(att->m_Value, att->m_Code == L"*DN" ? L"CR10" : L"A1") << CStringA(att->m_Code).GetString();
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(LayoutFixture, HeadingsAndRangesComeFromTheirSections)
 {
     std::ofstream(m_root / "relay.DPL", std::ios::binary)
         << "ignored$$5\r\n<head>\r\nMain$$3\r\nNone$$\r\nno mark\r\n<AREA>\r\nRelays$$1-5,8,10-12\r\n"
-           "Empty$$0\r\nno mark either\r\n";
+           "Empty$$0\r\nno mark either\r\nSpare$$4,,\r\n";
     ASSERT_EQ(ReadSymbolLayoutFile(Library(), m_heads, m_areas), 1);
     ASSERT_EQ(m_heads.GetCount(), 2);
     auto* main = static_cast<CSymDispHead*>(m_heads.GetHead());
@@ -44,7 +44,7 @@ TEST_F(LayoutFixture, HeadingsAndRangesComeFromTheirSections)
     EXPECT_EQ(main->m_nNumber, 3);
     EXPECT_EQ(static_cast<CSymDispHead*>(m_heads.GetTail())->m_nNumber, 0);
 
-    ASSERT_EQ(m_areas.GetCount(), 1);
+    ASSERT_EQ(m_areas.GetCount(), 2);
     auto* relays = static_cast<CSymDispAreaManager*>(m_areas.GetHead());
     EXPECT_STREQ(relays->m_strName, L"Relays");
     const WORD expected[3][2] = {{1, 5}, {8, 8}, {10, 12}};
@@ -55,6 +55,10 @@ TEST_F(LayoutFixture, HeadingsAndRangesComeFromTheirSections)
         EXPECT_EQ(area->GetStart(), range[0]);
         EXPECT_EQ(area->GetEnd(), range[1]);
     }
+    // Empty items of a list name no symbol: no area 0..0 for them.
+    auto* spare = static_cast<CSymDispAreaManager*>(m_areas.GetTail());
+    ASSERT_EQ(spare->m_AreaList.GetCount(), 1);
+    EXPECT_EQ(static_cast<CSymDispArea*>(spare->m_AreaList.GetHead())->GetStart(), 4);
 }
 
 TEST_F(LayoutFixture, UnicodeFilesAndMissingFiles)
