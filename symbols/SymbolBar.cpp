@@ -720,7 +720,6 @@ void CSymbolBar::RecalcLayout(CRect client)
         gridTop = bh + gap;
     }
     const KvCellGrid grid = ComputeCellGrid(client.Width(), client.Height(), gridLeft, gridTop, m_nCellSize);
-    int n = m_nTopNumber;
     for (int i = 0; i < kCellCount; ++i) {
         CSymbolBarCell& cell = m_Cells[i];
         if (i >= grid.count) {
@@ -732,8 +731,9 @@ void CSymbolBar::RecalcLayout(CRect client)
                         m_nCellSize, m_nCellSize);
         cell.ShowWindow(SW_SHOW);
     }
-    (void)n;
     m_nVisible = grid.count;
+    // The cells are numbered by RefreshCells, the same pass scrolling uses, so
+    // the name filter and the range list still hold after a resize.
     RefreshCells();
     m_wndForward.Invalidate();
 }
