@@ -5,7 +5,10 @@
 #include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "platform/afx/WinApp.h"
+#include "symbols/SymbolCache.h"
 #include "view/PagePreview.h"
+
+#include <utility>
 
 namespace {
 
@@ -49,6 +52,9 @@ void CSymbolPreviewDialog::Fit()
 
 void CSymbolPreviewDialog::ShowSymbol(const CString& title, int number, BOOL place)
 {
+    // Closed, the window waits for the frame to delete it.
+    if (GetSafeHwnd() == nullptr)
+        return;
     if (title.CompareNoCase(m_strTitle) == 0 && number == m_nNumber)
         return;
     m_strTitle = title;
@@ -65,13 +71,10 @@ void CSymbolPreviewDialog::ShowSymbol(const CString& title, int number, BOOL pla
     caption.Format(L"%s No.%d %s", static_cast<const wchar_t*>(title), number,
                    static_cast<const wchar_t*>(CString(symbol->m_SymHeader.symbolText)));
     SetWindowText(caption);
-    if (m_pView != nullptr) {
-        // The cache owns the page; the preview only shows it.
-        m_pView->TakePage(symbol.get());
-        m_pView->m_bPageFromCache = 1;
-        m_Symbol = symbol;
-        Fit();
-    }
+    // The preview document's page is the cached symbol itself, kept alive
+    // by the view while shown even when the cache lets it go.
+    if (m_pView != nullptr)
+        m_pView->ShowSharedPage(std::move(symbol), kA3Landscape);
     if (!place)
         return;
     CWinApp* winApp = AfxGetApp();
@@ -106,7 +109,6 @@ void CSymbolPreviewDialog::OnClose()
 {
     delete m_pView;
     m_pView = nullptr;
-    m_Symbol.reset();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (GetWindowPlacement(&placement))

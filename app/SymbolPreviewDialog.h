@@ -5,7 +5,6 @@
 
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
-#include "symbols/SymbolCache.h"
 
 class CPagePreview;
 
@@ -26,8 +25,8 @@ public:
 
     CString m_strTitle;
     int m_nNumber = 0;
-    CPagePreview* m_pView = nullptr;  // owned
-    KvCacheEntry m_Symbol;            // held while shown
+    // The preview view with its private document; owned.
+    CPagePreview* m_pView = nullptr;
 
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);

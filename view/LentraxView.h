@@ -85,6 +85,8 @@ public:
     // ---- window, fit and zoom ----
     void InitPageWindow(CDataContainer* page, BOOL repaintNow);
     void SetPageWindow(CDataContainer* page);
+    // The whole paper of that kind in the client less 10 pixels.
+    void SetPaperWindow(int paperKind);
     void SetFigureWindow(CDataContainer* page);
     // 1 when the rectangle is (with testOnly: would be) shown, 0 refused.
     int ZoomToWorldRect(const CDoubleRect* rect, BOOL testOnly, BOOL repaintNow, BOOL anchorWanted = FALSE,

@@ -102,9 +102,14 @@ void CLentraxView::InitPageWindow(CDataContainer* page, BOOL repaintNow)
 
 void CLentraxView::SetPageWindow(CDataContainer* page)
 {
+    SetPaperWindow(PaperCodeOf(page));
+}
+
+void CLentraxView::SetPaperWindow(int paperKind)
+{
     CRect client;
     GetClientRect(&client);
-    const KvPageArea area = KvFitWholePaper(PaperCodeOf(page), client.Width(), client.Height());
+    const KvPageArea area = KvFitWholePaper(paperKind, client.Width(), client.Height());
     m_wofp = area.wofp;
     m_userOrigin = area.userOrigin;
     m_paperWidth = area.paperWidth;

@@ -102,6 +102,7 @@ void CPagePreview::ReleasePage()
         delete m_pPage;
     }
     m_pPage = nullptr;
+    m_pSharedPage.reset();
 }
 
 void CPagePreview::ResetScrollSizes()
@@ -114,7 +115,7 @@ void CPagePreview::ResetScrollSizes()
 
 void CPagePreview::FitAndCentre(int paperKind)
 {
-    SetPageWindow(m_pPage);
+    SetPaperWindow(paperKind);
     int size[2] = {0, 0};
     GetPaperSize(paperKind, size);
     CRect client;
@@ -126,12 +127,30 @@ void CPagePreview::FitAndCentre(int paperKind)
 void CPagePreview::TakePage(CDataContainer* page)
 {
     ReleasePage();
+    ShowHeldPage(page, 0, page->m_PageInfo.paperKind);
+}
+
+void CPagePreview::ShowSharedPage(std::shared_ptr<CDataContainer> page, int paperKind)
+{
+    if (page == nullptr)
+        return;
+    // The share taken by value keeps the page alive even when it is the one
+    // released here.
+    ReleasePage();
+    m_pSharedPage = std::move(page);
+    ShowHeldPage(m_pSharedPage.get(), 1, paperKind);
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(TRUE);
+}
+
+void CPagePreview::ShowHeldPage(CDataContainer* page, int fromCache, int paperKind)
+{
     m_pPage = page;
     if (m_pPreviewDoc != nullptr)
         m_pPreviewDoc->m_pFixedPage = page;
-    m_bPageFromCache = 0;
+    m_bPageFromCache = fromCache;
     m_pFormat = CachedFormat(page->m_PageInfo.m_strFormatName);
-    FitAndCentre(page->m_PageInfo.paperKind);
+    FitAndCentre(paperKind);
     m_bPreviewContent = 1;
 }
 

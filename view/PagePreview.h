@@ -11,6 +11,8 @@
 #include "platform/win/Dialog.h"
 #include "view/LentraxView.h"
 
+#include <memory>
+
 class CDataContainer;
 class CLentraxDoc;
 
@@ -57,20 +59,25 @@ public:
     // The same for a pixel relative to the preview's window corner.
     void CentreActiveViewOn(CPoint windowPixel);
 
-    // Fits the page held and centres its paper in the client.
+    // Fits the paper of that kind in the client and centres it there.
     void FitAndCentre(int paperKind);
     // Takes a page read for the preview (owned from now on; a cached page
     // held is let go, any other deleted) and looks up its format.
     void TakePage(CDataContainer* page);
+    // Shows a page that others share (a cached symbol) on a sheet of the
+    // paper kind; the preview holds its share while it shows it.
+    void ShowSharedPage(std::shared_ptr<CDataContainer> page, int paperKind);
 
     CLentraxDoc* m_pPreviewDoc = nullptr;  // owned
     CString m_strPath;
     int m_nPreviewPage = 0;
     int m_bPageFromCache = 0;
+    std::shared_ptr<CDataContainer> m_pSharedPage;  // set while a shared page is shown
 
 protected:
     void SetUpPreview();
     void ReleasePage();
+    void ShowHeldPage(CDataContainer* page, int fromCache, int paperKind);
     // The window's mouse input goes to the owner, as through a static
     // control that takes none.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

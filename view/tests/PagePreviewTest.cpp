@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -244,6 +246,45 @@ TEST(PagePreview, CachedFormatIsNeverDeletedAndADrawingPageReplacesIt)
     SetDocumentCaches(nullptr);
     format->DeleteEntities();
     delete format;
+}
+
+// A shared page (a cached symbol) is held by the preview while it shows it,
+// on the sheet the owner names rather than its own paper, and is let go
+// once another page takes its place.
+TEST(PagePreview, ASharedPageLivesWhileShownOnTheSheetAskedFor)
+{
+    PreviewHarness h;
+    MapUnderTest m(h.frame);
+    CPagePreview& p = m.preview();
+    std::shared_ptr<CDataContainer> symbol(MakeTestPage(1, L"1/1", 6), [](CDataContainer* c) {
+        c->DeleteEntities();
+        delete c;
+    });
+    const std::weak_ptr<CDataContainer> watched = symbol;
+    p.ShowSharedPage(symbol, 3);
+    symbol.reset();  // the cache lets it go
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(p.m_pPage, watched.lock().get());
+    EXPECT_EQ(p.m_pPreviewDoc->GetPageData(9), p.m_pPage);
+    EXPECT_EQ(p.m_bPreviewContent, 1);
+    CRect client;
+    p.GetClientRect(&client);
+    // The A3 landscape sheet, centred, not the page's A0.
+    const CPoint middle = p.ScrolledToClient(p.WorldToDevice(CDoublePoint(2100, 1485)));
+    EXPECT_NEAR(middle.x, client.Width() / 2, 2);
+    EXPECT_NEAR(middle.y, client.Height() / 2, 2);
+    const CPoint lowerLeft = p.ScrolledToClient(p.WorldToDevice(CDoublePoint(0, 0)));
+    EXPECT_NEAR(std::min(lowerLeft.x, client.Height() - lowerLeft.y), 5, 2);
+    // Shown again, the page is not freed by letting go of itself.
+    p.ShowSharedPage(p.m_pSharedPage, 3);
+    EXPECT_FALSE(watched.expired());
+    p.Invalidate();
+    p.UpdateWindow();
+    // A page read for the preview takes its place.
+    p.SetDrawing(L"C:\\Work\\Plan.zmw", 1);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(p.m_bPageFromCache, 0);
+    EXPECT_EQ(p.m_pPreviewDoc->GetPageData(1), p.m_pPage);
 }
 
 TEST(PagePreview, PointerPixelBecomesTheWorldPointTheActiveViewIsCentredOn)
