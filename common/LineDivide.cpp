@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/CircuitLineDefaults.h"
 #include "common/GeometryHelpers.h"
+#include "common/LadderRows.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -10,12 +11,10 @@
 #include "uitools/DoublePoint.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr double kSameCoordinate = 1e-4;
-constexpr double kPointReach = 5.0;
 
 // The point and the auxiliary flag of a move pen or a line.
 bool SegmentEnd(const CEntity* e, CDoublePoint& point, WORD& aux)
@@ -31,18 +30,6 @@ bool SegmentEnd(const CEntity* e, CDoublePoint& point, WORD& aux)
         return true;
     }
     return false;
-}
-
-int HitsAcross(double across, double from, double to, const std::vector<CDoublePoint>& points, bool vertical)
-{
-    const double lo = std::min(from, to), hi = std::max(from, to);
-    for (const auto& p : points) {
-        const double a = vertical ? p.x : p.y;
-        const double b = vertical ? p.y : p.x;
-        if (std::fabs(a - across) <= kPointReach && b >= lo && b <= hi)
-            return 1;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -75,22 +62,11 @@ void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view)
     if (!SegmentEnd(prev, a, aux))
         return;
     const CDoublePoint b = target->m_Point;
-    std::vector<CDoublePoint> points;
-    KvAppShell().GetPageConnectionPoints(page, points);
+    CObList* entities = KvAppShell().GetPageEntityList(page);
     int hit = 0;
     if (IsNearWithin(a.x, b.x, kSameCoordinate) && a.y != b.y)
-        hit = SegmentHitsSymbolPointV(a.x, a.y, b.y, points);
+        hit = IsConnectionPointOnVerticalSpan(a.x, std::min(a.y, b.y), std::max(a.y, b.y), entities);
     else if (IsNearWithin(a.y, b.y, kSameCoordinate) && a.x != b.x)
-        hit = SegmentHitsSymbolPointH(a.y, a.x, b.x, points);
+        hit = IsConnectionPointOnHorizontalSpan(a.y, std::min(a.x, b.x), std::max(a.x, b.x), entities);
     target->m_nDivide = static_cast<WORD>(hit);
-}
-
-int SegmentHitsSymbolPointV(double x, double y1, double y2, const std::vector<CDoublePoint>& points)
-{
-    return HitsAcross(x, y1, y2, points, true);
-}
-
-int SegmentHitsSymbolPointH(double y, double x1, double x2, const std::vector<CDoublePoint>& points)
-{
-    return HitsAcross(y, x1, x2, points, false);
 }

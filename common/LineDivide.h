@@ -5,9 +5,6 @@
 
 #include "platform/core/Types.h"
 
-#include <vector>
-
-class CDoublePoint;
 class CEntity;
 class CWnd;
 
@@ -24,8 +21,3 @@ int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line);
 // current page; changes nothing when dividing is off (the circuit settings'
 // divideLine) or the view shows no drawing.
 void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view);
-
-// 1 when a point lies within 5 of x across and inside [y1, y2] along a
-// vertical segment; the H form exchanges x and y.
-int SegmentHitsSymbolPointV(double x, double y1, double y2, const std::vector<CDoublePoint>& points);
-int SegmentHitsSymbolPointH(double y, double x1, double x2, const std::vector<CDoublePoint>& points);
