@@ -1,11 +1,11 @@
 #include "app/LentraxAppShell.h"
 
 #include "app/LentraxApp.h"
-#include "circuit/PageServices.h"
 #include "commands/ScreenScale.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "app/MainFrame.h"
 #include "document/DataContainer.h"
@@ -121,10 +121,16 @@ bool CLentraxAppShell::GetActiveDrawingFont(int n, CString& face, BYTE& charSet)
     return true;
 }
 
-void CLentraxAppShell::GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const
+COLORREF CLentraxAppShell::GetBackgroundColor() const
+{
+    // The colour the view lays its background in, as the user set it.
+    return static_cast<COLORREF>(TheProgramSettings().color.background);
+}
+
+CObList* CLentraxAppShell::GetPageEntityList(const void* page) const
 {
     // The page a view answers with is its page container.
-    CPageServices::GetPageConnectionPoints(static_cast<const CDataContainer*>(page), points);
+    return page != nullptr ? static_cast<const CDataContainer*>(page)->m_pList : nullptr;
 }
 
 void CLentraxAppShell::SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate)

@@ -30,8 +30,9 @@ public:
     // when it is a version-7.0 drawing or carries fonts of its own.
     bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const override;
     bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const override;
+    COLORREF GetBackgroundColor() const override;
     // The connection points of the symbols of a page container.
-    void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const override;
+    CObList* GetPageEntityList(const void* page) const override;
     // A print date stamped into a drawing file reaches the page records
     // that an open document of that file holds.
     void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate) override;

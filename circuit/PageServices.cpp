@@ -397,20 +397,6 @@ BOOL CPageServices::ReopenDrawingFile(const CString& path, const CString& fallba
     return FALSE;
 }
 
-void CPageServices::GetPageConnectionPoints(const CDataContainer* page, std::vector<CDoublePoint>& points)
-{
-    if (page == nullptr || page->m_pList == nullptr)
-        return;
-    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
-        CEntity* e = page->m_pList->GetNext(pos);
-        if (e == nullptr || e->m_nType != ENTITY_SYMBOL)
-            continue;
-        const CObList& connections = static_cast<CSymbol*>(e)->m_ConnectList;
-        for (POSITION cp = connections.GetHeadPosition(); cp;)
-            points.push_back(static_cast<const CSymConnect*>(connections.GetNext(cp))->m_Point);
-    }
-}
-
 void CPageServices::ReloadPageOfKind(int page, int selector)
 {
     const CMemPageInfo* row = CacheRow(m_doc, page);

@@ -78,10 +78,6 @@ public:
     // never left without its open file while one of them can be opened.
     BOOL ReopenDrawingFile(const CString& path, const CString& fallbackPath = CString());
 
-    // The connection points of every symbol of the page container (world
-    // units), in list order.
-    static void GetPageConnectionPoints(const CDataContainer* page, std::vector<CDoublePoint>& points);
-
     // Reloads and repaints page n when it is loaded and of the kind:
     // selector 0 circuit pages (kinds 1 to 6), 1 kind 8.
     void ReloadPageOfKind(int page, int selector);

@@ -139,7 +139,7 @@ bool CAppShell::LoadFormat(const CString&)
 
 void CAppShell::SetCachedPagePrintDate(const CString&, int, std::int64_t) {}
 
-void CAppShell::GetPageConnectionPoints(const void*, std::vector<CDoublePoint>&) const {}
+CObList* CAppShell::GetPageEntityList(const void*) const { return nullptr; }
 
 CString CAppShell::GetPartsClassFolder() const
 {

@@ -86,9 +86,9 @@ public:
     virtual CString GetPartsClassFolder() const;
     // Tells an open document of the drawing the new print date of a page.
     virtual void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate);
-    // The connection points of the symbols on a page (the page container a
-    // view answers with; world units). None by default.
-    virtual void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const;
+    // The entity list of a page (the page container a view answers with).
+    // None by default.
+    virtual CObList* GetPageEntityList(const void* page) const;
 
 private:
     CAppProfile* m_profile;

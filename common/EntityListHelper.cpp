@@ -26,7 +26,8 @@ bool IsReadGroupShell(const CEntity& e)
     return kept && kept->m_nGroupNo != 0 && flatten::IsGroupShell(*kept);
 }
 
-// 0 and 2pi are one direction; the comparison takes 2pi as 0.
+// 0 and 2pi are one direction: taking 2pi as 0 lets repeated horizontal
+// lines at 0 go too, which a test of 2pi alone would keep.
 double DirectionOf(const CAssistLine& line)
 {
     return IsNearlyEqual(line.m_dAngle, 2.0 * std::numbers::pi) ? 0.0 : line.m_dAngle;

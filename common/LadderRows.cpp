@@ -305,19 +305,3 @@ int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, CObList* l
     });
     return found;
 }
-
-int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, const std::vector<CDoublePoint>& points)
-{
-    for (const CDoublePoint& p : points)
-        if (IsOnSpan(x, y1, y2, p.x, p.y))
-            return 1;
-    return 0;
-}
-
-int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, const std::vector<CDoublePoint>& points)
-{
-    for (const CDoublePoint& p : points)
-        if (IsOnSpan(y, x1, x2, p.y, p.x))
-            return 1;
-    return 0;
-}

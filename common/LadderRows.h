@@ -32,6 +32,3 @@ void MarkLinesThroughPoints(IWorldLineRenderer* renderer, CObList* list, CObList
 // and y1 <= y <= y2 along it (x for the horizontal span).
 int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, CObList* list);
 int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, CObList* list);
-// The same over connection points already collected.
-int IsConnectionPointOnVerticalSpan(double x, double y1, double y2, const std::vector<CDoublePoint>& points);
-int IsConnectionPointOnHorizontalSpan(double y, double x1, double x2, const std::vector<CDoublePoint>& points);

@@ -11,8 +11,6 @@
 #include "uitools/DoublePoint.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace {
 
@@ -64,12 +62,11 @@ void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view)
     if (!SegmentEnd(prev, a, aux))
         return;
     const CDoublePoint b = target->m_Point;
-    std::vector<CDoublePoint> points;
-    KvAppShell().GetPageConnectionPoints(page, points);
+    CObList* entities = KvAppShell().GetPageEntityList(page);
     int hit = 0;
     if (IsNearWithin(a.x, b.x, kSameCoordinate) && a.y != b.y)
-        hit = IsConnectionPointOnVerticalSpan(a.x, std::min(a.y, b.y), std::max(a.y, b.y), points);
+        hit = IsConnectionPointOnVerticalSpan(a.x, std::min(a.y, b.y), std::max(a.y, b.y), entities);
     else if (IsNearWithin(a.y, b.y, kSameCoordinate) && a.x != b.x)
-        hit = IsConnectionPointOnHorizontalSpan(a.y, std::min(a.x, b.x), std::max(a.x, b.x), points);
+        hit = IsConnectionPointOnHorizontalSpan(a.y, std::min(a.x, b.x), std::max(a.x, b.x), entities);
     target->m_nDivide = static_cast<WORD>(hit);
 }

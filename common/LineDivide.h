@@ -5,7 +5,6 @@
 
 #include "platform/core/Types.h"
 
-class CDoublePoint;
 class CEntity;
 class CWnd;
 
@@ -22,4 +21,3 @@ int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line);
 // current page; changes nothing when dividing is off (the circuit settings'
 // divideLine) or the view shows no drawing.
 void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view);
-

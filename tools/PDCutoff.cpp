@@ -2,6 +2,7 @@
 
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
+#include "common/CircleCuts.h"
 #include "common/EntityCopy.h"
 #include "document/DataContainer.h"
 #include "fileformats/kvfile/DataApl.h"
@@ -33,49 +34,51 @@ constexpr UINT IDS_CUTOFF_FIRST = 24017;
 constexpr UINT IDS_CUTOFF_SECOND = 24025;
 constexpr int kCutoffBandBox = 15;
 constexpr int kCutoffBandCircle = 19;
-constexpr double kCutoffDegree = 0.017453292519943295;
 
 BOOL NoCutoffPaste(CView*, const CString&, int, const CDoublePoint&, BOOL) { return FALSE; }
 
 KvCutoffPasteStarter g_cutoffPasteStarter = &NoCutoffPaste;
 
-double CutoffSegmentDistance(const CDoublePoint& c, const CDoublePoint& a, const CDoublePoint& b)
+bool PointOutside(const CDoublePoint& c, double r, const CDoublePoint& p)
 {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = 0.0;
-    if (len2 > 0.0)
-        t = std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / len2, 0.0, 1.0);
-    return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y);
+    const double centre[2] = {c.x, c.y};
+    const double point[2] = {p.x, p.y};
+    return IsOutsideRadius(centre, r, point) != 0;
 }
 
-// Both ends outside and no crossing comes to the whole segment being
-// farther than the radius.
+// Both ends outside and no crossing.
 bool SegmentOutside(const CDoublePoint& c, double r, const CDoublePoint& a, const CDoublePoint& b)
 {
-    return CutoffSegmentDistance(c, a, b) > r;
+    if (!PointOutside(c, r, a) || !PointOutside(c, r, b))
+        return false;
+    const double centre[2] = {c.x, c.y};
+    const double from[2] = {a.x, a.y};
+    const double to[2] = {b.x, b.y};
+    double cross1[2], cross2[2];
+    return CrossCircleWithSegment(centre, r, from, to, cross1, cross2) == 0;
 }
 
 bool ArcOutside(const CArc& arc, const CDoublePoint& c, double r)
 {
-    // The part of the span inside the clip circle, measured in steps of a
-    // tenth of a degree; less than one degree of it counts as none.
-    const double sweep = arc.m_dSweepAngle;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kCutoffDegree / 10.0))));
-    const double step = sweep / steps;
-    int inside = 0;
-    for (int i = 0; i <= steps; ++i) {
-        const double a = arc.m_dStartAngle + step * i;
-        const CDoublePoint p(arc.m_ptCenter.x + arc.m_dRadius * std::cos(a),
-                             arc.m_ptCenter.y + arc.m_dRadius * std::sin(a));
-        if (std::hypot(p.x - c.x, p.y - c.y) <= r)
-            ++inside;
+    // A clockwise arc is the same span run the other way.
+    double start = arc.m_dStartAngle;
+    double sweep = arc.m_dSweepAngle;
+    if (sweep < 0.0) {
+        start += sweep;
+        sweep = -sweep;
     }
-    if (inside == 0)
+    const double clip[2] = {c.x, c.y};
+    const double centre[2] = {arc.m_ptCenter.x, arc.m_ptCenter.y};
+    double pieces[4];
+    int tooShort = 0;
+    if (ClipArcToCircle(clip, r, centre, arc.m_dRadius, start, sweep, pieces, &tooShort) > 0)
+        return false;
+    if (tooShort != 0)
         return true;
-    if (inside == steps + 1)
-        return false;  // wholly inside, however short
-    return std::fabs(step) * (inside - 1) < kCutoffDegree;
+    // No crossing on the span: it lies wholly inside or wholly outside.
+    const CDoublePoint from(arc.m_ptCenter.x + arc.m_dRadius * std::cos(arc.m_dStartAngle),
+                            arc.m_ptCenter.y + arc.m_dRadius * std::sin(arc.m_dStartAngle));
+    return PointOutside(c, r, from);
 }
 
 } // namespace
@@ -97,17 +100,18 @@ bool KvCutoffOutsideCircle(const CEntity& e, const CEntity* movePen, const CDoub
     }
     case ENTITY_CIRCLE: {
         const auto& circle = static_cast<const CCircle&>(e);
-        const double d = std::hypot(circle.m_ptCenter.x - c.x, circle.m_ptCenter.y - c.y);
-        const double rr = circle.m_dRadius;
-        const bool crossTwice = d < r + rr && d > std::fabs(r - rr);
-        return !crossTwice && (d > r || r < rr);
+        const double clip[2] = {c.x, c.y};
+        const double centre[2] = {circle.m_ptCenter.x, circle.m_ptCenter.y};
+        double angles[2];
+        const bool crossTwice = GetArcInsideCircle(clip, r, centre, circle.m_dRadius, angles) != 0;
+        return !crossTwice && (PointOutside(c, r, circle.m_ptCenter) || r < circle.m_dRadius);
     }
     case ENTITY_ARC:
         return ArcOutside(static_cast<const CArc&>(e), c, r);
     case ENTITY_PLLINE: {
         const auto& pl = static_cast<const CPlLine&>(e);
         if (pl.m_pPoints == nullptr || pl.m_nCount == 0)
-            return std::hypot(pl.m_ptStart.x - c.x, pl.m_ptStart.y - c.y) > r;
+            return PointOutside(c, r, pl.m_ptStart);
         CDoublePoint from = pl.m_ptStart;
         for (int i = 0; i < pl.m_nCount; ++i) {
             if (!SegmentOutside(c, r, from, pl.m_pPoints[i]))
@@ -120,7 +124,7 @@ bool KvCutoffOutsideCircle(const CEntity& e, const CEntity* movePen, const CDoub
         CDoubleRect area = const_cast<CEntity&>(e).GetArea(nullptr);
         area.NormalizeRect();
         const CDoublePoint mid((area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2);
-        if (std::hypot(mid.x - c.x, mid.y - c.y) <= r)
+        if (!PointOutside(c, r, mid))
             return false;
         const CDoublePoint k[4] = {{area.x1, area.y1}, {area.x2, area.y1}, {area.x2, area.y2}, {area.x1, area.y2}};
         for (int i = 0; i < 4; ++i)

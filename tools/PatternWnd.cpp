@@ -1,10 +1,10 @@
 #include "tools/PatternWnd.h"
 
 #include "common/EntityCopy.h"
+#include "common/EntityListHelper.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
-#include "outside/entcore/EntityKind.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/gdi/Brush.h"
 #include "platform/win/PaintDC.h"
@@ -62,9 +62,7 @@ BOOL CPatternWnd::LoadPattern(const CString& path, CDataContainer* page, CLentra
     }
     m_head = PatternHead();
     m_head.FromBytes(bytes.data());
-    for (POSITION pos = m_list.GetHeadPosition(); pos && !m_bSymbols;)
-        if (static_cast<CEntity*>(m_list.GetNext(pos))->m_nType == ENTITY_SYMBOL)
-            m_bSymbols = TRUE;
+    m_bSymbols = ListHasSymbol(&m_list);
     m_pPage = page;
     m_pDocument = doc;
     // Only the preview's own copies are touched: the list is not a page's.

@@ -75,7 +75,6 @@
 #include "circuit/CircuitSideData.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceJump.h"
-#include "common/SymConnect.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -331,17 +330,19 @@ void AddShellSettingsAndDocumentChecks(HookChecks& checks, HookRun& run)
                  EXPECT_EQ(shown->m_PageInfo.m_tmPrint, 7654321);
                  shown->m_PageInfo.m_tmPrint = before;
              }
-             // The connection points of a page's symbols.
+             // The background colour the user set, which the inverted marks
+             // are drawn against.
+             const int background = TheProgramSettings().color.background;
+             TheProgramSettings().color.background = 0;
+             EXPECT_EQ(KvAppShell().GetBackgroundColor(), 0u);
+             EXPECT_EQ(GetInvertedBackColor(), 255u);
+             TheProgramSettings().color.background = 0x102030;
+             EXPECT_EQ(GetInvertedBackColor(), static_cast<COLORREF>(0x1020CF));
+             TheProgramSettings().color.background = background;
+             // The entity list of a page container.
              CDataContainer page;
              page.m_pList = new CEntityList;
-             auto* symbol = new CSymbol;
-             symbol->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(10, 20)));
-             symbol->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(30, 20)));
-             page.m_pList->AddTail(symbol);
-             std::vector<CDoublePoint> points;
-             KvAppShell().GetPageConnectionPoints(&page, points);
-             ASSERT_EQ(points.size(), 2u);
-             EXPECT_EQ(points[1].x, 30);
+             EXPECT_EQ(KvAppShell().GetPageEntityList(&page), page.m_pList);
          }},
         {"SetSettingsMainWindow", [&] { EXPECT_EQ(GetSettingsMainWindow(), frame); }},
         {"SetSettingsHelpFile",

@@ -1,6 +1,6 @@
 // Clipping, symbol layer extraction, the range pick commands and the pattern
 // files in the started program: Clipping chosen from the Commands menu cuts
-// a page line; a selection registered as a pattern from its context menu is
+// a page line, by a box or by a circle; a selection registered as a pattern from its context menu is
 // listed, previewed and pasted again from Edit > Paste Pattern File.
 
 #include "app/LentraxApp.h"
@@ -172,6 +172,46 @@ TEST_P(AppRoadClipPattern, ClippingFromTheCommandsMenuCutsThePageLine)
     mouse.Click(run.Client(CDoublePoint(1400, 1950)));
     run.Pause();
     EXPECT_EQ(run.LevelLinesBetween(1850, 2050), 1u) << "the clipped part pasted once near the click";
+
+    TheProgramSettings().cutoff = saved;
+    Shutdown(run.app);
+}
+
+TEST_P(AppRoadClipPattern, ClippingByACircleCutsThePageLineWhereTheCircleCrossesIt)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "circle.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvClipRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    const CProgramSettings::Cutoff saved = TheProgramSettings().cutoff;
+    TheProgramSettings().cutoff = CProgramSettings::Cutoff();
+    TheProgramSettings().cutoff.method = 1;
+    ASSERT_EQ(run.LinesAt(300).size(), 1u);
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(500, 300)));
+    CScriptedMouse mouse(run.view);
+
+    // The two clicks are a diameter: the circle about (500, 300) of radius
+    // 100 crosses the marker line (300, 300)-(900, 300) at 400 and 600.
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33353));
+    run.Pause();
+    ASSERT_NE(dynamic_cast<CPDCutoff*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    mouse.Click(run.Client(CDoublePoint(400, 300)));
+    run.Pause();
+    mouse.Move(run.Client(CDoublePoint(600, 300)));
+    mouse.Click(run.Client(CDoublePoint(600, 300)));
+    run.Pause();
+    const auto pieces = run.LinesAt(300);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(pieces[0].first, 300, 1e-6);
+    EXPECT_NEAR(pieces[0].second, 400, 60.0);
+    EXPECT_NEAR(pieces[1].first, 600, 60.0);
+    EXPECT_NEAR(pieces[1].second, 900, 1e-6);
+    KvRoadScreenshot(run.view, "clip-circle.png");
+    EXPECT_FALSE(KvRoadInkAt(run.view, CDoublePoint(500, 300))) << "the inside of the circle is gone";
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(320, 300)));
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(880, 300)));
 
     TheProgramSettings().cutoff = saved;
     Shutdown(run.app);

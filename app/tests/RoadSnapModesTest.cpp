@@ -13,6 +13,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,55 @@ TEST_P(AppRoadSnapModes, HalfwayPointFromTheDetectMenuSnapsTheNextPointOnceToALi
     }
     EXPECT_EQ(onMiddle, 1);
     EXPECT_EQ(whereClicked, 1);
+}
+
+// The snap preview mark is drawn with the inverse of the background the user
+// set: on a black background it shows red.
+TEST_P(AppRoadSnapModes, TheSnapPreviewMarkShowsAgainstTheBackgroundTheUserSet)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "mark.pdn")));
+    CMainFrame* frame = Frame();
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    // The settings as they were, whatever way the test ends.
+    struct Restore {
+        CProgramSettings saved = TheProgramSettings();
+        ~Restore() { TheProgramSettings() = saved; }
+    } restore;
+    TheProgramSettings().color.background = 0;
+    TheProgramSettings().config.adjustPreview = 1;
+    TheProgramSettings().detect = CProgramSettings::Detect();
+    TheProgramSettings().detect.cross = 0;
+    TheProgramSettings().detect.online = 0;
+    TheProgramSettings().detect.grid = 0;
+    TheProgramSettings().detect.fit = 0;
+    auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
+    KvWaitUntilTheViewTakesClicks();
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kSnapRoadAuxiliaryPoint));
+    CScriptedUser::Pump();
+    view->Invalidate();
+    view->UpdateWindow();
+
+    // Beside the marker line's right end (900, 300).
+    // A move is let go while a repaint is pending: the pointer moves on
+    // until the view follows it.
+    CScriptedMouse mouse(view);
+    for (int i = 0; i < 20 && view->m_bSnapPreviewShown == 0; ++i) {
+        mouse.Move(client(CDoublePoint(900, 300)) + CPoint(2, i % 2 == 0 ? -1 : 1));
+        CScriptedUser::Pump();
+        if (view->m_bSnapPreviewShown == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(view->m_bSnapPreviewShown, 1);
+    const CPoint q = view->ScrolledToClient(view->WorldToDevice(view->m_snapPreviewPoint));
+    KvRoadScreenshot(view, "snap-preview-black.png");
+    {
+        CClientDC dc(view);
+        // The square's top edge, clear of the line.
+        EXPECT_EQ(dc.GetPixel(q.x, q.y - 4), RGB(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(q.x, q.y - 12), RGB(0, 0, 0));
+    }
+
 }

@@ -2,9 +2,12 @@
 
 #include "common/AppShell.h"
 #include "common/CircuitLineDefaults.h"
+#include "common/EntityCopy.h"
+#include "common/SymConnect.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/Symbol.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 #include "uitools/DoublePoint.h"
@@ -79,24 +82,37 @@ protected:
     }
 };
 
-class PointsShell : public CAppShell {
+class PageShell : public CAppShell {
 public:
     const void* expectedPage = nullptr;
-    std::vector<CDoublePoint> points;
-    void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& out) const override
+    CObList entities;
+    ~PageShell() override { DeleteEntities(&entities); }
+    CObList* GetPageEntityList(const void* page) const override
     {
-        if (page == expectedPage)
-            out = points;
+        return page == expectedPage ? const_cast<CObList*>(&entities) : nullptr;
     }
 };
+
+CSymbol* SymbolWithPoints(std::initializer_list<CDoublePoint> points)
+{
+    auto* symbol = new CSymbol;
+    for (const CDoublePoint& p : points)
+        symbol->m_ConnectList.AddTail(new CSymConnect(p));
+    return symbol;
+}
 
 TEST(LineDivide, TheFlagSaysWhetherASymbolPointLiesOnTheSegment)
 {
     FakeView view;
     ASSERT_TRUE(view.CreateTop());
-    PointsShell shell;
+    PageShell shell;
     shell.expectedPage = &view.page;
-    shell.points = {{100, 50}, {205, 300}};
+    // Only a symbol's connection points divide, not another kind's points.
+    shell.entities.AddTail(SymbolWithPoints({{100, 50}}));
+    auto* wire = new CLine;
+    wire->m_Point = CDoublePoint(150, 50);
+    shell.entities.AddTail(wire);
+    shell.entities.AddTail(SymbolWithPoints({{205, 300}}));
     KvSetAppShell(&shell);
 
     struct Case { CDoublePoint from, to; WORD want; };
@@ -108,6 +124,7 @@ TEST(LineDivide, TheFlagSaysWhetherASymbolPointLiesOnTheSegment)
         {{200, 0}, {200, 400}, 1},    // vertical, 5 beside (205, 300)
         {{200, 0}, {200, 299}, 0},    // ends short of it
         {{0, 0}, {300, 300}, 0},      // slanted segments never divide
+        {{120, 50}, {200, 50}, 0},    // only the line's point lies on it
     };
     for (const auto& c : cases) {
         CMovePen pen = PenAt(c.from.x, c.from.y);

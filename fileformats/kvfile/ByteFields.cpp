@@ -109,6 +109,7 @@ void ReadDateDigits(const BYTE* field, wchar_t* dst, std::size_t capacity)
     if (capacity == 0)
         return;
     dst[0] = 0;
+    // Anything but six digits is no date: it reads as none, not as stray bytes.
     for (int i = 0; i < 6; ++i) {
         if (field[i] < '0' || field[i] > '9')
             return;

@@ -296,9 +296,9 @@ private:
     // upgradePath names the file whose header an old revision is upgraded
     // in (Read); null leaves the file as it is.
     int ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath);
-    // Writes an upgraded header block over the file's, as one save; a file
-    // that cannot be opened for writing keeps its block and nothing fails.
-    static void WriteUpgradedHeader(const wchar_t* path, const BYTE* block);
+    // Writes an upgraded header block over the file's, as one save; false
+    // when the file keeps its old block (the read goes on all the same).
+    static bool WriteUpgradedHeader(const wchar_t* path, const BYTE* block);
     int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
     // ZumenHeaderRead, or the header kept from an earlier read of the file
     // while it stays unchanged.

@@ -172,6 +172,9 @@ TEST(ClippingCircle, WhatCountsAsWhollyOutside)
         {-1.0, 2.0, true},            // the far side only
         {2.6, 1.1, false},            // through the dip
         {3.14159265 - 0.001, 0.002, false},  // short, but wholly inside
+        {3.7, -1.1, false},           // through the dip, clockwise
+        {3.857, 0.6, true},           // dips in by under one degree
+        {3.80, 0.6, false},           // by more than one
     };
     for (const ArcCase& k : arcs) {
         CArc arc;

@@ -5,6 +5,9 @@
 #include "tools/tests/ToolTestKit.h"
 
 #include "common/AppShell.h"
+#include "common/EntityCopy.h"
+#include "common/SymConnect.h"
+#include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
 #include "tools/PDLine2p.h"
 
@@ -452,10 +455,17 @@ namespace {
 // A symbol's connection point on every page.
 class CConnectionPointShell : public CAppShell {
 public:
-    void GetPageConnectionPoints(const void*, std::vector<CDoublePoint>& points) const override
+    CConnectionPointShell()
     {
-        points.push_back(CDoublePoint(50, 0));
+        auto* symbol = new CSymbol;
+        symbol->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(50, 0)));
+        m_entities.AddTail(symbol);
     }
+    ~CConnectionPointShell() override { DeleteEntities(&m_entities); }
+    CObList* GetPageEntityList(const void*) const override { return const_cast<CObList*>(&m_entities); }
+
+private:
+    CObList m_entities;
 };
 
 // Installed for one test, whatever way it ends.

@@ -190,7 +190,7 @@ TEST(DrawingPageTest, ADamagedPageFailsAndGivesWhatCameBeforeOnlyWhenAsked)
 namespace {
 
 // A revision-0 drawing read by its path is upgraded on the disk; one that
-// cannot be written is read all the same and left as it was.
+// cannot be written is read all the same, with the header it keeps.
 TEST(DrawingPageTest, AReadByPathLeavesAnOldHeaderUpgradedOnTheDisk)
 {
     ScratchFolder folder;
@@ -225,7 +225,8 @@ TEST(DrawingPageTest, AReadByPathLeavesAnOldHeaderUpgradedOnTheDisk)
         CDrawingFile::SetFaultAfter(-1);
         ASSERT_EQ(read, 1) << rw.FileError.GetString();
         EXPECT_EQ(rw.RecordCount, 1u);
-        EXPECT_EQ(rw.Header.revision, 2);
+        EXPECT_EQ(rw.Header.revision, c.writable ? 2 : 0);
+        EXPECT_EQ(rw.Header.modeFlag, c.writable ? 0 : 1);
         EXPECT_EQ(rw.Header.modeCode, 2);
         EXPECT_EQ(rw.Header.modeByte, 0x5A);
         FreeRecordList(rw.RecordHead);
