@@ -52,20 +52,6 @@ BOOL CMainFrame::IsStyleBarControl(CWnd* window) const
     return FALSE;
 }
 
-CFontComboBox* CMainFrame::GetFontCombo() const
-{
-    return m_pBars != nullptr ? &m_pBars->m_controls.m_wndFontCombo : nullptr;
-}
-
-void CMainFrame::SetMainTextComboFont(const CString& face, int charSet)
-{
-    CComboBoxAc& combo = m_wndStatusBar.m_wndMainText;
-    if (combo.GetSafeHwnd() == nullptr)
-        return;
-    // SetControlFont scales its own height from the screen scale.
-    combo.SetControlFont(face, static_cast<BYTE>(charSet & 0xFF));
-}
-
 BOOL CMainFrame::IsFocusInProjectTree() const
 {
     const HWND focus = ::GetFocus();

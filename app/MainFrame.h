@@ -268,8 +268,6 @@ public:
     // (MainFrameSnapCommands.cpp), style-bar entries
     // (MainFrameStyleCommands.cpp) ----
     BOOL IsStyleBarControl(CWnd* window) const;
-    CFontComboBox* GetFontCombo() const;
-    void SetMainTextComboFont(const CString& face, int charSet);
     BOOL IsFocusInProjectTree() const;
     BOOL IsFocusInStatusInputs() const;
     BOOL IsFocusInFrameControl() const;
@@ -403,6 +401,7 @@ protected:
     afx_msg void OnTextSizeChanged();
     afx_msg void OnTextAngleChanged();
     afx_msg void OnTextOriginChanged();
+    void OnTextSettingChanged(UINT id);
     afx_msg void OnTextInputChanged();
     afx_msg void OnLayerColorChanged();
     afx_msg void OnRefreshDictionaryLists();

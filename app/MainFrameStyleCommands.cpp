@@ -5,13 +5,14 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
-#include "app/StyleEntries.h"
+#include "commands/StyleEntries.h"
 #include "commands/PDFuncManager.h"
 #include "common/NumberText.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
 #include "settings/LayerTable.h"
+#include "settings/DssTextPage.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 
@@ -19,21 +20,8 @@
 
 namespace {
 
-constexpr wchar_t kStyleDegreeMark = L'\xFF9F';
-constexpr double kStyleDegreeToRadian = 0.017453292;
 constexpr UINT ID_WIDTH_PICKED = 32940;
 constexpr UINT ID_STYLE_PICKED = 32941;
-constexpr UINT ID_SIZE_PICKED = 32969;
-constexpr UINT ID_ANGLE_PICKED = 32970;
-constexpr WORD kApplySize = 1;
-constexpr WORD kApplyAngle = 2;
-constexpr WORD kApplyOrigin = 12;
-
-double StyleEntryNumber(const CString& text)
-{
-    const double value = std::fabs(ParseLeadingDouble(text.GetString(), nullptr));
-    return std::isfinite(value) ? value : 0.0;
-}
 
 // The application's by-layer flags follow the entity library's.
 void StoreByLayer(UINT id, BOOL on)
@@ -58,48 +46,11 @@ void StoreByLayer(UINT id, BOOL on)
     }
 }
 
-CString StyleSizeText(double value)
-{
-    CString text;
-    FormatDecimalMinDigits(value, text, 0);
-    return text;
-}
-
 }  // namespace
-
-double KvTextSizeEntry(const CString& text)
-{
-    const double value = StyleEntryNumber(text);
-    return value == 0.0 ? 1.0 : value;
-}
-
-double KvTextAngleEntry(const CString& text)
-{
-    double value = StyleEntryNumber(text);
-    while (value <= -360.0)
-        value += 360.0;
-    while (value >= 360.0)
-        value -= 360.0;
-    return value;
-}
-
-CDoubleRect KvTurnedTextArea(const CDoubleRect& area, const CDoublePoint& base, double degrees)
-{
-    const double radians = degrees * kStyleDegreeToRadian;
-    const double dx = area.x1 - base.x;
-    const double dy = area.y1 - base.y;
-    const double x = base.x + dx * std::cos(radians) - dy * std::sin(radians);
-    const double y = base.y + dx * std::sin(radians) + dy * std::cos(radians);
-    return CDoubleRect(x, y, x + (area.x2 - area.x1), y + (area.y2 - area.y1));
-}
 
 BOOL CMainFrame::IsStyleApplyMode() const
 {
-    if (GetActiveChildView() == nullptr)
-        return FALSE;
-    if (CPDFuncManager::GetFuncType() != 0 && CPDFuncManager::GetInterruptType() != 1)
-        return FALSE;
-    return CPDFuncManager::HasSelection() != 0 ? TRUE : FALSE;
+    return CBarSlotControls::IsApplyMode(GetActiveChildView() != nullptr ? TRUE : FALSE);
 }
 
 void CMainFrame::OnLayerSelected()
@@ -170,122 +121,28 @@ void CMainFrame::OnLineAttributeSelected(UINT id)
 
 void CMainFrame::OnTextFontSelected()
 {
-    CFontComboBox* combo = GetFontCombo();
-    if (combo == nullptr || combo->GetSafeHwnd() == nullptr)
-        return;
-    const int index = combo->GetCurSel();
-    if (index < 0)
-        return;
-    CString name;
-    combo->GetLBText(index, name);
-    const BYTE charSet = static_cast<BYTE>(combo->GetItemData(index) & 0xFF);
-    if (IsStyleApplyMode()) {
-        if (CPDFuncManager::ApplyTextFont(name.GetString(), charSet) == 0)
-            combo->SelectString(-1, CEntity::GetCurrentTextFontName());
-        return;
-    }
-    if (CText* pasted = CPDFuncManager::GetPastedText()) {
-        pasted->m_FontName = name;
-        pasted->m_nCharSet = charSet;
-    }
-    CEntity::SetCurrentTextFont(name.GetString(), charSet);
-    SetMainTextComboFont(CEntity::GetCurrentTextFontName(), CEntity::GetCurrentTextCharSet());
-    CPDFuncManager::OnTextSettingsChanged();
+    if (m_pBars != nullptr)
+        m_pBars->m_controls.OnTextFontPicked(GetActiveChildView() != nullptr ? TRUE : FALSE,
+                                             &m_wndStatusBar.m_wndMainText);
 }
 
 void CMainFrame::OnTextAttributeSelected(UINT id)
 {
-    if (m_pBars == nullptr)
-        return;
-    CToolBarControls& c = m_pBars->m_controls;
-    double size = CEntity::GetCurrentTextSize();
-    double angle = CEntity::GetCurrentTextAngle();
-    WORD h = CEntity::GetCurrentTextPosiH();
-    WORD v = CEntity::GetCurrentTextPosiV();
-    CString text;
-    if (id == ID_SIZE_PICKED) {
-        c.m_wndSizeCombo.GetWindowText(text);
-        size = KvTextSizeEntry(text);
-    } else if (id == ID_ANGLE_PICKED) {
-        c.m_wndAngleCombo.GetWindowText(text);
-        angle = KvTextAngleEntry(text);
-    } else {
-        const int index = c.m_wndTextOrgCombo.GetCurSel();
-        if (index < 0)
-            return;
-        CTextOrgComboBox::IndexToOrigin(index, h, v);
-    }
-
-    if (IsStyleApplyMode()) {
-        const WORD what = id == ID_SIZE_PICKED ? kApplySize : id == ID_ANGLE_PICKED ? kApplyAngle : kApplyOrigin;
-        if (CPDFuncManager::ApplyTextAttributes(what, size, angle, static_cast<short>(h), static_cast<short>(v),
-                                                static_cast<int>(CEntity::GetCurrentTextSlant()),
-                                                CEntity::GetCurrentTextBold(),
-                                                CEntity::GetCurrentTextUnderLine()) != 0)
-            return;
-        // Refused: the combo shows the current value again.
-        if (id == ID_SIZE_PICKED) {
-            c.m_wndSizeCombo.SetSizeText(StyleSizeText(CEntity::GetCurrentTextSize()));
-        } else if (id == ID_ANGLE_PICKED) {
-            c.m_wndAngleCombo.SetAngleText(StyleSizeText(CEntity::GetCurrentTextAngle()) + kStyleDegreeMark);
-        } else {
-            c.m_wndTextOrgCombo.SetCurSel(
-                CTextOrgComboBox::OriginToIndex(CEntity::GetCurrentTextPosiH(), CEntity::GetCurrentTextPosiV()));
-        }
-        return;
-    }
-
-    CText* pasted = CPDFuncManager::GetPastedText();
-    if (id == ID_SIZE_PICKED) {
-        if (pasted != nullptr)
-            pasted->m_dHeight = size;
-        CEntity::SetCurrentTextSize(size);
-    } else if (id == ID_ANGLE_PICKED) {
-        if (pasted != nullptr) {
-            pasted->m_dAngle = angle;
-            pasted->m_rcArea = KvTurnedTextArea(pasted->m_rcArea, pasted->m_ptOrigin, angle);
-        }
-        CEntity::SetCurrentTextAngle(angle);
-    } else {
-        if (pasted != nullptr) {
-            pasted->m_nPosiH = h;
-            pasted->m_nPosiV = v;
-        }
-        CEntity::SetCurrentTextPosiH(h);
-        CEntity::SetCurrentTextPosiV(v);
-    }
-    CPDFuncManager::OnTextSettingsChanged();
+    if (m_pBars != nullptr)
+        m_pBars->m_controls.OnTextAttributePicked(id, GetActiveChildView() != nullptr ? TRUE : FALSE);
 }
 
-void CMainFrame::OnTextFontChanged()
-{
-    const CString name = CEntity::GetCurrentTextFontName();
-    const BYTE charSet = CEntity::GetCurrentTextCharSet();
-    SendMessage(FM_SETFONT, reinterpret_cast<WPARAM>(name.GetString()), 1);
-    CEntity::SetCurrentTextFont(name.GetString(), charSet);
-    SetMainTextComboFont(CEntity::GetCurrentTextFontName(), CEntity::GetCurrentTextCharSet());
-    CPDFuncManager::OnTextSettingsChanged();
-}
+void CMainFrame::OnTextFontChanged() { OnTextSettingChanged(ID_TEXT_FONT_CHANGED); }
+void CMainFrame::OnTextSizeChanged() { OnTextSettingChanged(ID_TEXT_SIZE_CHANGED); }
+void CMainFrame::OnTextAngleChanged() { OnTextSettingChanged(ID_TEXT_ANGLE_CHANGED); }
+void CMainFrame::OnTextOriginChanged() { OnTextSettingChanged(ID_TEXT_ORIGIN_CHANGED); }
 
-void CMainFrame::OnTextSizeChanged()
+void CMainFrame::OnTextSettingChanged(UINT id)
 {
-    const double size = CEntity::GetCurrentTextSize();
-    SendMessage(FM_SETTEXTSIZE, reinterpret_cast<WPARAM>(&size), 1);
-    CPDFuncManager::OnTextSettingsChanged();
-}
-
-void CMainFrame::OnTextAngleChanged()
-{
-    const double angle = CEntity::GetCurrentTextAngle();
-    SendMessage(FM_SETTEXTANGLE, reinterpret_cast<WPARAM>(&angle), 1);
-    CPDFuncManager::OnTextSettingsChanged();
-}
-
-void CMainFrame::OnTextOriginChanged()
-{
-    SendMessage(FM_SETTEXTORIGIN, static_cast<WPARAM>(CTextOrgComboBox::OriginToIndex(
-                                      CEntity::GetCurrentTextPosiH(), CEntity::GetCurrentTextPosiV())));
-    CPDFuncManager::OnTextSettingsChanged();
+    if (m_pBars != nullptr)
+        m_pBars->m_controls.OnTextSettingChanged(id, &m_wndStatusBar.m_wndMainText);
+    else
+        CPDFuncManager::OnTextSettingsChanged();
 }
 
 void CMainFrame::OnTextInputChanged() { CPDFuncManager::OnTextSettingsChanged(); }
@@ -310,18 +167,8 @@ void CMainFrame::OnRefreshDictionaryLists()
 }
 
 // The circuit bar's phase combo: the number of wires new circuit lines get.
-// A half-drawn line of the old count is given up.
 void CMainFrame::OnPhaseSelChange()
 {
-    if (m_pBars == nullptr)
-        return;
-    const int selected = m_pBars->m_controls.m_wndPhaseCombo.GetCurSel();
-    if (selected < 0)
-        return;
-    CProgramSettings& settings = TheProgramSettings();
-    settings.circuit.phase = RepairPhaseCount(selected + 1);
-    HandCircuitLineDefaults(settings);
-    if (GetActiveChildView() != nullptr && CPDFuncManager::HasInput() != 0)
-        CPDFuncManager::Cancel();
-    RestoreBarComboSelections();
+    if (m_pBars != nullptr && m_pBars->m_controls.OnPhasePicked(GetActiveChildView() != nullptr ? TRUE : FALSE))
+        RestoreBarComboSelections();
 }

@@ -5,7 +5,6 @@
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "common/AppShell.h"
-#include "common/NumberText.h"
 #include "outside/entcore/Entity.h"
 #include "platform/afx/ToolBar.h"
 #include "platform/afx/WinApp.h"
@@ -27,16 +26,9 @@ std::function<void(int&, int&)>& CommandQuery()
     return query;
 }
 
-BOOL IsJapaneseResources() { return CLentraxApp::GetResourceLanguage() == 1; }
-
 double ScreenScale() { return KvAppShell().GetScreenScale(); }
 
-// The degree mark that follows an angle in the angle combo (half-width katakana ﾟ).
-constexpr wchar_t kDegreeMark = L'\xFF9F';
-
 constexpr DWORD kOwnerDrawnList = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST |
-                                  CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
-constexpr DWORD kOwnerDrawnEdit = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DROPDOWN |
                                   CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 }  // namespace
 
@@ -107,14 +99,6 @@ void CToolBarControls::StoreCrossPointShape(CProgramSettings::PhaseLines& lines,
     }
 }
 
-void CToolBarControls::PlaceOnSlot(CToolBar& bar, int slot, CWnd& control, int width, int dy)
-{
-    bar.SetButtonInfo(slot, static_cast<UINT>(control.GetDlgCtrlID()), TBBS_SEPARATOR, width);
-    CRect item;
-    bar.GetItemRect(slot, &item);
-    control.SetWindowPos(nullptr, item.left, item.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL CToolBarControls::CreateCountupBarControls(CToolBar& bar)
 {
     LOGFONT lf{};
@@ -181,26 +165,6 @@ BOOL CToolBarControls::CreateLayerBarControls(CToolBar& bar, int slot)
     return TRUE;
 }
 
-BOOL CToolBarControls::CreateCircuitBarControls(CToolBar& bar)
-{
-    const double s = ScreenScale();
-    const int width = PhaseComboWidth(s, IsJapaneseResources());
-    if (!m_wndPhaseCombo.Create(kOwnerDrawnList, CRect(0, 0, width, 320), &bar, IDC_PHASE_COMBO))
-        return FALSE;
-    m_wndPhaseCombo.Initialize();
-    static const UINT names[4] = {24319, 24320, 24321, 24886};
-    for (UINT id : names) {
-        CString text;
-        text.LoadString(id);
-        m_wndPhaseCombo.AddString(text);
-    }
-    const int phase = TheProgramSettings().circuit.phase;
-    m_wndPhaseCombo.SetCurSel(phase >= 1 && phase <= 4 ? phase - 1 : 0);
-    m_wndPhaseCombo.SetItemHeight(-1, static_cast<UINT>(Scaled(14, s)));
-    PlaceOnSlot(bar, 4, m_wndPhaseCombo, width + 3, 1);
-    return TRUE;
-}
-
 BOOL CToolBarControls::CreateStyleBarControls(CToolBar& bar)
 {
     const double s = ScreenScale();
@@ -240,70 +204,6 @@ BOOL CToolBarControls::CreateStyleBarControls(CToolBar& bar)
         CEntity::SetCurrentPenByLayer(FALSE);
     }
     return TRUE;
-}
-
-BOOL CToolBarControls::CreateFontBarControls(CToolBar& bar)
-{
-    const double s = ScreenScale();
-    const int fontWidth = Scaled(130, s);
-    const int valueWidth = Scaled(50, s);
-    const int originWidth = Scaled(56, s);
-    if (m_wndFontCombo.Create(kOwnerDrawnList, CRect(0, 0, fontWidth, 300), &bar, IDC_FONT_COMBO)) {
-        m_wndFontCombo.Initialize(TRUE);
-        // The font combos of the dialogs copy this one's list.
-        CFontComboBox::SetFrameFontCombo(&m_wndFontCombo);
-        PlaceOnSlot(bar, 0, m_wndFontCombo, fontWidth + 3, 1);
-        m_wndFontCombo.SelectString(-1, CEntity::GetCurrentTextFontName());
-    }
-    if (m_wndSizeCombo.Create(kOwnerDrawnEdit, CRect(0, 0, valueWidth, 200), &bar, IDC_SIZE_COMBO)) {
-        m_wndSizeCombo.Initialize();
-        PlaceOnSlot(bar, 1, m_wndSizeCombo, valueWidth + 3, 1);
-        m_wndSizeCombo.DisableIme();
-    }
-    if (m_wndAngleCombo.Create(kOwnerDrawnEdit, CRect(0, 0, valueWidth, 200), &bar, IDC_ANGLE_COMBO)) {
-        m_wndAngleCombo.Initialize();
-        PlaceOnSlot(bar, 2, m_wndAngleCombo, valueWidth + 3, 1);
-        m_wndAngleCombo.DisableIme();
-    }
-    if (m_wndTextOrgCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
-                                 CRect(0, 0, originWidth, 200), &bar, IDC_TEXTORG_COMBO)) {
-        m_wndTextOrgCombo.Initialize();
-        PlaceOnSlot(bar, 3, m_wndTextOrgCombo, originWidth + 3, 1);
-    }
-    return TRUE;
-}
-
-BOOL CToolBarControls::CreatePageBarControls(CToolBar& bar)
-{
-    const BOOL large = ScreenScale() > 1.0;
-    const CSize inputSize = large ? CSize(48, 27) : CSize(40, 21);
-    if (!m_wndPageInput.CreateEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_RIGHT,
-                                 CRect(0, 0, inputSize.cx, inputSize.cy), &bar, IDC_PAGE_INPUT))
-        return FALSE;
-    m_wndPageInput.LimitText(4);
-    const int comboWidth = Scaled(200, ScreenScale());
-    // The active drawing's pages with their icons; a choice shows that page.
-    if (m_wndPageCombo.Create(WS_CHILD | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                              CRect(0, 0, comboWidth, 400), &bar, IDC_PAGE_COMBO))
-        m_wndPageCombo.InitControl();
-    m_rcPageInput = CRect(0, 0, inputSize.cx, inputSize.cy);
-    m_rcPageCombo = CRect(0, 0, comboWidth, 400);
-    ShowPageControl(bar, TheProgramSettings().disp.pageSelCombo != 0);
-    return TRUE;
-}
-
-void CToolBarControls::ShowPageControl(CToolBar& bar, BOOL combo)
-{
-    if (combo && m_wndPageCombo.GetSafeHwnd() != nullptr) {
-        m_wndPageInput.ShowWindow(SW_HIDE);
-        PlaceOnSlot(bar, 2, m_wndPageCombo, m_rcPageCombo.Width() + 3, 1);
-        m_wndPageCombo.ShowWindow(SW_SHOW);
-    } else {
-        if (m_wndPageCombo.GetSafeHwnd() != nullptr)
-            m_wndPageCombo.ShowWindow(SW_HIDE);
-        PlaceOnSlot(bar, 2, m_wndPageInput, m_rcPageInput.Width(), 0);
-        m_wndPageInput.ShowWindow(SW_SHOW);
-    }
 }
 
 BOOL CToolBarControls::CreateIntersectionBarControls(CToolBar& bar)
@@ -361,30 +261,6 @@ void CToolBarControls::CrossPointChanged(HWND combo)
                          start ? s1 : s2);
 }
 
-LRESULT CToolBarControls::SetTextValue(CComboBox& combo, WPARAM wParam, LPARAM lParam, BOOL angle)
-{
-    if (combo.GetSafeHwnd() == nullptr)
-        return -2;
-    if (lParam == 0)
-        return combo.SetCurSel(static_cast<int>(wParam)) == CB_ERR ? -2 : -1;
-    const double* value = reinterpret_cast<const double*>(wParam);
-    if (value == nullptr)
-        return -2;
-    CString text;
-    if (FormatDecimalMinDigits(*value, text, 0) == 0)
-        return -2;
-    if (angle)
-        text += kDegreeMark;
-    const int found = combo.FindStringExact(-1, text);
-    if (found >= 0)
-        return combo.SetCurSel(found) == CB_ERR ? -2 : -1;
-    const int inserted = angle ? static_cast<CAngleComboBox&>(combo).FindOrInsertAngle(text)
-                               : static_cast<CSizeComboBox&>(combo).FindOrInsertSize(text);
-    if (inserted < 0 || combo.SetCurSel(inserted) == CB_ERR)
-        return -2;
-    return inserted;
-}
-
 BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& result)
 {
     result = 0;
@@ -428,27 +304,6 @@ BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& res
         m_wndWidthCombo.SetCurSel(m_nWidthIndex);
         result = 1;
         return TRUE;
-    case FM_SETFONT: {
-        int index = static_cast<int>(w);
-        if (l != 0) {
-            const wchar_t* face = reinterpret_cast<const wchar_t*>(w);
-            index = face != nullptr ? m_wndFontCombo.FindStringExact(-1, face) : -1;
-            if (index < 0)
-                return (result = 0), TRUE;
-        }
-        result = m_wndFontCombo.SetCurSel(index) == CB_ERR ? 0 : 1;
-        return TRUE;
-    }
-    case FM_SETTEXTSIZE:
-        result = SetTextValue(m_wndSizeCombo, w, l, FALSE);
-        return TRUE;
-    case FM_SETTEXTANGLE:
-        result = SetTextValue(m_wndAngleCombo, w, l, TRUE);
-        return TRUE;
-    case FM_SETTEXTORIGIN:
-        m_wndTextOrgCombo.SetCurSel(static_cast<int>(w));
-        result = 1;
-        return TRUE;
     case FM_GETLAYERINDEX:
         result = m_wndLayerCombo.GetCurSel();
         return TRUE;
@@ -461,23 +316,6 @@ BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& res
     case FM_GETWIDTHINDEX:
         result = m_wndWidthCombo.GetCurSel();
         return TRUE;
-    case FM_GETFONTINDEX:
-        result = m_wndFontCombo.GetCurSel();
-        return TRUE;
-    case FM_GETSIZEINDEX:
-        result = m_wndSizeCombo.GetCurSel();
-        return TRUE;
-    case FM_GETANGLEINDEX:
-        result = m_wndAngleCombo.GetCurSel();
-        return TRUE;
-    case FM_GETORIGININDEX:
-        result = m_wndTextOrgCombo.GetCurSel();
-        return TRUE;
-    case FM_HASFONTFACE: {
-        const wchar_t* face = reinterpret_cast<const wchar_t*>(w);
-        result = face != nullptr && m_wndFontCombo.FindStringExact(-1, face) >= 0 ? 1 : 0;
-        return TRUE;
-    }
     case FM_CROSSPOINTCHANGED: {
         // The bar's shape combos name themselves; a window handle is taken too.
         HWND combo = reinterpret_cast<HWND>(w);
@@ -496,6 +334,6 @@ BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& res
             m_frame.ShowControlBar(m_pIntersectionBar, w != 0, TRUE);
         return TRUE;
     default:
-        return FALSE;
+        return CBarSlotControls::OnFrameMessage(msg, w, l, result);
     }
 }

@@ -1,24 +1,19 @@
 #pragma once
 // CToolBarControls: the controls that sit in separator slots of the main
-// frame's tool bars (layer, colour, line style and width, text font, size,
-// angle and origin, phase count, page, the two cross-point shapes and the
-// count-up check boxes), their remembered selections, and the frame's
-// private messages that set and read them.
+// frame's tool bars: those both programs' frames have (text font, size,
+// angle and origin, phase count, page: CBarSlotControls) and the main
+// program's own (layer, colour, line style and width, the two cross-point
+// shapes and the count-up check boxes), their remembered selections, and
+// the frame's private messages that set and read them.
 
 #include <functional>
 #include <memory>
 
 #include "circuit/CircuitParamSheet.h"
-#include "controls/AngleComboBox.h"
+#include "commands/BarSlotControls.h"
 #include "controls/ComboBoxLayer.h"
-#include "controls/FontComboBox.h"
-#include "controls/PhaseCombo.h"
-#include "controls/SizeComboBox.h"
 #include "controls/StyleComboBox.h"
-#include "controls/TextOrgComboBox.h"
 #include "controls/WidthComboBox.h"
-#include "document/PageComboBox.h"
-#include "document/PageInput.h"
 #include "platform/core/Rect.h"
 #include "platform/gdi/Font.h"
 #include "platform/win/Button.h"
@@ -41,53 +36,31 @@ enum : UINT {
     FM_GETCOLORINDEX = 0x80B5,
     FM_GETSTYLEINDEX = 0x80B6,
     FM_GETWIDTHINDEX = 0x80B7,
-    FM_SETFONT = 0x80C4,
-    FM_GETFONTINDEX = 0x80C5,
-    FM_GETSIZEINDEX = 0x80CD,
-    FM_GETANGLEINDEX = 0x80CE,
-    FM_GETORIGININDEX = 0x80CF,
-    FM_SETTEXTSIZE = 0x80D0,
-    FM_SETTEXTANGLE = 0x80D1,
-    FM_SETTEXTORIGIN = 0x80D2,
     FM_CROSSPOINTCHANGED = 0x8204,
     FM_ISINTERSECTIONBARVISIBLE = 0x8217,
     FM_SHOWINTERSECTIONBAR = 0x8218,
     FM_APPLYSTYLEINDEX = 0x8223,
-    FM_HASFONTFACE = 0x8257,
     ID_LAYER_CHANGED = 32930,
     // the controls' numbers
     IDC_LAYER_COMBO = 32923,
     IDC_COLOR_COMBO = 32927,
     IDC_STYLE_COMBO = 32931,
     IDC_WIDTH_COMBO = 32932,
-    IDC_FONT_COMBO = 32952,
-    IDC_SIZE_COMBO = 32967,
-    IDC_ANGLE_COMBO = 32968,
-    IDC_TEXTORG_COMBO = 32971,
-    IDC_PHASE_COMBO = 33062,
-    IDC_PAGE_INPUT = 33105,
-    IDC_PAGE_COMBO = 33172,
     IDC_CROSSPOINT_START = 33285,
     IDC_CROSSPOINT_END = 33286,
     // the five shape names of the cross-point combos
     IDS_CROSSPOINT_FIRST = 25700,
 };
 
-class CToolBarControls {
+class CToolBarControls : public CBarSlotControls {
 public:
     explicit CToolBarControls(CMainFrame& frame);
-    ~CToolBarControls();
+    ~CToolBarControls() override;
 
     // ---- creation, in the frame's order ----
     BOOL CreateCountupBarControls(CToolBar& bar);
     BOOL CreateLayerBarControls(CToolBar& bar, int slot);
-    BOOL CreateCircuitBarControls(CToolBar& bar);
     BOOL CreateStyleBarControls(CToolBar& bar);
-    BOOL CreateFontBarControls(CToolBar& bar);
-    BOOL CreatePageBarControls(CToolBar& bar);
-    // Puts the page combo (combo set) or the page input box on the page
-    // bar's third slot and shows it, hiding the other.
-    void ShowPageControl(CToolBar& bar, BOOL combo);
     BOOL CreateIntersectionBarControls(CToolBar& bar);
     BOOL IsCountupBarControlFocused() const;
 
@@ -97,11 +70,9 @@ public:
     void SaveRemembered() const;
 
     // ---- rules shared with the tests ----
-    static int Scaled(int width, double scale) { return static_cast<int>(width * scale); }
     static int ColorComboWidth(double s) { return Scaled(140, s); }
     static int StyleComboWidth(double s) { return Scaled(165, s); }
     static int WidthComboWidth(double s, BOOL japanese) { return Scaled(japanese ? 100 : 104, s); }
-    static int PhaseComboWidth(double s, BOOL japanese) { return Scaled(japanese ? 56 : 78, s); }
     static int CrossPointComboWidth(BOOL japanese) { return japanese ? 75 : 90; }
     // The style index in the short list of the other platform class.
     static int ShortStyleIndex(int index);
@@ -123,13 +94,6 @@ public:
     CColorComboBox m_wndColorCombo{TRUE};
     CStyleComboBox m_wndStyleCombo{TRUE};
     CWidthComboBox m_wndWidthCombo{TRUE};
-    CFontComboBox m_wndFontCombo;
-    CSizeComboBox m_wndSizeCombo;
-    CAngleComboBox m_wndAngleCombo;
-    CTextOrgComboBox m_wndTextOrgCombo;
-    CPhaseCombo m_wndPhaseCombo;
-    CPageInput m_wndPageInput;
-    CPageComboBox m_wndPageCombo;
     // The start and end shapes of new connect lines, with their pictures;
     // each tells the frame of its selection changes itself.
     CCrossPointCombo m_wndCrossPointCombo1;
@@ -139,8 +103,6 @@ public:
     int m_nColorIndex = 0;
     int m_nStyleIndex = 0;
     int m_nWidthIndex = 0;
-    CRect m_rcPageInput;
-    CRect m_rcPageCombo;
     CToolBar* m_pIntersectionBar = nullptr;
 
     static const UINT kCountupIds[7];
@@ -148,11 +110,7 @@ public:
     static const UINT kCountupTexts[7];
 
 private:
-    // Makes the slot a separator of the control's id and width and moves
-    // the control onto it (dy pixels below the slot's top).
-    static void PlaceOnSlot(CToolBar& bar, int slot, CWnd& control, int width, int dy);
     void CrossPointChanged(HWND combo);
-    LRESULT SetTextValue(CComboBox& combo, WPARAM wParam, LPARAM lParam, BOOL angle);
 
     CMainFrame& m_frame;
 };

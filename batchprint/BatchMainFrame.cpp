@@ -2,15 +2,21 @@
 #include "controls/ToolBarEx.h"
 
 #include "batchprint/BatchRun.h"
+#include "batchprint/BatchView.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "common/AppShell.h"
+#include "document/DocumentMessages.h"
+#include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/View.h"
 #include "tools/TextInputAnswers.h"
 #include "tools/TextToolSupport.h"
+#include "settings/DssTextPage.h"
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
+#include "view/ViewQueryMessages.h"
 
 #include <vector>
 
@@ -28,6 +34,14 @@ BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
     ON_MESSAGE(FM_SNAPBARSHOWN, OnSnapBarShown)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_COMMAND(ID_FONT_PICKED, OnTextFontSelected)
+    ON_COMMAND_RANGE(ID_SIZE_PICKED, ID_ANGLE_PICKED, OnTextAttributeSelected)
+    ON_COMMAND_RANGE(ID_ORIGIN_PICKED, ID_ORIGIN_PICKED, OnTextAttributeSelected)
+    ON_COMMAND_RANGE(ID_TEXT_FONT_CHANGED, ID_TEXT_ORIGIN_CHANGED, OnTextSettingChanged)
+    ON_CBN_SELCHANGE(IDC_PHASE_COMBO, OnPhaseSelChange)
+    ON_MESSAGE(FM_PAGE_BAR_SELECT, OnShowPageNumber)
+    ON_MESSAGE(FM_PAGE_BAR_ENABLE, OnEnablePageSelector)
+    ON_MESSAGE(FM_SHOWPAGE, OnShowPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -138,6 +152,13 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndSymbolBar, AFX_IDW_DOCKBAR_BOTTOM);
     m_wndFormatCommandBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndFormatCommandBar);
+
+    // The bars' own controls, as the main program's frame places them; the
+    // page combo starts disabled until a view names a drawing's page.
+    m_controls.CreateCircuitBarControls(m_wndCircuitBar);
+    m_controls.CreateFontBarControls(m_wndFontBar);
+    if (m_controls.CreatePageBarControls(m_wndPageBar) && m_controls.m_wndPageCombo.GetSafeHwnd() != nullptr)
+        m_controls.m_wndPageCombo.EnableWindow(FALSE);
 
     // The snap bar floats where the user first finds it, hidden.
     m_wndSnapBar.EnableDocking(0);
@@ -290,6 +311,65 @@ BOOL CBatchMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+CView* CBatchMainFrame::ActiveView()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child != nullptr ? child->GetActiveView() : nullptr;
+}
+
+void CBatchMainFrame::OnTextFontSelected()
+{
+    m_controls.OnTextFontPicked(ActiveView() != nullptr ? TRUE : FALSE, &m_wndStatusBar.m_wndMainText);
+}
+
+void CBatchMainFrame::OnTextAttributeSelected(UINT id)
+{
+    m_controls.OnTextAttributePicked(id, ActiveView() != nullptr ? TRUE : FALSE);
+}
+
+void CBatchMainFrame::OnTextSettingChanged(UINT id)
+{
+    m_controls.OnTextSettingChanged(id, &m_wndStatusBar.m_wndMainText);
+}
+
+void CBatchMainFrame::OnPhaseSelChange() { m_controls.OnPhasePicked(ActiveView() != nullptr ? TRUE : FALSE); }
+
+LRESULT CBatchMainFrame::OnShowPageNumber(WPARAM wParam, LPARAM)
+{
+    CPageComboBox& combo = m_controls.m_wndPageCombo;
+    if (combo.GetSafeHwnd() == nullptr)
+        return 0;
+    CView* view = ActiveView();
+    auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+    if (doc != nullptr && doc->m_nDocKind == 1)
+        combo.FillPages(doc->GetPathName(), &doc->m_PageTable, FALSE);
+    combo.SetCurSel(static_cast<int>(wParam) - 1);
+    return 0;
+}
+
+LRESULT CBatchMainFrame::OnEnablePageSelector(WPARAM wParam, LPARAM)
+{
+    if (m_controls.m_wndPageCombo.GetSafeHwnd() != nullptr)
+        m_controls.m_wndPageCombo.EnableWindow(wParam != 0 ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CBatchMainFrame::OnShowPage(WPARAM wParam, LPARAM)
+{
+    // The batch view's own page change: it reads the page from the run's drawing.
+    if (auto* view = dynamic_cast<CBatchView*>(ActiveView()))
+        view->GoToPage(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CBatchMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (message >= WM_USER && m_controls.OnFrameMessage(message, wParam, lParam, result))
+        return result;
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CBatchMainFrame::PostNcDestroy()

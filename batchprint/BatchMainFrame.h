@@ -10,10 +10,13 @@
 // bar's right end and switch the snap modes the drawing commands use.
 // Its tool bars are those of the main program that KVPTR carries (format
 // commands, page, font, circuit, command and main), with the project bar
-// and the symbol list; none of them saves a layout.
+// and the symbol list; none of them saves a layout. The font, circuit and
+// page bars carry the main program's controls in their slots, and a pick
+// in them does what it does there.
 
 #include "batchprint/BatchSnapControls.h"
 #include "batchprint/BatchStatusBar.h"
+#include "commands/BarSlotControls.h"
 #include "controls/SnapBar.h"
 #include "controls/ToolBarEx.h"
 #include "files/ProjectBar.h"
@@ -63,6 +66,9 @@ public:
     CToolBarEx m_wndMainBar;
     CProjectBar m_wndProjectBar;
     CSymbolBar m_wndSymbolBar;
+    // The font bar's text combos, the circuit bar's phase combo and the
+    // page bar's page combo and page input box.
+    CBarSlotControls m_controls;
 
 protected:
     void PostNcDestroy() override;
@@ -70,6 +76,9 @@ protected:
     // The text command's position mark (33671) and its removal (33672) go
     // to every view of the command's page.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The select command and the text dialogs set and read the text combos
+    // through the frame's private messages.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     // The text commands' messages about the text input combo.
@@ -88,9 +97,22 @@ protected:
     // their pictures in line with the modes (a snap may end a one-shot mode).
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
+    // The text combos' picks and the text settings changed elsewhere.
+    afx_msg void OnTextFontSelected();
+    afx_msg void OnTextAttributeSelected(UINT id);
+    afx_msg void OnTextSettingChanged(UINT id);
+    afx_msg void OnPhaseSelChange();
+    // The view's page selector: the combo lists the drawing's pages and
+    // shows the view's page (33106), enabled for drawings only (33107).
+    afx_msg LRESULT OnShowPageNumber(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEnablePageSelector(WPARAM wParam, LPARAM lParam);
+    // A page picked in the combo or typed in the input box: the active
+    // batch view shows it.
+    afx_msg LRESULT OnShowPage(WPARAM wParam, LPARAM lParam);
 
 private:
     BOOL CreateToolBar(int index, double scale);
+    CView* ActiveView();
     // Docks the bar on the neighbour's row, right after it.
     void DockBarBeside(CControlBar* bar, CControlBar* neighbour);
     void PlaceSnapControls(BOOL onSnapBar);

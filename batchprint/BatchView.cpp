@@ -209,8 +209,10 @@ BOOL CBatchView::GoToPage(int n)
         CBatchRun* run = CBatchDoc::s_pRun;
         CPageInfo created;
         if (run == nullptr || run->m_bFormatDocument || run->m_bSymbolLibrary ||
-            !run->CreateMissingPage(run->m_tokens.drawingPath, n, created) || !doc->IsPageExist(n))
+            !run->CreateMissingPage(run->m_tokens.drawingPath, n, created) || !doc->IsPageExist(n)) {
+            SyncPageBar();
             return FALSE;
+        }
     }
     // Always read from the file, the page shown now too: a pass that comes
     // back to a page prints it as the drawing holds it. The view lets go of
@@ -229,6 +231,8 @@ BOOL CBatchView::GoToPage(int n)
     CPDFuncManager::Cancel();
     CPDFuncManager::SetDataContainer(m_pPage);
     Invalidate(FALSE);
+    // The frame's page combo shows the page now shown.
+    SyncPageBar();
     return TRUE;
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/CustomStatusBar.h"
 #include "commands/InputBase.h"
-#include "app/StyleEntries.h"
+#include "commands/StyleEntries.h"
 #include "app/TextHistory.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/core/CodePage.h"

@@ -3,21 +3,31 @@
 // visibility, docked in their rows; the project bar on the left with the
 // tree's root and the symbol list at the bottom; the bars paint their
 // pictures, a disabled button embossed, and the button under the mouse
-// raised.
+// raised; the font, circuit and page bars carry their controls, which
+// paint their entries and act on a pick; every button shows its tip.
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
 #include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "batchprint/tests/StayingBatchView.h"
 #include "commands/PDFuncManager.h"
+#include "outside/entcore/Entity.h"
+#include "view/LentraxView.h"
 
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/DockBar.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ToolTipCtrl.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
+#include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 #include "view/PageWindow.h"
 
@@ -43,8 +53,13 @@ struct FrameBarsRoad : ::testing::TestWithParam<LANGID> {
     // the whole process; the tests after this one start from what was.
     CProgramSettings settingsBefore = TheProgramSettings();
     double oldMinimumZoom = KvMinimumZoomWidth();
+    // A pick in the text combos sets the entity library's current text.
+    double textSizeBefore = CEntity::GetCurrentTextSize();
+    WORD originHBefore = CEntity::GetCurrentTextPosiH();
+    WORD originVBefore = CEntity::GetCurrentTextPosiV();
     std::unique_ptr<CBatchRun> run;
     CBatchMainFrame* frame = nullptr;
+    CString drawing;
 
     void SetUp() override
     {
@@ -54,7 +69,7 @@ struct FrameBarsRoad : ::testing::TestWithParam<LANGID> {
         if (const char* h = std::getenv("KORVANE_HOME"))
             oldHome = h;
         setenv("KORVANE_HOME", home.path.c_str(), 1);
-        const CString drawing = batch_test::MakeDrawing(temp, "bars-1.TMP", {false});
+        drawing = batch_test::MakeDrawing(temp, "bars-1.TMP", {false, false});
         run = std::make_unique<CBatchRun>();
         CString line;
         line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
@@ -72,6 +87,10 @@ struct FrameBarsRoad : ::testing::TestWithParam<LANGID> {
         CPDFuncManager::SetCommandSelection(FALSE);
         CBatchDoc::s_pRun = nullptr;
         TheProgramSettings() = settingsBefore;
+        HandCircuitLineDefaults(settingsBefore);
+        CEntity::SetCurrentTextSize(textSizeBefore);
+        CEntity::SetCurrentTextPosiH(originHBefore);
+        CEntity::SetCurrentTextPosiV(originVBefore);
         CBatchSnapControls::s_nSnapBarShown = 1;
         KvMinimumZoomWidth() = oldMinimumZoom;
         setenv("KORVANE_HOME", oldHome.c_str(), 1);
@@ -124,6 +143,56 @@ struct FrameBarsRoad : ::testing::TestWithParam<LANGID> {
     static int Count(const std::vector<COLORREF>& pixels, COLORREF colour)
     {
         return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+    }
+
+    // Pixels dark enough to be the ink of a text or picture.
+    static int Dark(const std::vector<COLORREF>& pixels)
+    {
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) {
+            return GetRValue(c) < 0x70 && GetGValue(c) < 0x70 && GetBValue(c) < 0x70;
+        }));
+    }
+    // A child control's rectangle in its bar's client coordinates.
+    static CRect InBar(CWnd* bar, CWnd* control)
+    {
+        CRect r;
+        control->GetWindowRect(&r);
+        bar->ScreenToClient(&r);
+        return r;
+    }
+
+    // The tip shown while the pointer rests on the bar's button.
+    static CString TipOverButton(CToolBarEx& bar, int index)
+    {
+        CRect rect;
+        bar.GetItemRect(index, &rect);
+        CScriptedMouse mouse(&bar);
+        mouse.Move(CPoint(rect.left + 1, rect.top + 1));
+        mouse.Move(rect.CenterPoint());
+        CScriptedUser::Pump();
+        CToolTipCtrl* tip = bar.GetToolTips();
+        CString text;
+        if (tip != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
+            text = CDialogDriver::ShownText(tip->GetSafeHwnd());
+        mouse.Move(CPoint(rect.left, rect.bottom + 300));
+        CScriptedUser::Pump();
+        return text;
+    }
+
+    // The drawing in a window that stays for the user (the run's own window
+    // prints and goes), on page 1.
+    CBatchView* OpenStayingView()
+    {
+        CBatchDoc::s_pRun = run.get();
+        auto* docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CStayingBatchView));
+        app.AddDocTemplate(docs);
+        CDocument* doc = docs->OpenDocumentFile(drawing);
+        if (doc == nullptr)
+            return nullptr;
+        Settle();
+        POSITION vp = doc->GetFirstViewPosition();
+        return vp != nullptr ? dynamic_cast<CBatchView*>(doc->GetNextView(vp)) : nullptr;
     }
 
     // The index of a command's button on a bar, -1 when it has none.
@@ -225,7 +294,7 @@ TEST_P(FrameBarsRoad, TheFrameMakesItsToolBarsProjectBarAndSymbolList)
 
     // Shown on a frame wide enough for them, the command bar, the circuit
     // bar and the page bar stand in one row in this order.
-    frame->MoveWindow(0, 0, 1280, 800);
+    frame->MoveWindow(0, 0, 1600, 800);
     frame->ShowControlBar(&frame->m_wndCommandBar, TRUE, FALSE);
     frame->ShowControlBar(&frame->m_wndCircuitBar, TRUE, FALSE);
     Settle();
@@ -296,4 +365,159 @@ TEST_P(FrameBarsRoad, TheBarsPaintTheirPicturesAndTheButtonUnderTheMouse)
     EXPECT_LT(Count(pixels, face), static_cast<int>(pixels.size()) - 10);
     if (const char* picture = std::getenv("KV_KVPTR_BARS_PICTURE"))
         KvScriptedWindowPicture(frame->GetSafeHwnd(), picture);
+}
+
+TEST_P(FrameBarsRoad, TheFontCircuitAndPageBarsCarryTheirControls)
+{
+    const bool english = GetParam() == 1033;
+    frame->MoveWindow(0, 0, 1280, 800);
+    frame->ShowControlBar(&frame->m_wndFontBar, TRUE, FALSE);
+    frame->ShowControlBar(&frame->m_wndCircuitBar, TRUE, FALSE);
+    CBatchView* view = OpenStayingView();
+    ASSERT_NE(view, nullptr);
+    // The page loop turns to the second page; the page combo, told by the
+    // view, lists the drawing's pages with the shown one chosen.
+    ASSERT_TRUE(view->GoToPage(2));
+    Settle();
+    CBarSlotControls& c = frame->m_controls;
+    struct Case {
+        CToolBarEx* bar;
+        int slot;
+        CWnd* control;
+        UINT id;
+        int slotWidth;  // the control's width and the gap after it
+    } cases[] = {
+        {&frame->m_wndFontBar, 0, &c.m_wndFontCombo, 32952, 133},
+        {&frame->m_wndFontBar, 1, &c.m_wndSizeCombo, 32967, 53},
+        {&frame->m_wndFontBar, 2, &c.m_wndAngleCombo, 32968, 53},
+        {&frame->m_wndFontBar, 3, &c.m_wndTextOrgCombo, 32971, 59},
+        {&frame->m_wndCircuitBar, 4, &c.m_wndPhaseCombo, 33062, english ? 81 : 59},
+        {&frame->m_wndPageBar, 2, &c.m_wndPageCombo, 33172, 203},
+    };
+    for (const Case& k : cases) {
+        ASSERT_NE(k.control->GetSafeHwnd(), nullptr) << k.id;
+        EXPECT_EQ(k.control->GetParent(), static_cast<CWnd*>(k.bar)) << k.id;
+        EXPECT_TRUE(k.control->IsWindowVisible()) << k.id;
+        EXPECT_EQ(k.bar->GetItemID(k.slot), k.id);
+        CRect item;
+        k.bar->GetItemRect(k.slot, &item);
+        EXPECT_EQ(item.Width(), k.slotWidth) << k.id;
+        const CRect placed = InBar(k.bar, k.control);
+        EXPECT_EQ(placed.left, item.left) << k.id;
+        EXPECT_EQ(placed.top, item.top + 1) << k.id;
+        // The control paints its entry: ink inside its box on the screen.
+        CRect field = placed;
+        field.bottom = field.top + std::min(field.Height(), item.Height() - 2);
+        EXPECT_GT(Dark(ClientPixels(k.bar, field)), 8) << k.id;
+    }
+    // The page combo stands in the slot; the page input waits hidden.
+    EXPECT_FALSE(c.m_wndPageInput.IsWindowVisible());
+
+    // The phase combo lists the four counts and shows the current one.
+    ASSERT_EQ(c.m_wndPhaseCombo.GetCount(), 4);
+    const wchar_t* phases[2][4] = {{L"単相", L"二相", L"三相", L"四相"},
+                                   {L"1 Phase", L"2 Phases", L"3 Phases", L"4 Phases"}};
+    for (int i = 0; i < 4; ++i) {
+        CString text;
+        c.m_wndPhaseCombo.GetLBText(i, text);
+        EXPECT_EQ(text, CString(phases[english ? 1 : 0][i]));
+    }
+    EXPECT_EQ(c.m_wndPhaseCombo.GetCurSel(), TheProgramSettings().circuit.phase - 1);
+    // The font combo shows the current text font.
+    CString face;
+    ASSERT_GE(c.m_wndFontCombo.GetCurSel(), 0);
+    c.m_wndFontCombo.GetLBText(c.m_wndFontCombo.GetCurSel(), face);
+    EXPECT_EQ(face.Left(CEntity::GetCurrentTextFontName().GetLength()).CompareNoCase(CEntity::GetCurrentTextFontName()), 0);
+    // The page combo lists the drawing's two pages, the view's page chosen.
+    EXPECT_TRUE(c.m_wndPageCombo.IsWindowEnabled());
+    EXPECT_EQ(c.m_wndPageCombo.GetCount(), 2);
+    EXPECT_EQ(c.m_wndPageCombo.GetCurSel(), 1);
+    CString second;
+    c.m_wndPageCombo.GetLBText(1, second);
+    EXPECT_EQ(second.Left(2), CString(L"2."));
+    if (const char* picture = std::getenv("KV_KVPTR_CONTROLS_PICTURE"))
+        KvScriptedWindowPicture(frame->GetSafeHwnd(), picture);
+}
+
+TEST_P(FrameBarsRoad, APickInTheBarsControlsActsAsInTheMainProgram)
+{
+    frame->ShowControlBar(&frame->m_wndFontBar, TRUE, FALSE);
+    frame->ShowControlBar(&frame->m_wndCircuitBar, TRUE, FALSE);
+    Settle();
+    CBarSlotControls& c = frame->m_controls;
+
+    // Three phases for new circuit lines.
+    ASSERT_TRUE(KvUserSelect(c.m_wndPhaseCombo.GetSafeHwnd(), 2));
+    Settle();
+    EXPECT_EQ(TheProgramSettings().circuit.phase, 3);
+
+    // A size and an origin picked become the current text's.
+    const int twenty = c.m_wndSizeCombo.FindStringExact(-1, L"20");
+    ASSERT_GE(twenty, 0);
+    ASSERT_TRUE(KvUserSelect(c.m_wndSizeCombo.GetSafeHwnd(), twenty));
+    Settle();
+    EXPECT_EQ(CEntity::GetCurrentTextSize(), 20.0);
+    ASSERT_TRUE(KvUserSelect(c.m_wndTextOrgCombo.GetSafeHwnd(), 8));
+    Settle();
+    WORD h = 0, v = 0;
+    CTextOrgComboBox::IndexToOrigin(8, h, v);
+    EXPECT_EQ(CEntity::GetCurrentTextPosiH(), h);
+    EXPECT_EQ(CEntity::GetCurrentTextPosiV(), v);
+    // What the select command asks of the frame, the combos answer.
+    EXPECT_EQ(frame->SendMessage(FM_GETSIZEINDEX), twenty);
+    EXPECT_EQ(frame->SendMessage(FM_GETORIGININDEX), 8);
+
+    // On the second page, the first picked in the page combo: the view
+    // shows it, and the combo keeps the pick.
+    CBatchView* view = OpenStayingView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GoToPage(2));
+    Settle();
+    ASSERT_EQ(c.m_wndPageCombo.GetCurSel(), 1);
+    ASSERT_TRUE(KvUserSelect(c.m_wndPageCombo.GetSafeHwnd(), 0));
+    Settle();
+    EXPECT_EQ(view->GetViewPageNo(), 1);
+    EXPECT_EQ(c.m_wndPageCombo.GetCurSel(), 0);
+}
+
+TEST_P(FrameBarsRoad, EveryButtonOfTheBarsShowsItsTip)
+{
+    const bool english = GetParam() == 1033;
+    frame->MoveWindow(0, 0, 1280, 800);
+    for (int i = 0; i < CBatchMainFrame::kToolBarCount; ++i)
+        frame->ShowControlBar(frame->ToolBarAt(i), TRUE, FALSE);
+    Settle();
+    // Some tips as the main program writes them.
+    struct Known {
+        UINT id;
+        const wchar_t* english;
+        const wchar_t* japanese;
+    } known[] = {
+        {57601, L"Open", L"開く"},
+        {33100, L"Top Page", L"先頭ページ"},
+        {32979, L"Bold letter", L"太字"},
+        {33056, L"Connect Line", L"接続線"},
+        {32812, L"Data Selection", L"データ選択"},
+        {33151, L"Drawing Information Default Setting", L"図番付随情報のデフォルト・セット"},
+    };
+    int buttons = 0;
+    for (int b = 0; b < CBatchMainFrame::kToolBarCount; ++b) {
+        CToolBarEx& bar = *frame->ToolBarAt(b);
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            UINT id = 0, style = 0;
+            int image = 0;
+            bar.GetButtonInfo(i, id, style, image);
+            if ((style & TBBS_SEPARATOR) != 0 || id == 0)
+                continue;
+            ++buttons;
+            const CString tip = TipOverButton(bar, i);
+            EXPECT_FALSE(tip.IsEmpty()) << id;
+            for (const Known& k : known) {
+                if (k.id == id) {
+                    EXPECT_EQ(tip, CString(english ? k.english : k.japanese)) << id;
+                }
+            }
+        }
+    }
+    EXPECT_GT(buttons, 50);
 }

@@ -9,6 +9,7 @@
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
 #include "batchprint/BatchView.h"
+#include "batchprint/tests/StayingBatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
 #include "commands/CommandHost.h"
@@ -43,13 +44,6 @@
 #include <thread>
 #include <vector>
 
-// The run's drawing view without the print its initial update starts, so
-// the window stays for the user's commands.
-class CStayingBatchView : public CBatchView {
-    DECLARE_DYNCREATE(CStayingBatchView)
-public:
-    void OnInitialUpdate() override { CLentraxView::OnInitialUpdate(); }
-};
 IMPLEMENT_DYNCREATE(CStayingBatchView, CBatchView)
 
 namespace {
