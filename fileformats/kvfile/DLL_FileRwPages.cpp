@@ -290,17 +290,18 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     return 1;
 }
 
-void CDLL_FileRw::WriteUpgradedHeader(const wchar_t* path, const BYTE* block)
+bool CDLL_FileRw::WriteUpgradedHeader(const wchar_t* path, const BYTE* block)
 {
     CDrawingFile file;
     if (!file.OpenReadWrite(path))
-        return;
+        return false;
+    bool written = false;
     {
         CSaveJournal save(file);
         if (file.WriteAt(0, block, kZbnHeaderSize) && file.Flush())
-            save.Commit();
+            written = save.Commit();
     }
-    file.Close();
+    return file.Close() && written;
 }
 
 int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, const wchar_t* upgradePath)
@@ -317,8 +318,13 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
-    if (upgradePath && ZumenHeaderReversion(block))
-        WriteUpgradedHeader(upgradePath, block);
+    if (upgradePath) {
+        BYTE asRead[kZbnHeaderSize];
+        std::memcpy(asRead, block, kZbnHeaderSize);
+        // A file that keeps its old block is read with the header it has.
+        if (ZumenHeaderReversion(block) && !WriteUpgradedHeader(upgradePath, block))
+            ZbnHeaderRSet(asRead);
+    }
     TakeGeometry();
     CPageStream stream;
     if (!OpenPageStream(file, number, stream))
