@@ -26,7 +26,7 @@ void CDLL_FileRw::SetClock(Clock clock)
     m_clock = clock ? std::move(clock) : Clock([] { return std::time(nullptr); });
 }
 
-CString CDLL_FileRw::TodayText() const
+CString CDLL_FileRw::Date() const
 {
     const std::time_t now = m_clock();
     std::tm local{};
@@ -41,7 +41,7 @@ CString CDLL_FileRw::TodayText() const
 void CDLL_FileRw::ZbnHeaderInit(ZbnHeader* h)
 {
     SetFixed(h->tag, L"#ZMN");
-    const CString today = TodayText();
+    const CString today = Date();
     SetFixed(h->createdDate, today);
     SetFixed(h->updatedDate, today);
     h->pageTableOffset = 1792;
@@ -139,7 +139,7 @@ int CDLL_FileRw::ZumenInfoWSet(int position)
 {
     if (!ClusterBuffer || position < 0 || position > ClusterBufferLength - kPageBlockSize)
         return 0;
-    SetFixed(PageApl.pageUpdatedDate, TodayText());
+    SetFixed(PageApl.pageUpdatedDate, Date());
     EncodePageBlock(PageInfo, PageApl, ClusterBuffer + position);
     return 1;
 }

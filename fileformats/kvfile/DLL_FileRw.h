@@ -73,7 +73,7 @@ public:
 
     void SetClock(Clock clock);
     // Today as "yy/mm/dd" in local time, from the clock.
-    CString TodayText() const;
+    CString Date() const;
 
     // Drawing header.
     // Fills a new drawing's header with the defaults; the revision, mode

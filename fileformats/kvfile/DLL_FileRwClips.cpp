@@ -315,7 +315,7 @@ int CDLL_FileRw::CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* 
     info->recordCount = written;
     PageInfo = *info;
     PageApl = *apl;
-    SetFixed(PageApl.pageUpdatedDate, TodayText());
+    SetFixed(PageApl.pageUpdatedDate, Date());
     BYTE block[kPageBlockSize];
     if (!EncodePageBlock(PageInfo, PageApl, block))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));

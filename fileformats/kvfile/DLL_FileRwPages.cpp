@@ -530,7 +530,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         MemoCount = writer.MemoCount();
         PageInfo = info ? *info : DataInfo{};
         PageApl = apl ? *apl : DataApl{};
-        SetFixed(PageApl.pageUpdatedDate, TodayText());
+        SetFixed(PageApl.pageUpdatedDate, Date());
         // The count of records really written, not the caller's: the reader
         // decodes this many, and a record the writer dropped would make it
         // take the check byte for a record.
@@ -551,7 +551,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         }
         RecordCount = written;
     }
-    SetFixed(Header.updatedDate, TodayText());
+    SetFixed(Header.updatedDate, Date());
     if (!EncodeZbnHeader(Header, block))
         return FailedUnconvertible(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
