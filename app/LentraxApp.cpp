@@ -259,7 +259,7 @@ BOOL CLentraxApp::InitInstance()
     m_strWindowsTemp.TrimRight(L'/');
     m_strOpenedDrawingTemp.Format(L"%s\\KorvaneOpenedDrawing", m_strWindowsTemp.GetString());
 
-    m_printerTable.Load(m_strProgramFolder);
+    KvLoadPrinterOrDefault(m_printerSettings, m_strProgramFolder);
 
     std::free(const_cast<wchar_t*>(m_pszAppName));
     m_pszAppName = wcsdup(L"KVDudeviZ");
@@ -432,7 +432,7 @@ void CLentraxApp::InstallHooks()
     // The Auto Count-up dialog reads and registers named address settings.
     KvInstallAddressSetDialogs();
     KvInstallReferenceJumpHost(*this);
-    KvInstallLentraxPrintHooks(m_printerTable);
+    KvInstallLentraxPrintHooks(*this);
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -512,8 +512,8 @@ int CLentraxApp::ExitInstance()
     m_drawingCache.Clear();
     KvDeleteNoteFont();
     KvAppFrameLink().SaveCommentDictionary();
-    if (m_printerTable.HasSettings())
-        m_printerTable.Save();
+    if (m_printerSettings.HoldsDevMode())
+        m_printerSettings.Save(m_printerSettings.GetFileName());
     if (m_profile != nullptr)
         SaveSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
     RemoveHooks();
@@ -626,13 +626,16 @@ void CLentraxApp::OnAppAbout()
 
 void CLentraxApp::OnHelpIndexFile() { HtmlHelp(0, HH_DISPLAY_TOPIC); }
 
-void CLentraxApp::OnFilePrintSetup()
+CString CLentraxApp::ChoosePrinter(CWnd* parent)
 {
-    m_printerTable.Setup(m_pMainWnd);
+    const CString name = m_printerSettings.ChoosePrinter(parent);
     // Written whether or not anything changed, as the user expects the
     // choice on disk after this command.
-    m_printerTable.Save();
+    m_printerSettings.Save(m_printerSettings.GetFileName());
+    return name;
 }
+
+void CLentraxApp::OnFilePrintSetup() { ChoosePrinter(m_pMainWnd); }
 
 void CLentraxApp::OnEditCommentDictionary()
 {

@@ -5,7 +5,6 @@
 // menu commands and saves its state when the program ends.
 
 #include "app/AppDrawingCache.h"
-#include "app/AppPrinterTable.h"
 #include "app/PageClasses.h"
 #include "app/ProgramRelay.h"
 #include "app/ShortcutTable.h"
@@ -14,6 +13,7 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 #include "symbols/SymbolCache.h"
+#include "view/PrinterSettings.h"
 
 #include <memory>
 #include <vector>
@@ -54,9 +54,10 @@ struct KvCommandLinePlan {
 };
 
 class CSymbolCacheHooks;
+class CLentraxApp;
 
 // File > Print's printer host (app/LentraxPrintHooks.cpp).
-void KvInstallLentraxPrintHooks(CAppPrinterTable& table);
+void KvInstallLentraxPrintHooks(CLentraxApp& app);
 void KvRemoveLentraxPrintHooks();
 
 class CLentraxApp : public CWinApp {
@@ -94,6 +95,10 @@ public:
 
     // The profile under the program's registry key (made on first use).
     CAppProfile& AppProfile();
+
+    // The print set-up over parent for the program's printer, written to
+    // PRINTER.DAT at once whatever the user answered; the printer's name.
+    CString ChoosePrinter(CWnd* parent);
 
     // ---- interface language ----
     // 0 with a thread locale other than Japanese becomes 2; 1 and 2 set the
@@ -207,7 +212,8 @@ public:
     int m_nPlatformClass = 0;
     int m_nWindowsClass = 0;
     BOOL m_bActivating = FALSE;
-    CAppPrinterTable m_printerTable;
+    // PRINTER.DAT of the program folder, from start-up to exit.
+    CPrinterSettings m_printerSettings;
     CProgramRelay m_relay;
 
     // The symbol, sign-symbol and format caches every document, view and

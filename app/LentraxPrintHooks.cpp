@@ -1,7 +1,6 @@
 // File > Print of the active document and the program's printer for the
 // print dialogs (the hand-over of formats/ reached from the program), and
 // the warning before data goes into a drawing of the older file version.
-#include "app/AppPrinterTable.h"
 #include "app/LentraxApp.h"
 #include "document/LentraxDoc.h"
 #include "files/PageCopyPaste.h"
@@ -20,21 +19,12 @@ namespace {
 
 class CLentraxPrintHost : public CPrintHost {
 public:
-    explicit CLentraxPrintHost(CAppPrinterTable& table) : m_table(table) {}
-    CString PrinterName() override
-    {
-        const CString name = m_table.PrinterName();
-        return name.IsEmpty() ? CPrintHost::PrinterName() : name;
-    }
-    CString ChoosePrinter(CWnd* parent) override
-    {
-        if (m_table.Setup(parent))
-            m_table.Save();
-        return PrinterName();
-    }
+    explicit CLentraxPrintHost(CLentraxApp& app) : m_app(app) {}
+    CString PrinterName() override { return m_app.m_printerSettings.GetPrinterName(); }
+    CString ChoosePrinter(CWnd* parent) override { return m_app.ChoosePrinter(parent); }
 
 private:
-    CAppPrinterTable& m_table;
+    CLentraxApp& m_app;
 };
 
 std::unique_ptr<CLentraxPrintHost>& InstalledPrintHost()
@@ -66,9 +56,9 @@ CLentraxDoc* ActiveDocument()
 
 }  // namespace
 
-void KvInstallLentraxPrintHooks(CAppPrinterTable& table)
+void KvInstallLentraxPrintHooks(CLentraxApp& app)
 {
-    InstalledPrintHost() = std::make_unique<CLentraxPrintHost>(table);
+    InstalledPrintHost() = std::make_unique<CLentraxPrintHost>(app);
     KvSetPrintHost(InstalledPrintHost().get());
     InstalledPageCopyHost() = std::make_unique<CLentraxPageCopyHost>();
     SetPageCopyHost(InstalledPageCopyHost().get());

@@ -109,12 +109,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
     services.pageClass = [this](int number) { return m_pageClasses.Get(number); };
     SetSettingsAppServices(services);
 
-    m_printer.SetFolder(m_strProgramFolder);
-    if (!FileExists(m_printer.GetFilePath()) || m_printer.Load(m_printer.GetFilePath()) != 0 ||
-        !m_printer.IsPrinterAvailable())
-        m_printer.UseDefaultPrinter();
-    else
-        m_printer.SelectSaved();
+    KvLoadPrinterOrDefault(m_printer, m_strProgramFolder);
+    m_printer.SelectIntoApplication();
 
     m_tokens = KvBatchRunTokens();
     m_tokens.Apply(tokens);

@@ -55,10 +55,9 @@ void CLentraxView::OnPrintFormat()
     }
 
     BeginWaitCursor();
-    printer.SetFolder(KvAppShell().GetProgramFolder());
-    const CString file = printer.GetFilePath();
-    if (!PathFileExists(file) || printer.Load(file) != 0 || !printer.IsPrinterAvailable() || !printer.SelectSaved())
-        printer.UseDefaultPrinter();
+    KvLoadPrinterOrDefault(printer, KvAppShell().GetProgramFolder());
+    // Ours, not the application's blocks, take the job's orientation.
+    printer.SelectIntoApplication();
 
     CPrintInfo info;
     info.m_bDirect = TRUE;

@@ -1,44 +1,68 @@
 #pragma once
-// CPrinterSettings: the printer kept for format printing in PRINTER.DAT of
-// a folder. It makes the kept (or the default) printer the application's
-// for as long as it lives and gives the application its previous printer
-// back when it is destroyed.
+// CPrinterSettings: a chosen printer as its DEVMODE and DEVNAMES blocks,
+// kept in PRINTER.DAT of a folder. The application keeps one from start-up
+// to exit; a print selects a short-lived one into the application, which
+// gets its previous printer back when that object goes.
 
+#include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
-class CPrinterSettings {
-public:
-    CPrinterSettings() = default;
-    ~CPrinterSettings();
-    CPrinterSettings(const CPrinterSettings&) = delete;
-    CPrinterSettings& operator=(const CPrinterSettings&) = delete;
+class CWnd;
 
-    void SetFolder(const CString& folder) { m_strFolder = folder; }
-    const CString& GetFolder() const { return m_strFolder; }
-    // "<folder>\PRINTER.DAT".
-    CString GetFilePath() const;
-    // The print system's default printer becomes the application's.
+class CPrinterSettings : public CObject {
+public:
+    CPrinterSettings();
+    CPrinterSettings(const CPrinterSettings&) = delete;
+    // Copies of both blocks and the texts; the application's printer stays
+    // as it is.
+    CPrinterSettings& operator=(const CPrinterSettings& other);
+    // Gives the application its previous printer back, then frees the blocks.
+    ~CPrinterSettings() override;
+
+    const CString& SetFolder(const CString& folder);
+    const CString& GetFileName() const { return m_strFileName; }
+    // Copies of the application's printer, or the print system's default
+    // while it has none (the application's choice left alone).
     void UseDefaultPrinter();
-    // Reads the kept printer from the file in the folder; 0 on success,
-    // else the system error code (nothing held then).
+    // The print set-up dialog over parent, primed with the held printer; on
+    // OK its choice is held. The printer's name either way.
+    CString ChoosePrinter(CWnd* parent);
+    // Writes the file in the folder (made when missing) beside and renames
+    // it over the old one; 0, else the system error code.
+    int Save(const CString& fileName);
+    // Reads the file from the folder; 0, else the system error code with no
+    // printer held, or the application's one when the file cannot be opened.
     int Load(const CString& fileName);
-    // Whether the loaded printer may be used.
-    BOOL IsPrinterAvailable() const { return TRUE; }
-    // The loaded printer becomes the application's; FALSE without one.
-    BOOL SelectSaved();
+    const CString& GetPrinterName() const { return m_strPrinterName; }
+    BOOL HoldsDevMode() const { return m_hDevMode != nullptr; }
+    // Whether the print system still has the printer: one removed since it
+    // was chosen would print nowhere.
+    BOOL IsPrinterAvailable(const CString& name) const;
+    // The application prints with the held blocks (still ours) until
+    // RestoreApplicationPrinter.
+    void SelectIntoApplication();
+    void RestoreApplicationPrinter();
 
 private:
-    void Select(HANDLE devNames, HANDLE devMode);
-    void FreeLoaded();
+    // Takes both blocks, frees the old ones; the application, while it
+    // prints with ours, moves on to the new ones.
+    void Hold(HANDLE devMode, HANDLE devNames);
+    BOOL AppUsesOurs() const;
+    CString FilePath(const CString& fileName) const;
+    void UpdateName();
 
-    CString m_strFolder;
-    HANDLE m_hDevMode = nullptr;   // loaded, ours until selected
+    HANDLE m_hDevMode = nullptr;
     HANDLE m_hDevNames = nullptr;
-    // The application's printer before ours, and ours while it is selected.
-    BOOL m_bKept = FALSE;
-    HANDLE m_hPrevMode = nullptr;
-    HANDLE m_hPrevNames = nullptr;
-    HANDLE m_hOwnMode = nullptr;
-    HANDLE m_hOwnNames = nullptr;
+    // The application's blocks before ours; it may have had none.
+    HANDLE m_hSavedDevMode = nullptr;
+    HANDLE m_hSavedDevNames = nullptr;
+    BOOL m_bSaved = FALSE;
+    CString m_strPrinterName;
+    CString m_strFileName;
+    CString m_strFolder;
 };
+
+// The folder's PRINTER.DAT, or the application's printer when the file is
+// missing, cannot be read or names a printer that is gone.
+void KvLoadPrinterOrDefault(CPrinterSettings& settings, const CString& folder);

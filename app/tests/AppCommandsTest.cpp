@@ -58,7 +58,7 @@ TEST_F(AppCommands, PrinterSettingWritesPrinterDatEvenWhenCancelled)
 {
     CLentraxApp app;
     const CString folder = KvProgramFolder();
-    app.m_printerTable.Load(folder);
+    KvLoadPrinterOrDefault(app.m_printerSettings, folder);
     const std::string file = KvNativePath(folder + L"\\PRINTER.DAT");
     std::filesystem::remove(file);
     CScriptedUser user;

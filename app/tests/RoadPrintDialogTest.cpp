@@ -3,17 +3,21 @@
 // second format of indexed title pages, the Print dialog the cover and
 // contents formats of one print, both with Format Selection; the chosen
 // format reaches the settings and the print job as a full path.
+#include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "formats/FormatSelectDialogs.h"
 #include "formats/PrintHandover.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/LastError.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/win/PrintDialog.h"
+#include "platform/win/PrinterBlocksFile.h"
 #include "platform/win/WinApi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
@@ -21,6 +25,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,7 +39,10 @@ namespace {
 constexpr UINT kCoverRoadEnvironment = 33169;
 constexpr UINT kCoverRoadEnvironmentCaption = 24409;
 
-class AppRoadPrintDialog : public KvRoadProgramTest {};
+class AppRoadPrintDialog : public KvRoadProgramTest {
+protected:
+    CString HomeFolder() const { return CString(home.path.c_str()); }
+};
 
 // Picks the row of the file name in Format Selection and takes it.
 void CoverRoadPick(CDialogDriver& d, const wchar_t* file, CString& preselected)
@@ -47,9 +57,170 @@ void CoverRoadPick(CDialogDriver& d, const wchar_t* file, CString& preselected)
     d.Click(IDOK);
 }
 
+// The right end of the text in a read-only box: the last column, inside its
+// border, with a pixel that is not the window colour; -1 when none is.
+int InkRight(HWND box)
+{
+    std::vector<COLORREF> pixels;
+    int w = 0, h = 0;
+    if (!KvScriptedWindowPixels(box, pixels, w, h))
+        return -1;
+    int right = -1;
+    for (int y = 3; y < h - 3; ++y)
+        for (int x = 3; x < w - 3; ++x)
+            if (pixels[static_cast<size_t>(y * w + x)] != ::GetSysColor(COLOR_WINDOW) && x > right)
+                right = x;
+    return right;
+}
+
+void RoadPrinterPicture(CWnd* dialog, const std::string& name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
+        CScriptedUser::Pump();
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name + ".png").c_str());
+    }
+}
+
+// PRINTER.DAT in folder naming a printer the print system does not have.
+void KeepGonePrinter(const CString& folder, const std::u16string& device)
+{
+    HGLOBAL mode = ::GlobalAlloc(GHND, sizeof(DEVMODEW));
+    auto* dm = static_cast<DEVMODEW*>(::GlobalLock(mode));
+    dm->dmSize = sizeof(DEVMODEW);
+    std::copy(device.begin(), device.end(), dm->dmDeviceName);
+    ::GlobalUnlock(mode);
+    const std::u16string tail = u"winspool" + std::u16string(1, u'\0') + device + u'\0' + u'\0';
+    HGLOBAL names = ::GlobalAlloc(GHND, sizeof(DEVNAMES) + tail.size() * 2);
+    auto* dn = static_cast<DEVNAMES*>(::GlobalLock(names));
+    const WORD first = sizeof(DEVNAMES) / 2;
+    *dn = DEVNAMES{first, static_cast<WORD>(first + 9), static_cast<WORD>(first + 10 + device.size()), 0};
+    std::memcpy(dn + 1, tail.data(), tail.size() * 2);
+    ::GlobalUnlock(names);
+    EXPECT_EQ(KvSavePrinterBlocks(folder + L"\\PRINTER.DAT", mode, names), static_cast<DWORD>(ERROR_SUCCESS));
+    ::GlobalFree(mode);
+    ::GlobalFree(names);
+}
+
+// The printer PRINTER.DAT of the folder names, and its output port (the
+// file of the PDF printer).
+std::pair<CString, CString> KeptPrinter(const CString& folder)
+{
+    HGLOBAL mode = nullptr, names = nullptr;
+    if (KvLoadPrinterBlocks(folder + L"\\PRINTER.DAT", &mode, &names) != ERROR_SUCCESS)
+        return {};
+    std::pair<CString, CString> kept{KvDevNamesString(names, 1), KvDevNamesString(names, 2)};
+    ::GlobalFree(mode);
+    ::GlobalFree(names);
+    return kept;
+}
+
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPrintDialog);
+
+// File > Printer Setting: the chosen printer is in PRINTER.DAT at once, and
+// the Print dialog shows it.
+TEST_P(AppRoadPrintDialog, PrinterSettingKeepsTheChoiceInPrinterDatAtOnce)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "setup.pdn");
+    KeepGonePrinter(HomeFolder(), u"Printer Taken Away Long Ago");
+    ASSERT_TRUE(StartProgram(drawing));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    // A printer gone since it was chosen gives way to the default one.
+    EXPECT_EQ(program->m_printerSettings.GetPrinterName(), KvDefaultPrinterName());
+    EXPECT_EQ(KeptPrinter(HomeFolder()).first, CString(L"Printer Taken Away Long Ago"));
+
+    CScriptedUser user;
+    KvPrintDialogAnswer toFile;
+    toFile.file = dir.File("setup.pdf");
+    user.QueuePrintDialogChoice(toFile);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT_SETUP));
+    CScriptedUser::Pump();
+    EXPECT_EQ(KeptPrinter(HomeFolder()), (std::pair<CString, CString>{L"PDF", dir.File("setup.pdf")}));
+
+    CString shown;
+    int ink = -1;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        shown = d.Text(1309);
+        ink = InkRight(d.Control(1309));
+        RoadPrinterPicture(d.Dialog(), "road-printer-setting");
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(shown, L"PDF");
+    EXPECT_GT(ink, 3) << "the printer's name is drawn";
+}
+
+// Change Printer in the Print dialog: the new printer's magnification and
+// offsets of printer.ini replace the fields, with message 24770; the choice
+// is in PRINTER.DAT at once. The same printer again loads nothing.
+TEST_P(AppRoadPrintDialog, ChangePrinterTakesThePrintersMagnificationAndOffsets)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "change.pdn");
+    std::ofstream(home.Native("printer.ini"))
+        << "[PDF]\r\nSCALE=0.500000\r\nOFS_HX=11\r\nOFS_HY=12\r\nOFS_VX=13\r\nOFS_VY=14\r\n";
+    ASSERT_TRUE(StartProgram(drawing));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    // The printer chosen at start-up has gone away since.
+    KeepGonePrinter(HomeFolder(), u"Printer Taken Away Long Ago");
+    ASSERT_EQ(program->m_printerSettings.Load(L"PRINTER.DAT"), 0);
+
+    CScriptedUser user;
+    CString before, after, again, message;
+    int inkBefore = -1, inkAfter = -1;
+    double scale = 0.0;
+    std::vector<CString> offsets;
+    size_t boxesAfterAgain = 0;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        d.Click(1122);  // the details, where the offsets are
+        before = d.Text(1309);
+        inkBefore = InkRight(d.Control(1309));
+        KvPrintDialogAnswer toFile;
+        toFile.file = dir.File("change.pdf");
+        user.QueuePrintDialogChoice(toFile);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(1310);
+        message = user.LastMessageBoxText();
+        after = d.Text(1309);
+        inkAfter = InkRight(d.Control(1309));
+        scale = std::wcstod(d.Text(1044).GetString(), nullptr);
+        for (int id : {1305, 1306, 1307, 1308})
+            offsets.push_back(d.Text(id));
+        RoadPrinterPicture(d.Dialog(), std::string("road-change-printer-") + (RoadLanguage() == 1033 ? "en" : "ja"));
+        // The same printer again: nothing is loaded, nothing said.
+        d.SetText(1044, L"2");
+        user.QueuePrintDialogChoice(toFile);
+        const size_t boxes = user.MessageBoxes().size();
+        d.Click(1310);
+        boxesAfterAgain = user.MessageBoxes().size() - boxes;
+        again = d.Text(1044);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(before, L"Printer Taken Away Long Ago");
+    EXPECT_EQ(after, L"PDF");
+    EXPECT_GT(inkBefore, inkAfter) << "the shorter name is drawn in place of the longer";
+    EXPECT_GT(inkAfter, 3);
+    CString expected;
+    expected.LoadString(24770);
+    EXPECT_FALSE(expected.IsEmpty());
+    EXPECT_EQ(message, expected);
+    if (RoadLanguage() == 1033) {
+        EXPECT_EQ(expected,
+                  CString(L"Paper offset and magnification were loaded from the configuration file of the selection printer."));
+    }
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_EQ(offsets, (std::vector<CString>{L"11", L"12", L"13", L"14"}));
+    EXPECT_EQ(boxesAfterAgain, 0u);
+    EXPECT_EQ(again, L"2");
+    EXPECT_EQ(KeptPrinter(HomeFolder()), (std::pair<CString, CString>{L"PDF", dir.File("change.pdf")}));
+}
 
 TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
 {

@@ -64,6 +64,9 @@ CString KvDefaultPrinterName();
 // Whether the print system knows a printer of this name now (the PDF
 // pseudo-printer always): a printer removed since it was chosen is not.
 BOOL KvIsPrinterAvailable(LPCTSTR name);
+// A name of a DEVNAMES block: 0 the driver, 1 the device, 2 the output port;
+// empty without a block.
+CString KvDevNamesString(HGLOBAL devNames, int which);
 
 class CPrintDialog : public CDialog {
     DECLARE_DYNAMIC(CPrintDialog)

@@ -13,7 +13,3 @@ DWORD KvSavePrinterBlocks(LPCWSTR path, HGLOBAL devMode, HGLOBAL devNames);
 // ERROR_INVALID_DATA when the sizes disagree with the file's length, the
 // DEVMODE's dmSize + dmDriverExtra, or the names run outside their block.
 DWORD KvLoadPrinterBlocks(LPCWSTR path, HGLOBAL* devMode, HGLOBAL* devNames);
-// The stored choice, or the print system's default printer when the file is
-// missing or damaged (answering the load's error code then). FALSE only
-// when there is no printer at all.
-BOOL KvLoadPrinterBlocksOrDefault(LPCWSTR path, HGLOBAL* devMode, HGLOBAL* devNames, DWORD* loadError = nullptr);

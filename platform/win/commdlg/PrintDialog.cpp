@@ -68,26 +68,6 @@ HGLOBAL MakeDevNames(const CString& driver, const CString& device, const CString
     return h;
 }
 
-CString DevNamesString(HGLOBAL h, int which)
-{
-    const SIZE_T size = GlobalSize(h);
-    const auto* p = static_cast<const BYTE*>(GlobalLock(h));
-    if (p == nullptr || size < sizeof(DEVNAMES))
-        return {};
-    DEVNAMES head;
-    std::memcpy(&head, p, sizeof head);
-    const WORD offsets[3] = {head.wDriverOffset, head.wDeviceOffset, head.wOutputOffset};
-    std::u16string s;
-    for (size_t at = static_cast<size_t>(offsets[which]) * 2; at + 1 < size; at += 2) {
-        const char16_t u = static_cast<char16_t>(p[at] | (p[at + 1] << 8));
-        if (u == 0)
-            break;
-        s.push_back(u);
-    }
-    GlobalUnlock(h);
-    return CString(Utf16ToWide(s));
-}
-
 short PaperOf(const QPageSize& size)
 {
     switch (size.id()) {
@@ -126,6 +106,30 @@ void Answer(PRINTDLGW* pd, const CString& printer, const CString& port)
 }
 
 }  // namespace
+
+CString KvDevNamesString(HGLOBAL devNames, int which)
+{
+    if (devNames == nullptr || which < 0 || which > 2)
+        return {};
+    const SIZE_T size = GlobalSize(devNames);
+    const auto* p = static_cast<const BYTE*>(GlobalLock(devNames));
+    if (p == nullptr)
+        return {};
+    std::u16string s;
+    if (size >= sizeof(DEVNAMES)) {
+        DEVNAMES head;
+        std::memcpy(&head, p, sizeof head);
+        const WORD offsets[3] = {head.wDriverOffset, head.wDeviceOffset, head.wOutputOffset};
+        for (size_t at = static_cast<size_t>(offsets[which]) * 2; at + 1 < size; at += 2) {
+            const char16_t u = static_cast<char16_t>(p[at] | (p[at + 1] << 8));
+            if (u == 0)
+                break;
+            s.push_back(u);
+        }
+    }
+    GlobalUnlock(devNames);
+    return CString(Utf16ToWide(s));
+}
 
 CString KvDefaultPrinterName()
 {
@@ -248,9 +252,9 @@ BOOL PrintDlg(LPPRINTDLG pd)
     }
     if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
         const auto* dm = static_cast<const DEVMODEW*>(GlobalLock(pd->hDevMode));
-        const CString driver = DevNamesString(pd->hDevNames, 0);
-        const CString device = DevNamesString(pd->hDevNames, 1);
-        const CString port = DevNamesString(pd->hDevNames, 2);
+        const CString driver = KvDevNamesString(pd->hDevNames, 0);
+        const CString device = KvDevNamesString(pd->hDevNames, 1);
+        const CString port = KvDevNamesString(pd->hDevNames, 2);
         pd->hDC = CreateDCW(driver, device, port.IsEmpty() ? nullptr : port.GetString(), dm);
         GlobalUnlock(pd->hDevMode);
     }
@@ -297,7 +301,7 @@ BOOL CPrintDialog::GetDefaults()
 
 CString CPrintDialog::Name(int which) const
 {
-    return m_pd.hDevNames != nullptr ? DevNamesString(m_pd.hDevNames, which) : CString();
+    return m_pd.hDevNames != nullptr ? KvDevNamesString(m_pd.hDevNames, which) : CString();
 }
 CString CPrintDialog::GetDriverName() const { return Name(0); }
 CString CPrintDialog::GetDeviceName() const { return Name(1); }

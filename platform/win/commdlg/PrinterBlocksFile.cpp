@@ -151,24 +151,3 @@ DWORD KvLoadPrinterBlocks(LPCWSTR path, HGLOBAL* devMode, HGLOBAL* devNames)
     *devNames = names;
     return ERROR_SUCCESS;
 }
-
-BOOL KvLoadPrinterBlocksOrDefault(LPCWSTR path, HGLOBAL* devMode, HGLOBAL* devNames, DWORD* loadError)
-{
-    const DWORD err = KvLoadPrinterBlocks(path, devMode, devNames);
-    if (loadError != nullptr)
-        *loadError = err;
-    if (err == ERROR_SUCCESS && *devMode != nullptr && *devNames != nullptr)
-        return TRUE;
-    if (*devMode != nullptr)
-        GlobalFree(*devMode);
-    if (*devNames != nullptr)
-        GlobalFree(*devNames);
-    *devMode = *devNames = nullptr;
-    PRINTDLG pd{};
-    pd.Flags = PD_RETURNDEFAULT;
-    if (!PrintDlg(&pd))
-        return FALSE;
-    *devMode = pd.hDevMode;
-    *devNames = pd.hDevNames;
-    return TRUE;
-}

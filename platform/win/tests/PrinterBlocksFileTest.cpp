@@ -131,7 +131,7 @@ TEST(PrinterBlocksFile, WindowsFormPathsReachTheSameFile)
     GlobalFree(n2);
 }
 
-TEST(PrinterBlocksFile, DamagedFilesAreRefusedAndTheDefaultPrinterTakesOver)
+TEST(PrinterBlocksFile, DamagedFilesAreRefused)
 {
     TempDir dir;
     const fs::path file = dir.path / "PRINTER.DAT";
@@ -185,15 +185,6 @@ TEST(PrinterBlocksFile, DamagedFilesAreRefusedAndTheDefaultPrinterTakesOver)
         EXPECT_EQ(KvLoadPrinterBlocks(file.wstring().c_str(), &m, &n), ERROR_INVALID_DATA) << dmg.what;
         EXPECT_EQ(m, nullptr) << dmg.what;
         EXPECT_EQ(n, nullptr) << dmg.what;
-
-        DWORD err = 0;
-        ASSERT_TRUE(KvLoadPrinterBlocksOrDefault(file.wstring().c_str(), &m, &n, &err)) << dmg.what;
-        EXPECT_EQ(err, ERROR_INVALID_DATA);
-        ASSERT_NE(m, nullptr);
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(DeviceOfNames(n), WideToUtf16(KvDefaultPrinterName().GetString())) << dmg.what;
-        GlobalFree(m);
-        GlobalFree(n);
     }
     HGLOBAL m = nullptr, n = nullptr;
     EXPECT_EQ(KvLoadPrinterBlocks((dir.path / "missing.dat").wstring().c_str(), &m, &n), ERROR_FILE_NOT_FOUND);
