@@ -471,6 +471,7 @@ protected:
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();
+    afx_msg void OnUpdateToolMapWindow(CCmdUI* cmdUI);
     afx_msg void OnMapWindowClose();
     afx_msg void OnMapWindowClosed();
     // Display, window and bar commands (MainFrameDisplayCommands.cpp), text

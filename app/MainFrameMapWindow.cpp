@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 
+#include "document/LentraxDoc.h"
 #include "view/LentraxView.h"
 #include "view/MapWindow.h"
 #include "view/ViewMessages.h"
@@ -19,6 +20,18 @@ void CMainFrame::OnToolMapWindow()
 {
     MapLink().ToggleMapWindow(this, dynamic_cast<CLentraxView*>(GetActiveChildView()));
     SetMapWindow(MapLink().Window());
+}
+
+// Offered for the pages the map can show: drawings, formats, symbols and
+// sign symbols; checked while the window is open.
+void CMainFrame::OnUpdateToolMapWindow(CCmdUI* cmdUI)
+{
+    const auto* view = dynamic_cast<CLentraxView*>(GetActiveChildView());
+    const CLentraxDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    const int kind = doc != nullptr ? doc->m_nDocKind : 0;
+    const bool offered = kind == 1 || kind == 3 || kind == 4 || kind == 5;
+    cmdUI->Enable(offered ? TRUE : FALSE);
+    cmdUI->SetCheck(offered && m_pMapWindow != nullptr ? 1 : 0);
 }
 
 void CMainFrame::OnMapWindowClose()

@@ -165,6 +165,8 @@ int CPrinterSettings::Save(const CString& fileName)
 int CPrinterSettings::Load(const CString& fileName)
 {
     Hold(nullptr, nullptr);
+    if (!::PathFileExists(m_strFolder))
+        KvCreateFolderPath(m_strFolder);
     HGLOBAL devMode = nullptr;
     HGLOBAL devNames = nullptr;
     // The file is checked against its length and the blocks' own sizes: a

@@ -13,6 +13,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
+#include "view/MapWindow.h"
 
 #include <cstdlib>
 #include <cwctype>
@@ -175,6 +176,10 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
         EXPECT_TRUE(KvMenuHoldsCommand(::GetMenu(Frame()->GetSafeHwnd()), id)) << id;
         EXPECT_FALSE(Greyed(empty, id)) << id;
     }
+    // The map has no page to show.
+    if (KvMenuHoldsCommand(::GetMenu(Frame()->GetSafeHwnd()), ID_TOOL_MAP_WINDOW)) {
+        EXPECT_TRUE(Greyed(empty, ID_TOOL_MAP_WINDOW));
+    }
 
     // A drawing open and unchanged: its menu, with Save and Close at hand
     // and nothing to undo yet.
@@ -186,6 +191,7 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
         EXPECT_TRUE(KvMenuHoldsCommand(::GetMenu(Frame()->GetSafeHwnd()), id)) << id;
         EXPECT_FALSE(Greyed(drawing, id)) << id;
     }
+    EXPECT_FALSE(Greyed(drawing, ID_TOOL_MAP_WINDOW));
     EXPECT_TRUE(Greyed(drawing, ID_EDIT_UNDO));
     EXPECT_TRUE(Greyed(drawing, ID_EDIT_REDO));
     // The drawing commands under the names their commands carry.

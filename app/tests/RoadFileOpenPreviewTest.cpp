@@ -4,7 +4,9 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
 #include "files/WorkspaceFile.h"
+#include "formats/PrintDialogs.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -156,6 +158,42 @@ TEST_P(AppRoadFileOpenPreview, ThePrintDialogsChangeDrawingShowsThePagesOfTheDra
     CScriptedUser::Pump();
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(taken.CompareNoCase(other), 0) << CStringA(taken).GetString();
+}
+
+// A drawing chosen with Change Drawing that is open in the program gives
+// its page count from the open document, which may hold pages its file does
+// not have yet; a closed one gives the count of its file's header.
+TEST_P(AppRoadFileOpenPreview, ChangeDrawingCountsThePagesOfAnOpenDrawingFromItsDocument)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "printed.pdn");
+    const CString other = KvMakeThreePageRoadDrawing(dir, "other.pdn");
+    const CString closed = KvMakeThreePageRoadDrawing(dir, "closed.pdn");
+    ASSERT_TRUE(StartProgram(other));
+    auto* otherDoc = dynamic_cast<CLentraxDoc*>(ActiveView()->GetDocument());
+    ASSERT_NE(otherDoc, nullptr);
+    otherDoc->m_ZbnHeader.pageCount = 5;
+    program->OpenDocumentFile(drawing);
+    CScriptedUser::Pump();
+    ASSERT_EQ(ActiveView()->GetDocument()->GetPathName().CompareNoCase(drawing), 0);
+    int openCount = -1, closedCount = -1;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        auto* dialog = dynamic_cast<CPrintoutDialog*>(d.Dialog());
+        ASSERT_NE(dialog, nullptr);
+        user.QueueFileDialogAnswer(other);
+        d.Click(2117);
+        CScriptedUser::Pump();
+        openCount = dialog->m_nPageCount;
+        user.QueueFileDialogAnswer(closed);
+        d.Click(2117);
+        CScriptedUser::Pump();
+        closedCount = dialog->m_nPageCount;
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(openCount, 5);
+    EXPECT_EQ(closedCount, 3);
 }
 
 // The file type the user last chose in File > Open is the one the dialog

@@ -13,6 +13,8 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WinApi.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
@@ -120,6 +122,19 @@ TEST_P(AppRoadPreviewWindows, TheMapFollowsTheActiveViewAndTakesItWhereTheUserPr
     EXPECT_TRUE(KvRoadInkAt(picture, CDoublePoint(600, 300)));
     EXPECT_FALSE(KvRoadInkAt(picture, CDoublePoint(600, 600)));
     KvRoadScreenshot(map, "road-map-window.png");
+    // Its menu item carries a check while the window is open.
+    {
+        const HWND frame = Frame()->GetSafeHwnd();
+        const HMENU bar = ::GetMenu(frame);
+        int holder = -1;
+        for (int i = 0; holder < 0 && i < ::GetMenuItemCount(bar); ++i)
+            if (::GetMenuState(::GetSubMenu(bar, i), ID_TOOL_MAP_WINDOW, MF_BYCOMMAND) != static_cast<UINT>(-1))
+                holder = i;
+        ASSERT_GE(holder, 0);
+        ASSERT_TRUE(KvScriptedMenuPicture(frame, holder, "road-map-window-menu.png"));
+        CScriptedUser::Pump();
+        EXPECT_NE(::GetMenuState(bar, ID_TOOL_MAP_WINDOW, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    }
 
     // The view zoomed in on the lower left: the frame on the map is what
     // the view shows, and it is drawn there.

@@ -115,6 +115,8 @@ TEST_P(AppRoadProgramHelpers, MenuItemsShowTheUsersShortcutKeyOnce)
         {kRoadHelpersSearchCharacter, 'G', 3, L"Shift+Ctrl+G"},
         {kRoadHelpersSearchCharacter, 0x74, 0, L"F5"},
         {kRoadHelpersSearchReplace, 0x6B, 1, L"Shift++"},
+        // Numbering Setting shows the key the user gave it too.
+        {33829, 'J', 2, L"Ctrl+J"},
         // A key without a name shows no key, and the item keeps its text.
         {kRoadHelpersSearchReplace, 0x6C, 2, nullptr},
     };

@@ -176,6 +176,13 @@ TEST_F(PrinterSettingsTest, MissingOrRefusedFilesLeaveTheApplicationsPrinter)
     EXPECT_FALSE(stale.IsPrinterAvailable(stale.GetPrinterName()));
     KvLoadPrinterOrDefault(stale, Folder());
     EXPECT_EQ(stale.GetPrinterName(), appPrinter);
+
+    // A folder that is not there yet is made, and the default printer taken.
+    CPrinterSettings fresh;
+    fresh.SetFolder(dir.File("Made"));
+    EXPECT_NE(fresh.Load(L"PRINTER.DAT"), 0);
+    EXPECT_TRUE(fs::is_directory(dir.Native("Made")));
+    EXPECT_EQ(fresh.GetPrinterName(), appPrinter);
 }
 
 TEST_F(PrinterSettingsTest, CopiesAreTheirOwnAndTheApplicationGetsItsPrinterBack)
