@@ -31,7 +31,7 @@
 #include "files/ProjectTreeLink.h"
 #include "document/FileInfomation.h"
 #include "app/ShortcutTable.h"
-#include "app/TestHelpIdDialog.h"
+#include "commands/TestHelpIdDialog.h"
 #include "view/SnapModes.h"
 #include "app/FrameFileKind.h"
 #include "document/DocumentMessages.h"
@@ -1468,30 +1468,7 @@ void CMainFrame::SaveAttributeHistory()
 
 BOOL CMainFrame::CreateScreenScaleAndNoteFont()
 {
-    // The measuring dialog is made only to read its font's height.
-    double scale = 1.0;
-    {
-        CTestHelpIdDialog measure;
-        if (measure.Create(CTestHelpIdDialog::IDD, this)) {
-            LOGFONTW font{};
-            if (CFont* used = measure.GetFont(); used != nullptr && used->GetLogFont(&font) != 0 &&
-                                                 font.lfHeight != 0)
-                scale = std::abs(font.lfHeight) / 12.0;
-            measure.DestroyWindow();
-        }
-    }
-    KvSetScreenScale(scale);
-    SetSettingsUiScale(scale);
-    if (scale > 1.0)
-        CLayerTable::s_nIconOffset = static_cast<int>(3.0 * scale);
-    auto* font = new CFont;
-    if (!font->CreateFont(static_cast<int>(-14.0 * scale), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                          L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF")) {
-        delete font;
-        font = nullptr;
-    }
-    KvSetNoteFont(font);
+    KvMeasureScreenScale(this);
     return TRUE;
 }
 

@@ -199,7 +199,6 @@ DWORD ParentHelpTopic(int parentControlId, BOOL hasParent)
 
 namespace {
 
-CFont* g_noteFont = nullptr;
 double g_appScale = 10.0;
 CString& AppScaleText()
 {
@@ -209,14 +208,6 @@ CString& AppScaleText()
 
 }  // namespace
 
-CFont* KvNoteFont() { return g_noteFont; }
-void KvSetNoteFont(CFont* font)
-{
-    if (g_noteFont != font)
-        delete g_noteFont;
-    g_noteFont = font;
-}
-void KvDeleteNoteFont() { KvSetNoteFont(nullptr); }
 
 void KvSetAppScale(double scale, const CString& text)
 {

@@ -63,11 +63,6 @@ UINT MapMessageStringId(UINT id, BOOL previewActive);
 // 0x50000 set; 0 when there is no parent.
 DWORD ParentHelpTopic(int parentControlId, BOOL hasParent);
 
-// The bold font of the view's on-screen notes, made with the frame; NULL
-// before that and after KvDeleteNoteFont.
-CFont* KvNoteFont();
-void KvSetNoteFont(CFont* font);
-void KvDeleteNoteFont();
 // The program's scale of the active page (ten times the page's) and its text.
 void KvSetAppScale(double scale, const CString& text);
 double KvAppScale();

@@ -1,4 +1,5 @@
 #include "batchprint/BatchMainFrame.h"
+#include "commands/ScreenScale.h"
 #include "controls/ToolBarEx.h"
 
 #include "batchprint/BatchRun.h"
@@ -96,6 +97,7 @@ int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    KvMeasureScreenScale(this);
     const double scale = KvAppShell().GetScreenScale();
     for (int i = 0; i < kToolBarCount; ++i)
         if (!CreateToolBar(i, scale))
@@ -232,6 +234,7 @@ void CBatchMainFrame::OnDestroy()
 {
     KillTimer(kFrameTimer);
     m_wndStatusBar.m_pSnapControls = nullptr;
+    KvDeleteNoteFont();
     CMDIFrameWnd::OnDestroy();
 }
 

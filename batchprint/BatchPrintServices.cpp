@@ -1,5 +1,6 @@
 #include "batchprint/BatchPrintServices.h"
 
+#include "commands/ScreenScale.h"
 #include "batchprint/BatchIniSettings.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
@@ -151,6 +152,8 @@ const CMapStringToOb* CBatchTextSource::GetOptionMap()
 }
 
 CBatchAppShell::CBatchAppShell(CBatchSymbolLoader& loader) : m_loader(loader) {}
+
+double CBatchAppShell::GetScreenScale() const { return KvScreenScale(); }
 
 bool CBatchAppShell::GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const
 {

@@ -63,6 +63,8 @@ class CBatchAppShell : public CAppShell {
 public:
     explicit CBatchAppShell(CBatchSymbolLoader& loader);
     bool GetPageRefArea(const CPageInfo& page, CRefArea& area, const CObject* drawing) const override;
+    // The scale the frame measured.
+    double GetScreenScale() const override;
 
 private:
     CBatchSymbolLoader& m_loader;

@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "app/PageTextRecord.h"
-#include "app/TestHelpIdDialog.h"
+#include "commands/TestHelpIdDialog.h"
 #include "view/LentraxView.h"
 #include "common/Project.h"
 #include "document/FileInfomation.h"

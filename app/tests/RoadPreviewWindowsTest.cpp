@@ -131,7 +131,7 @@ TEST_P(AppRoadPreviewWindows, TheMapFollowsTheActiveViewAndTakesItWhereTheUserPr
             if (::GetMenuState(::GetSubMenu(bar, i), ID_TOOL_MAP_WINDOW, MF_BYCOMMAND) != static_cast<UINT>(-1))
                 holder = i;
         ASSERT_GE(holder, 0);
-        ASSERT_TRUE(KvScriptedMenuPicture(frame, holder, "road-map-window-menu.png"));
+        ASSERT_TRUE(KvScriptedMenuPicture(frame, holder, dir.Native("map-menu.png").c_str()));
         CScriptedUser::Pump();
         EXPECT_NE(::GetMenuState(bar, ID_TOOL_MAP_WINDOW, MF_BYCOMMAND) & MF_CHECKED, 0u);
     }

@@ -11,6 +11,9 @@
 #include "batchprint/tests/BatchTestSupport.h"
 #include "batchprint/tests/StayingBatchView.h"
 #include "commands/PDFuncManager.h"
+#include "commands/ScreenScale.h"
+#include "commands/TestHelpIdDialog.h"
+#include "common/AppShell.h"
 #include "outside/entcore/Entity.h"
 #include "view/LentraxView.h"
 
@@ -20,6 +23,7 @@
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/gdi/Font.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -70,6 +74,8 @@ struct FrameBarsRoad : ::testing::TestWithParam<LANGID> {
             oldHome = h;
         setenv("KORVANE_HOME", home.path.c_str(), 1);
         drawing = batch_test::MakeDrawing(temp, "bars-1.TMP", {false, false});
+        // A stale scale the frame must measure over.
+        KvSetScreenScale(3.0);
         run = std::make_unique<CBatchRun>();
         CString line;
         line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
@@ -211,6 +217,27 @@ INSTANTIATE_TEST_SUITE_P(Languages, FrameBarsRoad, ::testing::Values(LANGID{1041
                          [](const ::testing::TestParamInfo<LANGID>& info) {
                              return std::string(info.param == 1033 ? "English" : "Japanese");
                          });
+
+// The frame measures the screen scale with the measuring dialog, as the main
+// program's does, and makes the bold note font at that scale.
+TEST_P(FrameBarsRoad, TheFrameMeasuresTheScreenScaleAndMakesTheNoteFont)
+{
+    CTestHelpIdDialog measure;
+    ASSERT_TRUE(measure.Create(CTestHelpIdDialog::IDD, frame));
+    LOGFONTW font{};
+    ASSERT_NE(measure.GetFont(), nullptr);
+    ASSERT_NE(measure.GetFont()->GetLogFont(&font), 0);
+    measure.DestroyWindow();
+    ASSERT_NE(font.lfHeight, 0);
+    const double expected = std::abs(font.lfHeight) / 12.0;
+    EXPECT_DOUBLE_EQ(KvScreenScale(), expected);
+    EXPECT_DOUBLE_EQ(KvAppShell().GetScreenScale(), expected);
+    ASSERT_NE(KvNoteFont(), nullptr);
+    LOGFONTW note{};
+    ASSERT_NE(KvNoteFont()->GetLogFont(&note), 0);
+    EXPECT_EQ(note.lfHeight, static_cast<LONG>(-14.0 * expected));
+    EXPECT_EQ(note.lfWeight, FW_BOLD);
+}
 
 TEST_P(FrameBarsRoad, TheFrameMakesItsToolBarsProjectBarAndSymbolList)
 {

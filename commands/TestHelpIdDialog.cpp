@@ -1,4 +1,4 @@
-#include "app/TestHelpIdDialog.h"
+#include "commands/TestHelpIdDialog.h"
 
 #include "platform/afx/WinApp.h"
 #include "platform/win/Help.h"
