@@ -67,7 +67,9 @@ BOOL CBarSlotControls::CreateCircuitBarControls(CToolBar& bar)
     const int phase = TheProgramSettings().circuit.phase;
     m_wndPhaseCombo.SetCurSel(phase >= 1 && phase <= 4 ? phase - 1 : 0);
     m_wndPhaseCombo.SetItemHeight(-1, static_cast<UINT>(Scaled(14, s)));
-    PlaceOnSlot(bar, 4, m_wndPhaseCombo, width + 3, 1);
+    // The first separator after the connect-line buttons; the Electric
+    // Commands button and its separator come before them.
+    PlaceOnSlot(bar, 6, m_wndPhaseCombo, width + 3, 1);
     return TRUE;
 }
 

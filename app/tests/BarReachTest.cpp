@@ -34,6 +34,9 @@ namespace {
 // DXF/DWG exchange belongs to another program (the drawing document's
 // batch-alteration commands say so).
 const std::set<UINT> kAnswerNothing = {33157, 33233, 33348};
+// The drawing-command group buttons of the command and circuit bars carry a
+// tip and no prompt.
+const std::set<UINT> kTipOnly = {32799, 32829, 32800, 32815, 32816, 32885, 33084, 33115, 33351, 33128, 32817, 33055};
 
 CString Full(UINT id)
 {
@@ -120,7 +123,7 @@ TEST_P(AppBarReach, EveryToolBarButtonIsAnsweredWithItsPromptAndTip)
     std::set<UINT> grey;
     for (const auto& [id, bars] : buttons) {
         SCOPED_TRACE(testing::Message() << "button " << id << " of " << bars.front());
-        EXPECT_FALSE(Prompt(id).IsEmpty());
+        EXPECT_EQ(Prompt(id).IsEmpty(), kTipOnly.count(id) != 0);
         EXPECT_FALSE(Tip(id).IsEmpty());
         if (kAnswerNothing.count(id) != 0)
             continue;

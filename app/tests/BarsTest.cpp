@@ -361,6 +361,18 @@ TEST_F(BarsFrame, TheFrameMakesItsFifteenToolBarsAndTheDockingShells)
         EXPECT_EQ(bars->m_wndCountupBar.GetItemID(CToolBarControls::kCountupSlots[i]), CToolBarControls::kCountupIds[i]);
     EXPECT_EQ(bars->m_wndCountupBar.GetItemID(3), 33201u);
     EXPECT_EQ(bars->m_wndCountupBar.GetItemID(6), 33829u);
+    // The circuit bar: Electric Commands and its separator, the four
+    // connect-line buttons, then the phase combo.
+    CToolBarEx& circuit = bars->m_wndCircuitBar;
+    EXPECT_EQ(circuit.GetItemID(0), 33055u);
+    EXPECT_EQ(circuit.GetItemID(2), 33056u);
+    EXPECT_EQ(circuit.GetItemID(5), 33091u);
+    EXPECT_EQ(circuit.GetItemID(6), static_cast<UINT>(IDC_PHASE_COMBO));
+    circuit.GetItemRect(6, &slot);
+    bars->m_controls.m_wndPhaseCombo.GetWindowRect(&combo);
+    circuit.ScreenToClient(&combo);
+    EXPECT_EQ(combo.left, slot.left);
+    EXPECT_EQ(combo.top, slot.top + 1);
     frame->DestroyWindow();
 }
 

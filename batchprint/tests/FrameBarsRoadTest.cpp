@@ -321,7 +321,7 @@ TEST_P(FrameBarsRoad, TheFrameMakesItsToolBarsProjectBarAndSymbolList)
 
     // Shown on a frame wide enough for them, the command bar, the circuit
     // bar and the page bar stand in one row in this order.
-    frame->MoveWindow(0, 0, 1600, 800);
+    frame->MoveWindow(0, 0, 1920, 800);
     frame->ShowControlBar(&frame->m_wndCommandBar, TRUE, FALSE);
     frame->ShowControlBar(&frame->m_wndCircuitBar, TRUE, FALSE);
     Settle();
@@ -418,7 +418,7 @@ TEST_P(FrameBarsRoad, TheFontCircuitAndPageBarsCarryTheirControls)
         {&frame->m_wndFontBar, 1, &c.m_wndSizeCombo, 32967, 53},
         {&frame->m_wndFontBar, 2, &c.m_wndAngleCombo, 32968, 53},
         {&frame->m_wndFontBar, 3, &c.m_wndTextOrgCombo, 32971, 59},
-        {&frame->m_wndCircuitBar, 4, &c.m_wndPhaseCombo, 33062, english ? 81 : 59},
+        {&frame->m_wndCircuitBar, 6, &c.m_wndPhaseCombo, 33062, english ? 81 : 59},
         {&frame->m_wndPageBar, 2, &c.m_wndPageCombo, 33172, 203},
     };
     for (const Case& k : cases) {
@@ -525,6 +525,10 @@ TEST_P(FrameBarsRoad, EveryButtonOfTheBarsShowsItsTip)
         {32979, L"Bold letter", L"太字"},
         {33056, L"Connect Line", L"接続線"},
         {32812, L"Data Selection", L"データ選択"},
+        {32799, L"Line", L"線"},
+        {32829, L"Box", L"矩形"},
+        {32885, L"Notes", L"注記"},
+        {33055, L"Electric Commands", L"電気コマンド"},
         {33151, L"Drawing Information Default Setting", L"図番付随情報のデフォルト・セット"},
     };
     int buttons = 0;

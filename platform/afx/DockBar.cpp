@@ -7,6 +7,12 @@
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 
+namespace {
+
+bool Shown(const CControlBar* bar) { return bar->GetSafeHwnd() != nullptr && (bar->GetStyle() & WS_VISIBLE) != 0; }
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
@@ -41,7 +47,7 @@ int CDockBar::GetDockedVisibleCount() const
 {
     int n = 0;
     for (CControlBar* b : m_arrBars)
-        if (b != nullptr && b->GetSafeHwnd() != nullptr && (b->GetStyle() & WS_VISIBLE) != 0)
+        if (b != nullptr && Shown(b))
             ++n;
     return n;
 }
@@ -111,6 +117,12 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         int lo = INT32_MAX;
         int hi = INT32_MIN;
         while (rowEnd < m_arrBars.size() && m_arrBars[rowEnd] != nullptr) {
+            // A hidden bar keeps the place of its last layout, which may be
+            // on a line the row no longer has.
+            if (!Shown(m_arrBars[rowEnd])) {
+                ++rowEnd;
+                continue;
+            }
             CRect r;
             m_arrBars[rowEnd]->GetWindowRect(&r);
             ScreenToClient(&r);
@@ -123,6 +135,10 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
             // one on a later line, or after those left of it on its own line.
             std::size_t at = rowStart;
             while (at < rowEnd) {
+                if (!Shown(m_arrBars[at])) {
+                    ++at;
+                    continue;
+                }
                 CRect r;
                 m_arrBars[at]->GetWindowRect(&r);
                 ScreenToClient(&r);
@@ -155,7 +171,7 @@ CSize CDockBar::Layout(int length)
         int thick = 0;
         for (; i < m_arrBars.size() && m_arrBars[i] != nullptr; ++i) {
             CControlBar* bar = m_arrBars[i];
-            if (bar->GetSafeHwnd() == nullptr || (bar->GetStyle() & WS_VISIBLE) == 0)
+            if (!Shown(bar))
                 continue;
             CSize s = m_bFloating ? bar->CalcDynamicLayout(bar->m_nMRUWidth, LM_HORZ | LM_MRUWIDTH | LM_COMMIT)
                                   : bar->CalcFixedLayout(FALSE, horz);

@@ -254,6 +254,11 @@ reg([33497], lambda c: (c.rect(2, 2, 13, 12), c.text(6, 5, 'S', RED)))
 reg([33478], lambda c: (c.rect(1, 2, 14, 12, DARK), c.poly([(4, 5), (7, 8), (4, 11)], RED), c.line(8, 11, 11, 11, RED)))
 reg([32909], lambda c: (c.line(2, 7, 6, 12, GREEN), c.line(6, 12, 13, 2, GREEN), c.line(3, 7, 6, 11, GREEN)))
 
+# The drawing-command group buttons show the picture of their group's first tool.
+for group, first in ((32799, 32822), (32829, 32827), (32800, 32826), (32815, 33059), (32816, 32843), (32885, 32881),
+                     (33084, 33080), (33115, 33114), (33351, 33352), (33128, 33129), (32817, 33129), (33055, 33056)):
+    G[group] = G[first]
+
 
 def unknown(c):
     c.text(6, 5, '?', RED)
