@@ -628,10 +628,12 @@ void CLentraxApp::OnHelpIndexFile() { HtmlHelp(0, HH_DISPLAY_TOPIC); }
 
 CString CLentraxApp::ChoosePrinter(CWnd* parent)
 {
-    const CString name = m_printerSettings.ChoosePrinter(parent);
-    // Written whether or not anything changed, as the user expects the
-    // choice on disk after this command.
-    m_printerSettings.Save(m_printerSettings.GetFileName());
+    BOOL taken = FALSE;
+    const CString name = m_printerSettings.ChoosePrinter(parent, &taken);
+    // The choice is on disk at once; a cancelled dialog leaves the file as
+    // it was (or absent) rather than writing a printer nobody chose.
+    if (taken)
+        m_printerSettings.Save(m_printerSettings.GetFileName());
     return name;
 }
 

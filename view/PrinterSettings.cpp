@@ -138,14 +138,17 @@ void CPrinterSettings::UseDefaultPrinter()
         Hold(pd.hDevMode, pd.hDevNames);
 }
 
-CString CPrinterSettings::ChoosePrinter(CWnd* parent)
+CString CPrinterSettings::ChoosePrinter(CWnd* parent, BOOL* taken)
 {
     PRINTDLG pd{};
     pd.hwndOwner = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
     pd.Flags = PD_PRINTSETUP | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
     pd.hDevMode = CopyBlock(m_hDevMode);
     pd.hDevNames = CopyBlock(m_hDevNames);
-    if (::PrintDlg(&pd)) {
+    const BOOL confirmed = ::PrintDlg(&pd) ? TRUE : FALSE;
+    if (taken != nullptr)
+        *taken = confirmed;
+    if (confirmed) {
         // The dialog's blocks are fresh ones of its own: held as they are.
         Hold(pd.hDevMode, pd.hDevNames);
     } else {

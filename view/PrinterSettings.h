@@ -27,7 +27,8 @@ public:
     void UseDefaultPrinter();
     // The print set-up dialog over parent, primed with the held printer; on
     // OK its choice is held. The printer's name either way.
-    CString ChoosePrinter(CWnd* parent);
+    // `taken`, when given, says whether the user confirmed the dialog.
+    CString ChoosePrinter(CWnd* parent, BOOL* taken = nullptr);
     // Writes the file in the folder (made when missing) beside and renames
     // it over the old one; 0, else the system error code.
     int Save(const CString& fileName);

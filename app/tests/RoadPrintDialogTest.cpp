@@ -133,6 +133,14 @@ TEST_P(AppRoadPrintDialog, PrinterSettingKeepsTheChoiceInPrinterDatAtOnce)
     EXPECT_EQ(KeptPrinter(HomeFolder()).first, CString(L"Printer Taken Away Long Ago"));
 
     CScriptedUser user;
+    // Cancelled, the set-up writes nothing: the file keeps what it held.
+    KvPrintDialogAnswer cancelled;
+    cancelled.cancel = true;
+    user.QueuePrintDialogChoice(cancelled);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT_SETUP));
+    CScriptedUser::Pump();
+    EXPECT_EQ(KeptPrinter(HomeFolder()).first, CString(L"Printer Taken Away Long Ago"));
+
     KvPrintDialogAnswer toFile;
     toFile.file = dir.File("setup.pdf");
     user.QueuePrintDialogChoice(toFile);
