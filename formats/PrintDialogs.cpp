@@ -3,6 +3,7 @@
 #include "controls/DialogItems.h"
 #include "formats/DialogItems.h"
 #include "formats/FormatSelectDialogs.h"
+#include "files/FrameFileCommon.h"
 
 #include "common/AppShell.h"
 #include "platform/core/WideCrt.h"
@@ -16,7 +17,6 @@
 #include "platform/afx/FrameWnd.h"
 #include "document/SelectPageDialog.h"
 #include "outside/streamer/DLL_Rawfile.h"
-#include "platform/afx/DocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
@@ -42,23 +42,6 @@
 #include <cwchar>
 
 namespace {
-
-// The drawing document open on this file, if any.
-const CLentraxDoc* OpenDrawingDocument(const CString& path)
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return nullptr;
-    for (POSITION t = app->GetFirstDocTemplatePosition(); t != nullptr;) {
-        CDocTemplate* tmpl = app->GetNextDocTemplate(t);
-        for (POSITION d = tmpl->GetFirstDocPosition(); d != nullptr;) {
-            const auto* doc = dynamic_cast<const CLentraxDoc*>(tmpl->GetNextDoc(d));
-            if (doc != nullptr && doc->GetPathName().CompareNoCase(path) == 0)
-                return doc;
-        }
-    }
-    return nullptr;
-}
 
 constexpr UINT PO_IDD_PRINTOUT = 625;
 constexpr UINT PO_IDD_FMTOUT = 433;
@@ -524,7 +507,7 @@ void CPrintoutDialog::OnChangeDrawing()
             m_nRange = 5;
     }
     // An open drawing may hold pages not yet written to its file.
-    if (const CLentraxDoc* open = OpenDrawingDocument(m_strDrawing)) {
+    if (const CLentraxDoc* open = FindOpenDrawingDoc(m_strDrawing)) {
         m_nPageCount = open->m_ZbnHeader.pageCount;
     } else {
         CDLL_Rawfile raw;
