@@ -54,7 +54,10 @@ TEST_F(AppCommands, AboutBoxShowsVersionRevisionAndTheSupportLink)
     EXPECT_FALSE(link.IsEmpty());
 }
 
-TEST_F(AppCommands, PrinterSettingWritesPrinterDatEvenWhenCancelled)
+// A cancelled set-up writes nothing: it would pin today's default printer
+// into PRINTER.DAT though the user chose none. A confirmed one is on disk at
+// once.
+TEST_F(AppCommands, PrinterSettingWritesPrinterDatOnlyWhenConfirmed)
 {
     CLentraxApp app;
     const CString folder = KvProgramFolder();
@@ -64,7 +67,10 @@ TEST_F(AppCommands, PrinterSettingWritesPrinterDatEvenWhenCancelled)
     CScriptedUser user;
     user.QueuePrintDialogCancel();
     Choose(app, ID_FILE_PRINT_SETUP);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    user.QueuePrintDialogChoice(KvPrintDialogAnswer{});
+    Choose(app, ID_FILE_PRINT_SETUP);
+    ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_GT(std::filesystem::file_size(file), 8u);
     std::filesystem::remove(file);
 }
